@@ -1,0 +1,30 @@
+# One list of warnings for production code, a short relaxation for tests.
+option(ORVEL_WERROR "Treat warnings as errors" OFF)
+
+set(ORVEL_WARNINGS
+    -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
+    -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-qual
+    -Wformat=2 -Wimplicit-fallthrough -Wnull-dereference -Wundef)
+
+function(orvel_warnings target)
+  target_compile_options(${target} PRIVATE ${ORVEL_WARNINGS})
+  if(ORVEL_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# Tests compare signed results with literals and build tables of mixed types freely.
+function(orvel_test_warnings target)
+  orvel_warnings(${target})
+  target_compile_options(${target} PRIVATE -Wno-sign-conversion -Wno-conversion)
+endfunction()
+
+# orvel_test(NAME SOURCES a_test.cc ... LIBS lib ...): a GoogleTest program registered with CTest.
+function(orvel_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  orvel_test_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
