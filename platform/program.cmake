@@ -1,0 +1,3 @@
+add_library(orvel_platform_program SHARED program.cc)
+target_link_libraries(orvel_platform_program PUBLIC orvel_vb)
+orvel_warnings(orvel_platform_program)
