@@ -297,8 +297,8 @@ Rounded round_to_digits(double magnitude, int count) {
   rounded.count = count;
 
   // The shortest text that reads back as the value: when it has no more digits than asked
-  // for, it is the value rounded to that many digits (a double is far closer to it than
-  // half a unit of the 15th digit).
+  // for, it is the value rounded to that many digits (a normal double is far closer to it
+  // than half a unit of the 15th digit; a subnormal one need not be).
   std::array<char, 32> shortest;
   const auto shortest_end = std::to_chars(shortest.data(), shortest.data() + shortest.size(),
                                           magnitude, std::chars_format::scientific)
@@ -306,7 +306,7 @@ Rounded round_to_digits(double magnitude, int count) {
   std::array<char, 20> shortest_digits;
   const int shortest_count =
       read_scientific(shortest.data(), shortest_end, shortest_digits.data(), &rounded.exponent);
-  if (shortest_count <= count) {
+  if (shortest_count <= count && magnitude >= std::numeric_limits<double>::min()) {
     std::fill(rounded.digits.begin(), rounded.digits.end(), '0');
     std::copy_n(shortest_digits.begin(), shortest_count, rounded.digits.begin());
     return rounded;

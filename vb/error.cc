@@ -9,8 +9,8 @@ Error::Error(std::int32_t number, std::string description)
     : std::runtime_error(description), number_(number), description_(std::move(description)) {}
 
 Error invalid_procedure_call(std::string_view description) {
-  return Error(5, description.empty() ? "Invalid procedure call or argument"
-                                      : std::string(description));
+  return Error(
+      5, description.empty() ? "Invalid procedure call or argument" : std::string(description));
 }
 Error overflow() { return Error(6, "Overflow"); }
 Error subscript_out_of_range() { return Error(9, "Subscript out of range"); }
