@@ -1,0 +1,611 @@
+// The in-memory document and application: the main text as code points, a table of the
+// stretches that follow edits (ranges handed out, the selection, bookmarks), the bookmark
+// collection kept in name order, the variable collection kept in the order of adding.
+#include "host/memory/memory_document.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+#include "host/memory/code_points.h"
+#include "host/memory/follow_edit.h"
+#include "host/memory/memory_errors.h"
+
+namespace host::memory {
+
+namespace {
+
+constexpr std::int64_t kMaxLength = std::numeric_limits<std::int32_t>::max();
+
+using AnchorId = std::uint32_t;
+
+// The stretches that follow edits, in slots that are reused once their holder lets go.
+// Freeing a slot allocates nothing, so a range's destructor cannot fail.
+class AnchorTable {
+ public:
+  AnchorId Add(Extent extent) {
+    if (first_free_ != kNone) {
+      const AnchorId id = first_free_;
+      first_free_ = slots_[id].next_free;
+      slots_[id] = Slot{extent, kNone, true};
+      return id;
+    }
+    slots_.push_back(Slot{extent, kNone, true});
+    return static_cast<AnchorId>(slots_.size() - 1);
+  }
+  void Free(AnchorId id) noexcept {
+    slots_[id].used = false;
+    slots_[id].next_free = first_free_;
+    first_free_ = id;
+  }
+  Extent Get(AnchorId id) const { return slots_[id].extent; }
+  void Set(AnchorId id, Extent extent) { slots_[id].extent = extent; }
+  void Follow(Edit edit) {
+    for (Slot& slot : slots_) {
+      if (slot.used) slot.extent = FollowEdit(slot.extent, edit);
+    }
+  }
+
+ private:
+  static constexpr AnchorId kNone = std::numeric_limits<AnchorId>::max();
+  struct Slot {
+    Extent extent;
+    AnchorId next_free = kNone;
+    bool used = false;
+  };
+  std::vector<Slot> slots_;
+  AnchorId first_free_ = kNone;
+};
+
+struct BookmarkEntry {
+  std::string name;
+  AnchorId anchor = 0;
+  bool deleted = false;
+};
+
+struct VariableEntry {
+  std::string name;
+  std::string value;
+  bool deleted = false;
+};
+
+using BookmarkList = std::vector<std::shared_ptr<BookmarkEntry>>;
+
+class DocumentImpl;
+
+class RangeImpl final : public host::Range {
+ public:
+  RangeImpl(std::shared_ptr<DocumentImpl> document, Extent extent);
+  ~RangeImpl() override;
+
+  std::string Text() const override;
+  std::int32_t Start() const override;
+  std::int32_t End() const override;
+  void Select() override;
+  bool FindExecute(std::string_view text) override;
+
+ private:
+  std::shared_ptr<DocumentImpl> document_;
+  AnchorId anchor_;
+  bool has_hit_ = false;  // a search has found something: the next one starts behind it
+};
+
+class BookmarkImpl final : public host::Bookmark {
+ public:
+  BookmarkImpl(std::shared_ptr<DocumentImpl> document, std::shared_ptr<BookmarkEntry> entry)
+      : document_(std::move(document)), entry_(std::move(entry)) {}
+
+  std::string Name() const override;
+  std::shared_ptr<host::Range> Range() const override;
+  void Select() override;
+  void Delete() override;
+
+ private:
+  const BookmarkEntry& live() const;
+
+  std::shared_ptr<DocumentImpl> document_;
+  std::shared_ptr<BookmarkEntry> entry_;
+};
+
+// The document's bookmarks, or those of its selection.
+class BookmarksImpl final : public host::Bookmarks {
+ public:
+  BookmarksImpl(std::shared_ptr<DocumentImpl> document, bool of_selection)
+      : document_(std::move(document)), of_selection_(of_selection) {}
+
+  std::int32_t Count() const override;
+  std::shared_ptr<host::Bookmark> Item(std::int32_t index) const override;
+  std::shared_ptr<host::Bookmark> Item(std::string_view name) const override;
+  std::shared_ptr<host::Bookmark> Add(std::string_view name, const host::Range& range) override;
+  std::vector<std::shared_ptr<host::Bookmark>> Enumerate() const override;
+
+ private:
+  const BookmarkList& entries() const;
+  std::shared_ptr<host::Bookmark> handle(std::shared_ptr<BookmarkEntry> entry) const;
+
+  std::shared_ptr<DocumentImpl> document_;
+  bool of_selection_;
+};
+
+class VariableImpl final : public host::Variable {
+ public:
+  VariableImpl(std::shared_ptr<DocumentImpl> document, std::shared_ptr<VariableEntry> entry)
+      : document_(std::move(document)), entry_(std::move(entry)) {}
+
+  std::string Name() const override { return live().name; }
+  std::string Value() const override { return live().value; }
+  void SetValue(std::string_view value) override;
+  void Delete() override;
+
+ private:
+  VariableEntry& live() const;
+
+  std::shared_ptr<DocumentImpl> document_;
+  std::shared_ptr<VariableEntry> entry_;
+};
+
+class VariablesImpl final : public host::Variables {
+ public:
+  explicit VariablesImpl(std::shared_ptr<DocumentImpl> document) : document_(std::move(document)) {}
+
+  std::int32_t Count() const override;
+  std::shared_ptr<host::Variable> Item(std::int32_t index) const override;
+  std::shared_ptr<host::Variable> Item(std::string_view name) const override;
+  std::shared_ptr<host::Variable> Add(std::string_view name, std::string_view value) override;
+  std::vector<std::shared_ptr<host::Variable>> Enumerate() const override;
+
+ private:
+  std::shared_ptr<host::Variable> handle(std::shared_ptr<VariableEntry> entry) const {
+    return std::make_shared<VariableImpl>(document_, std::move(entry));
+  }
+
+  std::shared_ptr<DocumentImpl> document_;
+};
+
+class SelectionImpl final : public host::Selection {
+ public:
+  explicit SelectionImpl(std::shared_ptr<DocumentImpl> document) : document_(std::move(document)) {}
+
+  std::shared_ptr<host::Range> Range() override;
+  std::string Text() const override;
+  void SetText(std::string_view text) override;
+  void Delete() override;
+  void InsertAfter(std::string_view text) override;
+  std::shared_ptr<host::Bookmarks> Bookmarks() override;
+  std::shared_ptr<host::Range> GoTo(std::int32_t what, std::string_view name) override;
+
+ private:
+  std::shared_ptr<DocumentImpl> document_;
+};
+
+class DocumentImpl final : public MemoryDocument,
+                           public std::enable_shared_from_this<DocumentImpl> {
+ public:
+  explicit DocumentImpl(std::u32string text)
+      : text_(std::move(text)), selection_(anchors_.Add(Extent{})) {}
+
+  // host::Document and MemoryDocument.
+  std::shared_ptr<host::Range> Content() override { return NewRange(Extent{0, length()}); }
+  std::shared_ptr<host::Range> Range(std::int32_t start, std::int32_t end) override {
+    return NewRange(Checked(start, end));
+  }
+  std::shared_ptr<host::Bookmarks> Bookmarks() override {
+    return std::make_shared<BookmarksImpl>(shared_from_this(), false);
+  }
+  std::shared_ptr<host::Variables> Variables() override {
+    return std::make_shared<VariablesImpl>(shared_from_this());
+  }
+  std::shared_ptr<host::Selection> Selection() override {
+    return std::make_shared<SelectionImpl>(shared_from_this());
+  }
+  DocumentData Data() const override;
+  // Takes the selection, bookmarks and variables of data that has been checked.
+  void Load(const DocumentData& data);
+  void SetEditListener(EditListener listener) override { listener_ = std::move(listener); }
+
+  // The text and positions.
+  std::int32_t length() const { return static_cast<std::int32_t>(text_.size()); }
+  std::string TextOf(Extent extent) const {
+    return EncodeUtf8(
+        std::u32string_view(text_).substr(static_cast<std::size_t>(extent.start),
+                                          static_cast<std::size_t>(extent.end - extent.start)));
+  }
+  // The stretch from start to end; raises value_out_of_range() unless it lies in the text.
+  Extent Checked(std::int64_t start, std::int64_t end) const {
+    if (start < 0 || start > end || end > length()) throw value_out_of_range();
+    return Extent{static_cast<std::int32_t>(start), static_cast<std::int32_t>(end)};
+  }
+  // The first occurrence of `needle` at or behind `from`.
+  std::optional<Extent> Find(std::u32string_view needle, std::int32_t from) const {
+    const std::size_t at = std::u32string_view(text_).find(needle, static_cast<std::size_t>(from));
+    if (at == std::u32string_view::npos) return std::nullopt;
+    return Extent{static_cast<std::int32_t>(at), static_cast<std::int32_t>(at + needle.size())};
+  }
+
+  // The stretches that follow edits.
+  AnchorTable& anchors() { return anchors_; }
+  const AnchorTable& anchors() const { return anchors_; }
+  std::shared_ptr<host::Range> NewRange(Extent extent) {
+    return std::make_shared<RangeImpl>(shared_from_this(), extent);
+  }
+
+  // The selection.
+  Extent selection() const { return anchors_.Get(selection_); }
+  void Select(Extent extent) {
+    anchors_.Set(selection_, extent);
+    ++generation_;
+  }
+  // Replaces `stretch` by `text` as the selection operations do: the selection then runs
+  // from where it started to the end of the new text. Raises vb::overflow() when the text
+  // would grow past 2,147,483,647 characters.
+  void EditAtSelection(Extent stretch, std::string_view text);
+
+  // Bookmarks, in name order.
+  const BookmarkList& bookmarks() const { return bookmarks_; }
+  const BookmarkList& bookmarks_in_selection() const;
+  std::shared_ptr<BookmarkEntry> FindBookmark(std::string_view name) const;
+  std::shared_ptr<BookmarkEntry> AddBookmark(std::string_view name, Extent extent);
+  void DeleteBookmark(BookmarkEntry& entry);
+  Extent extent_of(const BookmarkEntry& entry) const { return anchors_.Get(entry.anchor); }
+
+  // Variables, in the order of adding.
+  std::vector<std::shared_ptr<VariableEntry>>& variables() { return variables_; }
+  std::shared_ptr<VariableEntry> FindVariable(std::string_view name) const {
+    const auto found = std::find_if(variables_.begin(), variables_.end(),
+                                    [&](const auto& entry) { return entry->name == name; });
+    return found == variables_.end() ? nullptr : *found;
+  }
+
+ private:
+  BookmarkList::const_iterator bookmark_position(std::string_view name) const {
+    return std::lower_bound(bookmarks_.begin(), bookmarks_.end(), name,
+                            [](const auto& entry, std::string_view key) {
+                              return std::string_view(entry->name) < key;
+                            });
+  }
+
+  std::u32string text_;
+  AnchorTable anchors_;
+  AnchorId selection_;
+  BookmarkList bookmarks_;
+  std::vector<std::shared_ptr<VariableEntry>> variables_;
+  EditListener listener_;
+  std::uint64_t generation_ = 0;  // counts changes of the selection and the bookmarks
+  mutable BookmarkList selection_bookmarks_;
+  mutable std::optional<std::uint64_t> selection_bookmarks_generation_;
+};
+
+// --- DocumentImpl ---
+
+DocumentData DocumentImpl::Data() const {
+  DocumentData data;
+  data.text = EncodeUtf8(text_);
+  const Extent selected = selection();
+  data.selection_start = selected.start;
+  data.selection_end = selected.end;
+  data.bookmarks.reserve(bookmarks_.size());
+  for (const auto& entry : bookmarks_) {
+    const Extent extent = extent_of(*entry);
+    data.bookmarks.push_back(BookmarkData{entry->name, extent.start, extent.end});
+  }
+  data.variables.reserve(variables_.size());
+  for (const auto& entry : variables_) {
+    data.variables.push_back(VariableData{entry->name, entry->value});
+  }
+  return data;
+}
+
+void DocumentImpl::Load(const DocumentData& data) {
+  Select(Extent{data.selection_start, data.selection_end});
+  for (const BookmarkData& bookmark : data.bookmarks) {
+    auto entry = std::make_shared<BookmarkEntry>();
+    entry->name = bookmark.name;
+    entry->anchor = anchors_.Add(Extent{bookmark.start, bookmark.end});
+    bookmarks_.push_back(std::move(entry));
+  }
+  std::sort(bookmarks_.begin(), bookmarks_.end(),
+            [](const auto& left, const auto& right) { return left->name < right->name; });
+  for (const VariableData& variable : data.variables) {
+    variables_.push_back(
+        std::make_shared<VariableEntry>(VariableEntry{variable.name, variable.value, false}));
+  }
+}
+
+void DocumentImpl::EditAtSelection(Extent stretch, std::string_view text) {
+  const std::u32string inserted = DecodeUtf8(text);
+  const std::int64_t new_length =
+      std::int64_t{length()} - (stretch.end - stretch.start) + std::int64_t(inserted.size());
+  if (new_length > kMaxLength) throw vb::overflow();
+  const auto inserted_length = static_cast<std::int32_t>(inserted.size());
+  const std::int32_t selection_start = selection().start;
+  const bool changes = stretch.start != stretch.end || inserted_length != 0;
+  if (changes) {
+    text_.replace(static_cast<std::size_t>(stretch.start),
+                  static_cast<std::size_t>(stretch.end - stretch.start), inserted);
+    anchors_.Follow(Edit{stretch.start, stretch.end, inserted_length});
+  }
+  Select(Extent{selection_start, stretch.start + inserted_length});
+  if (changes && listener_) listener_(stretch.start, stretch.end, text);
+}
+
+const BookmarkList& DocumentImpl::bookmarks_in_selection() const {
+  if (selection_bookmarks_generation_ == generation_) return selection_bookmarks_;
+  const Extent selected = selection();
+  selection_bookmarks_.clear();
+  for (const auto& entry : bookmarks_) {
+    const Extent extent = extent_of(*entry);
+    const bool inside = selected.start == selected.end
+                            ? extent.start <= selected.start && selected.start <= extent.end
+                            : selected.start <= extent.start && extent.end <= selected.end;
+    if (inside) selection_bookmarks_.push_back(entry);
+  }
+  selection_bookmarks_generation_ = generation_;
+  return selection_bookmarks_;
+}
+
+std::shared_ptr<BookmarkEntry> DocumentImpl::FindBookmark(std::string_view name) const {
+  const auto at = bookmark_position(name);
+  if (at == bookmarks_.end() || (*at)->name != name) return nullptr;
+  return *at;
+}
+
+std::shared_ptr<BookmarkEntry> DocumentImpl::AddBookmark(std::string_view name, Extent extent) {
+  if (name.empty()) throw bad_bookmark_name();
+  ++generation_;
+  const auto at = bookmark_position(name);
+  if (at != bookmarks_.end() && (*at)->name == name) {
+    anchors_.Set((*at)->anchor, extent);
+    return *at;
+  }
+  auto entry = std::make_shared<BookmarkEntry>();
+  entry->name = std::string(name);
+  entry->anchor = anchors_.Add(extent);
+  bookmarks_.insert(at, entry);
+  return entry;
+}
+
+void DocumentImpl::DeleteBookmark(BookmarkEntry& entry) {
+  ++generation_;
+  bookmarks_.erase(bookmark_position(entry.name));
+  anchors_.Free(entry.anchor);
+  entry.deleted = true;
+}
+
+// --- RangeImpl ---
+
+RangeImpl::RangeImpl(std::shared_ptr<DocumentImpl> document, Extent extent)
+    : document_(std::move(document)), anchor_(document_->anchors().Add(extent)) {}
+
+RangeImpl::~RangeImpl() { document_->anchors().Free(anchor_); }
+
+std::string RangeImpl::Text() const { return document_->TextOf(document_->anchors().Get(anchor_)); }
+std::int32_t RangeImpl::Start() const { return document_->anchors().Get(anchor_).start; }
+std::int32_t RangeImpl::End() const { return document_->anchors().Get(anchor_).end; }
+void RangeImpl::Select() { document_->Select(document_->anchors().Get(anchor_)); }
+
+bool RangeImpl::FindExecute(std::string_view text) {
+  const std::u32string needle = DecodeUtf8(text);
+  if (needle.empty()) return false;
+  const Extent extent = document_->anchors().Get(anchor_);
+  const std::optional<Extent> hit = document_->Find(needle, has_hit_ ? extent.end : extent.start);
+  if (!hit) return false;
+  document_->anchors().Set(anchor_, *hit);
+  has_hit_ = true;
+  return true;
+}
+
+// --- BookmarkImpl ---
+
+const BookmarkEntry& BookmarkImpl::live() const {
+  if (entry_->deleted) throw object_deleted();
+  return *entry_;
+}
+std::string BookmarkImpl::Name() const { return live().name; }
+std::shared_ptr<host::Range> BookmarkImpl::Range() const {
+  return document_->NewRange(document_->extent_of(live()));
+}
+void BookmarkImpl::Select() { document_->Select(document_->extent_of(live())); }
+void BookmarkImpl::Delete() {
+  live();
+  document_->DeleteBookmark(*entry_);
+}
+
+// --- BookmarksImpl ---
+
+const BookmarkList& BookmarksImpl::entries() const {
+  return of_selection_ ? document_->bookmarks_in_selection() : document_->bookmarks();
+}
+std::shared_ptr<host::Bookmark> BookmarksImpl::handle(std::shared_ptr<BookmarkEntry> entry) const {
+  return std::make_shared<BookmarkImpl>(document_, std::move(entry));
+}
+std::int32_t BookmarksImpl::Count() const { return static_cast<std::int32_t>(entries().size()); }
+std::shared_ptr<host::Bookmark> BookmarksImpl::Item(std::int32_t index) const {
+  const BookmarkList& list = entries();
+  if (index < 1 || static_cast<std::size_t>(index) > list.size()) throw missing_member();
+  return handle(list[static_cast<std::size_t>(index - 1)]);
+}
+std::shared_ptr<host::Bookmark> BookmarksImpl::Item(std::string_view name) const {
+  std::shared_ptr<BookmarkEntry> entry = document_->FindBookmark(name);
+  if (entry && of_selection_) {
+    const BookmarkList& list = document_->bookmarks_in_selection();
+    if (std::find(list.begin(), list.end(), entry) == list.end()) entry = nullptr;
+  }
+  if (!entry) throw missing_member();
+  return handle(std::move(entry));
+}
+std::shared_ptr<host::Bookmark> BookmarksImpl::Add(std::string_view name,
+                                                   const host::Range& range) {
+  const Extent extent = document_->Checked(range.Start(), range.End());
+  return handle(document_->AddBookmark(name, extent));
+}
+std::vector<std::shared_ptr<host::Bookmark>> BookmarksImpl::Enumerate() const {
+  std::vector<std::shared_ptr<host::Bookmark>> all;
+  for (const auto& entry : entries()) all.push_back(handle(entry));
+  return all;
+}
+
+// --- VariableImpl and VariablesImpl ---
+
+VariableEntry& VariableImpl::live() const {
+  if (entry_->deleted) throw object_deleted();
+  return *entry_;
+}
+void VariableImpl::SetValue(std::string_view value) { live().value = std::string(value); }
+void VariableImpl::Delete() {
+  live();
+  auto& all = document_->variables();
+  all.erase(std::find(all.begin(), all.end(), entry_));
+  entry_->deleted = true;
+}
+
+std::int32_t VariablesImpl::Count() const {
+  return static_cast<std::int32_t>(document_->variables().size());
+}
+std::shared_ptr<host::Variable> VariablesImpl::Item(std::int32_t index) const {
+  const auto& all = document_->variables();
+  if (index < 1 || static_cast<std::size_t>(index) > all.size()) throw missing_member();
+  return handle(all[static_cast<std::size_t>(index - 1)]);
+}
+std::shared_ptr<host::Variable> VariablesImpl::Item(std::string_view name) const {
+  std::shared_ptr<VariableEntry> entry = document_->FindVariable(name);
+  if (!entry) throw missing_member();
+  return handle(std::move(entry));
+}
+std::shared_ptr<host::Variable> VariablesImpl::Add(std::string_view name, std::string_view value) {
+  if (name.empty()) throw vb::invalid_procedure_call();
+  if (document_->FindVariable(name)) throw variable_exists();
+  auto entry = std::make_shared<VariableEntry>();
+  entry->name = std::string(name);
+  entry->value = std::string(value);
+  document_->variables().push_back(entry);
+  return handle(std::move(entry));
+}
+std::vector<std::shared_ptr<host::Variable>> VariablesImpl::Enumerate() const {
+  std::vector<std::shared_ptr<host::Variable>> all;
+  for (const auto& entry : document_->variables()) all.push_back(handle(entry));
+  return all;
+}
+
+// --- SelectionImpl ---
+
+std::shared_ptr<host::Range> SelectionImpl::Range() {
+  return document_->NewRange(document_->selection());
+}
+std::string SelectionImpl::Text() const { return document_->TextOf(document_->selection()); }
+void SelectionImpl::SetText(std::string_view text) {
+  document_->EditAtSelection(document_->selection(), text);
+}
+void SelectionImpl::Delete() { document_->EditAtSelection(document_->selection(), {}); }
+void SelectionImpl::InsertAfter(std::string_view text) {
+  const std::int32_t end = document_->selection().end;
+  document_->EditAtSelection(Extent{end, end}, text);
+}
+std::shared_ptr<host::Bookmarks> SelectionImpl::Bookmarks() {
+  return std::make_shared<BookmarksImpl>(document_, true);
+}
+std::shared_ptr<host::Range> SelectionImpl::GoTo(std::int32_t what, std::string_view name) {
+  if (what != kGoToBookmark) throw vb::invalid_procedure_call();
+  const std::shared_ptr<BookmarkEntry> entry = document_->FindBookmark(name);
+  if (!entry) throw bookmark_not_found();
+  const Extent extent = document_->extent_of(*entry);
+  document_->Select(extent);
+  return document_->NewRange(extent);
+}
+
+// --- Building a document from data ---
+
+std::string outside_text(const std::string& field, std::int64_t value, std::int64_t length) {
+  return field + " " + std::to_string(value) + " lies outside the text of " +
+         std::to_string(length) + " characters";
+}
+
+void check_stretch(const std::string& field, std::int64_t start, std::int64_t end,
+                   std::int64_t length) {
+  if (start < 0 || start > length)
+    throw invalid_document(outside_text(field + ".start", start, length));
+  if (end < 0 || end > length) throw invalid_document(outside_text(field + ".end", end, length));
+  if (start > end) {
+    throw invalid_document(field + ".start " + std::to_string(start) + " lies behind " + field +
+                           ".end " + std::to_string(end));
+  }
+}
+
+template <typename Item>
+void check_names(const std::vector<Item>& items, const std::string& field) {
+  std::unordered_set<std::string_view> seen;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string name_field = field + "[" + std::to_string(i) + "].name";
+    if (items[i].name.empty()) throw invalid_document(name_field + " is empty");
+    if (!seen.insert(items[i].name).second) {
+      throw invalid_document(name_field + " \"" + items[i].name + "\" is repeated");
+    }
+  }
+}
+
+// --- The application ---
+
+class MemoryApplicationImpl final : public MemoryApplication {
+ public:
+  std::shared_ptr<host::Selection> Selection() override {
+    return ActiveMemoryDocument()->Selection();
+  }
+  std::shared_ptr<host::Document> ActiveDocument() override { return ActiveMemoryDocument(); }
+
+  void Open(std::shared_ptr<MemoryDocument> document) override {
+    if (std::find(open_.begin(), open_.end(), document) == open_.end()) open_.push_back(document);
+    active_ = std::move(document);
+  }
+  void Activate(const MemoryDocument& document) override { active_ = *position(document); }
+  void Close(const MemoryDocument& document) override {
+    const auto at = position(document);
+    const bool was_active = *at == active_;
+    open_.erase(at);
+    if (was_active) active_ = open_.empty() ? nullptr : open_.back();
+  }
+  std::shared_ptr<MemoryDocument> ActiveMemoryDocument() const override {
+    if (!active_) throw no_document();
+    return active_;
+  }
+
+ private:
+  std::vector<std::shared_ptr<MemoryDocument>>::iterator position(const MemoryDocument& document) {
+    const auto at = std::find_if(open_.begin(), open_.end(),
+                                 [&](const auto& held) { return held.get() == &document; });
+    if (at == open_.end()) throw missing_member();
+    return at;
+  }
+
+  std::vector<std::shared_ptr<MemoryDocument>> open_;  // in the order opened
+  std::shared_ptr<MemoryDocument> active_;
+};
+
+}  // namespace
+
+std::shared_ptr<MemoryDocument> NewMemoryDocument(const DocumentData& data) {
+  std::u32string text = DecodeUtf8(data.text);
+  if (static_cast<std::int64_t>(text.size()) > kMaxLength) {
+    throw invalid_document("text is longer than 2147483647 characters");
+  }
+  const auto length = static_cast<std::int64_t>(text.size());
+  check_stretch("selection", data.selection_start, data.selection_end, length);
+  for (std::size_t i = 0; i < data.bookmarks.size(); ++i) {
+    const BookmarkData& bookmark = data.bookmarks[i];
+    check_stretch("bookmarks[" + std::to_string(i) + "]", bookmark.start, bookmark.end, length);
+  }
+  check_names(data.bookmarks, "bookmarks");
+  check_names(data.variables, "variables");
+
+  auto document = std::make_shared<DocumentImpl>(std::move(text));
+  document->Load(data);
+  return document;
+}
+
+std::shared_ptr<MemoryApplication> NewMemoryApplication() {
+  return std::make_shared<MemoryApplicationImpl>();
+}
+
+}  // namespace host::memory

@@ -1,0 +1,103 @@
+// The in-memory document: a main text, its selection, bookmarks and document variables,
+// behind the host interfaces of host/document_host.h. It is ordinary library code: the
+// converter tests, the command line and the .docx host (which loads a package into this
+// model and saves from it) all use it.
+//
+// Positions count Unicode code points of the main text; a paragraph end is the one
+// character "\r". Every range handed out, the selection and every bookmark follow edits by
+// the rules of host/memory/follow_edit.h; the selection operations then set the selection
+// as their contract says. Bookmarks are ordered by name (byte by byte), so deleting one and
+// adding it again keeps every index; variables are ordered as they were added.
+//
+// Not modelled: headers, footers, text boxes and every story but the main text; formatting,
+// fields and tables; undo; the word processor's rules for bookmark names (only an empty
+// name is refused); Selection.Delete at an insertion point deletes nothing (the word
+// processor deletes the next character); a range of another document passed to
+// Bookmarks.Add counts by its positions alone. Not safe for use from several threads.
+//
+// Errors (host/memory/memory_errors.h): no_document() from an application without one,
+// missing_member() for a missing item, object_deleted() for a bookmark or variable used
+// after its Delete, value_out_of_range() for positions outside the text,
+// bookmark_not_found() from Selection.GoTo, bad_bookmark_name() for an empty bookmark name,
+// variable_exists() from Variables.Add; an empty variable name is an invalid argument (5).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/document_host.h"
+
+namespace host::memory {
+
+struct BookmarkData {
+  std::string name;
+  std::int32_t start = 0;
+  std::int32_t end = 0;
+
+  friend bool operator==(const BookmarkData&, const BookmarkData&) = default;
+};
+
+struct VariableData {
+  std::string name;
+  std::string value;
+
+  friend bool operator==(const VariableData&, const VariableData&) = default;
+};
+
+// A document as plain data. Positions are code-point offsets into `text`, ends exclusive.
+struct DocumentData {
+  std::string text;  // UTF-8; "\r" ends a paragraph
+  std::int32_t selection_start = 0;
+  std::int32_t selection_end = 0;
+  std::vector<BookmarkData> bookmarks;  // read back in collection order (by name)
+  std::vector<VariableData> variables;  // in collection order
+
+  friend bool operator==(const DocumentData&, const DocumentData&) = default;
+};
+
+// Called after every edit of the main text, once the text, the ranges and the selection
+// are updated: the stretch from start to end (exclusive, positions before the edit) now
+// holds `text`. A listener must not edit the document itself.
+using EditListener =
+    std::function<void(std::int32_t start, std::int32_t end, std::string_view text)>;
+
+class MemoryDocument : public host::Document {
+ public:
+  // The document's selection. Application.Selection is this when the document is active.
+  virtual std::shared_ptr<host::Selection> Selection() = 0;
+  // The document as plain data: the text, the selection, the bookmarks and variables in
+  // their collection order.
+  virtual DocumentData Data() const = 0;
+  // Installs the listener for every later edit, replacing the one before; an empty
+  // function removes it.
+  virtual void SetEditListener(EditListener listener) = 0;
+};
+
+// A document holding `data`; bookmarks may come in any order and are kept by name.
+// Raises invalid_document(), naming the field, for a text longer than 2,147,483,647 code
+// points, a position outside the text, a start behind its end, an empty or repeated
+// bookmark or variable name.
+std::shared_ptr<MemoryDocument> NewMemoryDocument(const DocumentData& data);
+
+// The application over open in-memory documents, one of them active.
+class MemoryApplication : public host::Application {
+ public:
+  // The document joins the open documents and becomes the active one.
+  virtual void Open(std::shared_ptr<MemoryDocument> document) = 0;
+  // An open document becomes the active one; raises missing_member() when it is not open.
+  virtual void Activate(const MemoryDocument& document) = 0;
+  // The document is no longer open; the one opened last of the others becomes active.
+  // Raises missing_member() when it is not open.
+  virtual void Close(const MemoryDocument& document) = 0;
+  // The active document; raises no_document() when none is open.
+  virtual std::shared_ptr<MemoryDocument> ActiveMemoryDocument() const = 0;
+};
+
+// An application with no document open.
+std::shared_ptr<MemoryApplication> NewMemoryApplication();
+
+}  // namespace host::memory
