@@ -1,0 +1,25 @@
+// How a run finishes the bare words of a word engine (steps 12 to 16): "  Only" added, the
+// letter case converted, the placeholder "**" replaced by the unit of the hundredths, the
+// main unit put in front.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace converter {
+
+// The text in the letter case that a case keyword selects: the keyword in upper case
+// "PROPER" gives proper case, "LOWER" lower case, anything else (the empty text included)
+// upper case. The keyword is compared as given; blanks around it count.
+std::string ConvertCase(std::string_view text, std::string_view KCASE_TXT);
+
+// Every "**" of the text replaced by `unit`, left to right, without overlaps.
+std::string ReplacePlaceholder(std::string_view text, std::string_view unit);
+
+// Steps 14 to 16 over words that already end in "  Only": the case converted, the
+// placeholder replaced, then the main unit and one blank in front. Both units keep their
+// letters and blanks.
+std::string FinishWords(std::string_view words, std::string_view UNIT1_TXT,
+                        std::string_view UNIT2_TXT, std::string_view KCASE_TXT);
+
+}  // namespace converter

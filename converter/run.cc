@@ -1,0 +1,90 @@
+// The run of a converter, steps 1 to 19, and its error report.
+#include <string>
+
+#include "converter/finish.h"
+#include "converter/front_end.h"
+#include "converter/gate.h"
+#include "converter/messages.h"
+#include "vb/error.h"
+#include "vb/msgbox.h"
+#include "vb/strings.h"
+
+namespace converter {
+
+FrontEnd::FrontEnd(Grouping grouping) : grouping_(grouping) {}
+
+FrontEnd::~FrontEnd() = default;
+
+void FrontEnd::Run() {
+  // Step 1, before the error report is in force: a gate that cannot be created or fails
+  // goes to the caller.
+  if (!REGFUNS) REGFUNS = NewGate();
+  if (REGFUNS->OS_ALLOW() != 0) {
+    vb::MsgBox(kInvalidOsMessage);
+    return;
+  }
+  // Step 2.
+  STAGE = kStageBegin;
+  PLC_MODE = 0;
+  try {
+    Convert();
+  } catch (const vb::Error& error) {
+    ReportError(error.description());
+  }
+}
+
+void FrontEnd::Convert() {
+  // Step 3: the amount, read from the selection, which stays as it is.
+  const std::string amount = AmountText(Application().Selection()->Range()->Text(), grouping_);
+  // Step 4.
+  UNIT1_TXT = kDefaultUnit1;
+  UNIT2_TXT = kDefaultUnit2;
+  KCASE_TXT = kDefaultCase;
+  // Steps 5 and 6: where the words go.
+  if (Check_params() != -1) PLC_MODE += 1;
+  if (CHK_BKMRK() == 0) PLC_MODE += 3;
+  // Step 7.
+  if (PLC_MODE == 0) {
+    const auto selection = Application().Selection();
+    selection->SetText(selection->Text() + std::string(kNoPlaceNote));
+    return;
+  }
+  // Steps 8 to 16, in this order: "UNIT2" before the engine, "UNIT1" after it, "KCASE"
+  // after "  Only"; the case before the units, so the units keep their own letters.
+  INIT_ARR();
+  if (V_EXISTS(std::string(kUnit2Variable)) > 0) UNIT2_TXT = VariableValue(kUnit2Variable);
+  std::string in_words;
+  CallAmtWords(amount, in_words);
+  if (V_EXISTS(std::string(kUnit1Variable)) > 0) UNIT1_TXT = VariableValue(kUnit1Variable);
+  WRDS = in_words + std::string(kOnly);
+  if (V_EXISTS(std::string(kCaseVariable)) > 0) KCASE_TXT = vb::Trim(VariableValue(kCaseVariable));
+  WRDS = FinishWords(WRDS, UNIT1_TXT, UNIT2_TXT, KCASE_TXT);
+  // Step 17: the marked place, then the user's selection again; the remembered range
+  // follows the edit.
+  if (PLC_MODE == 1 || PLC_MODE == 4) {
+    const auto remembered = Application().Selection()->Range();
+    MARK_RNG->Select();
+    Application().Selection()->Delete();
+    Application().Selection()->InsertAfter(WRDS);
+    remembered->Select();
+  }
+  // Step 18.
+  if (PLC_MODE >= 2 && FXBKMRK() < 1) vb::MsgBox(kBookmarksFailedMessage);
+}
+
+void FrontEnd::ReportError(const std::string& description) {
+  const auto selection = Application().Selection();
+  selection->SetText(selection->Text() + std::string(kErrorLead) + STAGE +
+                     std::string(kErrorStageEnd) + description);
+}
+
+std::string FrontEnd::VariableValue(std::string_view name) {
+  return Workbook().Variables()->Item(name)->Value();
+}
+
+host::Document& FrontEnd::Workbook() {
+  if (!this_wkbook) throw vb::object_not_set();
+  return *this_wkbook;
+}
+
+}  // namespace converter
