@@ -248,11 +248,9 @@ double decimal_value(std::string_view text, std::size_t i) {
       if (decimals > 0) throw type_mismatch();
       return to_whole(value, std::numeric_limits<std::int32_t>::min(),
                       std::numeric_limits<std::int32_t>::max());
-    case '!': {
-      const auto single = static_cast<float>(value);
-      if (std::isinf(single)) throw overflow();
-      return single;
-    }
+    case '!':
+      if (std::fabs(value) > std::numeric_limits<float>::max()) throw overflow();
+      return static_cast<float>(value);
     default:
       return value;
   }
