@@ -1,0 +1,229 @@
+// Tests of the Indian word engine: the words of every kind of amount, blanks included, the
+// decimals query, what WRDS holds after each way out, the errors it raises, and the crore
+// group of amounts of ten or more digits.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "converter/word_tables.h"
+#include "vb/error_testing.h"
+#include "vb/msgbox.h"
+#include "words_indian/indian_words.h"
+
+namespace words_indian {
+namespace {
+
+using vb::testing::RaisesError;
+
+constexpr char kNegative[] =
+    "The amount is negative: only amounts of zero or more can be written in words";
+constexpr char kPreviousWords[] = "words of the last run";
+
+// A text between visible delimiters, so that a failure shows every blank.
+std::string shown(const std::string& text) { return "«" + text + "»"; }
+
+class IndianEngineTest : public ::testing::Test {
+ protected:
+  IndianEngineTest() { INIT_ARR(tables_); }
+
+  // Converts the amount with the placeholder "**"; WRDS starts with the words of a last run.
+  std::string words(const std::string& amount) {
+    std::string in_words = "left over";
+    WRDS_ = kPreviousWords;
+    amt_words(tables_, WRDS_, amount, in_words, "**");
+    return in_words;
+  }
+
+  converter::WordTables tables_;
+  std::string WRDS_;
+  std::shared_ptr<vb::ScriptedMessageBox> box_ = std::make_shared<vb::ScriptedMessageBox>();
+  vb::ScopedMessageBox installed_{box_};
+};
+
+struct WordsCase {
+  std::string amount;
+  std::string expected;
+  bool query = false;  // the decimals query is shown (and answered OK)
+};
+
+TEST_F(IndianEngineTest, WritesEveryKindOfAmountWithItsBlanks) {
+  const std::vector<WordsCase> cases = {
+      {"0", ""},
+      {"5", "five"},
+      {"10", "ten"},
+      {"15", "fifteen"},
+      {"20", "twenty"},
+      {"21", "twenty one"},
+      {"100", "one hundred "},
+      {"101", "one hundred one"},
+      {"110", "one hundred ten"},
+      {"1000", "one thousand "},
+      {"12345", "twelve thousand three hundred forty five"},
+      {"100000", "one lakh "},
+      {"1000000", "ten lakh "},
+      {"10000000", "one crore "},
+      {"10000001", "one crore one"},
+      {"999999999",
+       "ninety nine crore ninety nine lakh ninety nine thousand nine hundred ninety nine"},
+      {"12345678.90",
+       "one crore twenty three lakh forty five thousand six hundred seventy eight and ** ninety"},
+      {"12345678.9",
+       "one crore twenty three lakh forty five thousand six hundred seventy eight and ** ninety"},
+      {"0.5", " ** fifty"},
+      {"0.05", " ** five"},
+      {"12.05", "twelve and ** five"},
+      {"100.50", "one hundred  and ** fifty"},
+      {"12.345", "twelve and ** thirty four", true},
+      {"1.005", "one", true},
+      {"5.", "five"},
+      {"", ""},
+      {".", ""},
+      {".25", " ** twenty five"},
+  };
+  for (const WordsCase& c : cases) {
+    SCOPED_TRACE(shown(c.amount));
+    const std::size_t shown_before = box_->records().size();
+    const std::string first = words(c.amount);
+    EXPECT_EQ(shown(first), shown(c.expected));
+    // Every call that gets past the query leaves the words in WRDS, even when they are empty.
+    EXPECT_EQ(shown(WRDS_), shown(c.expected));
+    EXPECT_EQ(box_->records().size() - shown_before, c.query ? 1u : 0u);
+    // Nothing of one call survives into the next.
+    EXPECT_EQ(shown(words(c.amount)), shown(first));
+  }
+}
+
+TEST_F(IndianEngineTest, JoinsTheUnitTextAsGiven) {
+  std::string in_words;
+  amt_words(tables_, WRDS_, "12.05", in_words, "₹ paise");
+  EXPECT_EQ(shown(in_words), shown("twelve and ₹ paise five"));
+}
+
+TEST_F(IndianEngineTest, DecimalsQueryOkKeepsTheFirstTwoDecimals) {
+  // The query is asked once, with its own title and both buttons.
+  box_->Answer(vb::MsgBoxResult::kOk);
+  EXPECT_EQ(shown(words("12.345")), shown("twelve and ** thirty four"));
+  ASSERT_EQ(box_->records().size(), 1u);
+  const vb::MsgBoxRequest& request = box_->records()[0].request;
+  EXPECT_EQ(request.prompt, "Only first two decimal places will be considered.");
+  EXPECT_EQ(request.buttons, vb::MsgBoxButtons::kOkCancel);
+  EXPECT_EQ(request.title, "More than two decimal positions");
+  EXPECT_EQ(shown(WRDS_), shown("twelve and ** thirty four"));
+}
+
+TEST_F(IndianEngineTest, DecimalsQueryCancelLeavesNoWordsAndWrdsUntouched) {
+  box_->Answer(vb::MsgBoxResult::kCancel);
+  EXPECT_EQ(shown(words("12.345")), shown(""));
+  ASSERT_EQ(box_->records().size(), 1u);
+  EXPECT_EQ(box_->records()[0].request.title, "More than two decimal positions");
+  EXPECT_EQ(WRDS_, kPreviousWords);
+}
+
+TEST_F(IndianEngineTest, NegativeAmountIsRefusedBeforeAnyQuery) {
+  for (const std::string amount : {"-5", "-12", " -12", "-1.234", "-0"}) {
+    SCOPED_TRACE(shown(amount));
+    std::string in_words = "left over";
+    WRDS_ = kPreviousWords;
+    EXPECT_TRUE(
+        RaisesError([&] { amt_words(tables_, WRDS_, amount, in_words, "**"); }, 5, kNegative));
+    EXPECT_EQ(in_words, "");
+    EXPECT_EQ(WRDS_, kPreviousWords);
+  }
+  EXPECT_TRUE(box_->records().empty());
+}
+
+TEST_F(IndianEngineTest, GroupThatIsNoTableIndexRaisesSubscriptOutOfRange) {
+  // A sign inside a group (last-two, hundredths) and a plus sign in front, which reads as a
+  // sign of the last-two group.
+  for (const std::string amount : {"1-5", "5.-5", "+-5", "1-5000"}) {
+    SCOPED_TRACE(shown(amount));
+    std::string in_words = "left over";
+    WRDS_ = kPreviousWords;
+    EXPECT_TRUE(RaisesError([&] { amt_words(tables_, WRDS_, amount, in_words, "**"); }, 9,
+                            "Subscript out of range"));
+    EXPECT_EQ(in_words, "");
+    EXPECT_EQ(WRDS_, kPreviousWords);
+  }
+}
+
+TEST_F(IndianEngineTest, PointBeyondPosition32767Overflows) {
+  // A point at position 32,767 is still a 16-bit position.
+  EXPECT_EQ(shown(words(std::string(32766, '0') + ".5")), shown(" ** fifty"));
+
+  std::string in_words;
+  WRDS_ = kPreviousWords;
+  const std::string amount = std::string(32767, '0') + ".5";
+  EXPECT_TRUE(
+      RaisesError([&] { amt_words(tables_, WRDS_, amount, in_words, "**"); }, 6, "Overflow"));
+  EXPECT_EQ(WRDS_, kPreviousWords);
+}
+
+TEST_F(IndianEngineTest, LongAmountHasACroreGroupOfAllLeadingDigits) {
+  const std::vector<WordsCase> cases = {
+      {"1234567890",
+       "one hundred twenty three crore forty five lakh sixty seven thousand eight hundred "
+       "ninety"},
+      {"123456789012",
+       "twelve thousand three hundred forty five crore sixty seven lakh eighty nine thousand "
+       "twelve"},
+      // A crore group of eight or more digits has a crore group of its own.
+      {"123456789012345678",
+       "one thousand two hundred thirty four crore fifty six lakh seventy eight thousand nine "
+       "hundred one crore twenty three lakh forty five thousand six hundred seventy eight"},
+      // The joiner that ends a crore group keeps its blank before " crore ".
+      {"1000000000", "one hundred  crore "},
+      {"1000000000000", "one lakh  crore "},
+      {"100000000000000", "one crore  crore "},
+      {"1000000000.50", "one hundred  crore  and ** fifty"},
+      // A crore group of zeros is left out like any zero group.
+      {"0000000001234567", "twelve lakh thirty four thousand five hundred sixty seven"},
+      {"00000000000", ""},
+  };
+  for (const WordsCase& c : cases) {
+    SCOPED_TRACE(shown(c.amount));
+    EXPECT_EQ(shown(words(c.amount)), shown(c.expected));
+    EXPECT_EQ(shown(WRDS_), shown(c.expected));
+  }
+}
+
+TEST_F(IndianEngineTest, CroreGroupTooLargeForANumberOverflows) {
+  std::string in_words;
+  WRDS_ = kPreviousWords;
+  const std::string amount = "1" + std::string(400, '0');
+  EXPECT_TRUE(
+      RaisesError([&] { amt_words(tables_, WRDS_, amount, in_words, "**"); }, 6, "Overflow"));
+  EXPECT_EQ(WRDS_, kPreviousWords);
+}
+
+TEST_F(IndianEngineTest, TwoDigitsReadsTheValueOfItsText) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"0", " "},      {"00", " "},          {"", " "},
+      {"7", "seven"},  {"07", "seven"},      {"19", "nineteen"},
+      {"40", "forty"}, {"21", "twenty one"}, {"99", "ninety nine"},
+  };
+  for (const auto& [g, expected] : cases) {
+    SCOPED_TRACE(shown(g));
+    EXPECT_EQ(shown(TWO_DIGITS(tables_, g)), shown(expected));
+  }
+}
+
+TEST_F(IndianEngineTest, TwoDigitsRaisesForAnIndexOutsideTheTables) {
+  // A negative value, and a value of 20 or more whose first character is no tens slot.
+  for (const std::string g : {"-5", "-1", "123"}) {
+    SCOPED_TRACE(shown(g));
+    EXPECT_TRUE(RaisesError([&] { TWO_DIGITS(tables_, g); }, 9, "Subscript out of range"));
+  }
+}
+
+TEST_F(IndianEngineTest, InitArrLeavesSlot20AsItIs) {
+  tables_.ONES_ARR[20] = "kept";
+  INIT_ARR(tables_);
+  EXPECT_EQ(tables_.ONES_ARR[20], "kept");
+  EXPECT_EQ(shown(tables_.ONES_ARR[0]), shown(" "));
+}
+
+}  // namespace
+}  // namespace words_indian
