@@ -1,10 +1,16 @@
-// The in-process class table behind CreateObject.
+// Creating objects: the in-process class table, and component libraries loaded from the
+// paths that the registry store gives, kept loaded while an object of theirs lives.
 #include "automation/object.h"
+
+#include <dlfcn.h>
 
 #include <map>
 #include <mutex>
 #include <utility>
 
+#include "automation/component_exports.h"
+#include "automation/registration.h"
+#include "platform/registry_api.h"
 #include "vb/error.h"
 
 namespace automation {
@@ -28,6 +34,40 @@ ClassTable& table() {
   return t;
 }
 
+vb::Error cannot_create(const std::string& why) {
+  const vb::Error standard = vb::cannot_create_object();
+  return vb::Error(standard.number(), standard.description() + " (" + why + ")");
+}
+
+// A loaded component library; unloaded when the last object made from it is gone.
+class Library {
+ public:
+  explicit Library(void* handle) : handle_(handle) {}
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+  ~Library() { dlclose(handle_); }
+
+  void* handle() const { return handle_; }
+
+ private:
+  void* handle_;
+};
+
+std::shared_ptr<Library> load_library(const std::string& path) {
+  static std::mutex mutex;
+  static std::map<std::string, std::weak_ptr<Library>> loaded;
+  std::lock_guard lock(mutex);
+  if (auto library = loaded[path].lock()) return library;
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    const char* why = dlerror();
+    throw cannot_create(why != nullptr ? why : "cannot load " + path);
+  }
+  auto library = std::make_shared<Library>(handle);
+  loaded[path] = library;
+  return library;
+}
+
 }  // namespace
 
 void RegisterClassFactory(const ClassInfo& info, ClassFactory factory) {
@@ -42,6 +82,28 @@ void RevokeClassFactory(std::string_view prog_id) {
   if (auto it = t.by_prog_id.find(prog_id); it != t.by_prog_id.end()) t.by_prog_id.erase(it);
 }
 
+std::shared_ptr<Object> CreateObjectFromLibrary(const std::string& library_path,
+                                                std::string_view class_id) {
+  auto library = load_library(library_path);
+  using GetClassObject = std::int32_t (*)(const char*, ClassFactory*);
+  auto get = reinterpret_cast<GetClassObject>(dlsym(library->handle(), "DllGetClassObject"));
+  if (get == nullptr) throw cannot_create(library_path + " is not a component library");
+  ClassFactory factory;
+  if (get(std::string(class_id).c_str(), &factory) != automation::kS_OK || !factory) {
+    throw cannot_create(library_path + " does not hold the class " + std::string(class_id));
+  }
+  std::shared_ptr<Object> object = factory();
+  factory = nullptr;  // its code lives in the library
+  if (!object) throw cannot_create(library_path + " made no object");
+  // The object keeps its library loaded: it is destroyed first, the library after it.
+  Object* raw = object.get();
+  return std::shared_ptr<Object>(
+      raw, [object = std::move(object), library = std::move(library)](Object*) mutable {
+        object.reset();
+        library.reset();
+      });
+}
+
 std::shared_ptr<Object> CreateObject(std::string_view id) {
   ClassFactory factory;
   {
@@ -54,8 +116,10 @@ std::shared_ptr<Object> CreateObject(std::string_view id) {
       }
     }
   }
-  if (!factory) throw vb::cannot_create_object();
-  return factory();
+  if (factory) return factory();
+  auto registered = FindRegisteredClass(*platform::DefaultRegistryApi(), id);
+  if (!registered) throw vb::cannot_create_object();
+  return CreateObjectFromLibrary(registered->library_path, registered->class_id);
 }
 
 }  // namespace automation

@@ -1,6 +1,8 @@
 // The component layer in place of COM: every component object derives from Object, is
 // reference-counted through std::shared_ptr and is asked for an interface with
-// QueryInterface (a dynamic cast). Classes are created by their programmatic identifier.
+// QueryInterface (a dynamic cast). Classes are created by their programmatic or class
+// identifier: from a factory registered in this process, or else from the component
+// library that the registry store names for the class (automation/registration.h).
 #pragma once
 
 #include <functional>
@@ -24,19 +26,31 @@ struct ClassInfo {
   std::string class_id;           // "{...}"
   std::string default_interface;  // "_OS_GUARD"
   std::string type_library;       // "Proj_REGFUNS_1"
+  std::string interface_id;       // "{...}" of the default interface
+  std::string type_library_id;    // "{...}" of the type library
 };
 
 using ClassFactory = std::function<std::shared_ptr<Object>()>;
 
 // Makes a class creatable in this process under its programmatic and class identifiers,
-// replacing an earlier factory of the same class.
+// replacing an earlier factory of the same class. Such a class is created without looking
+// at the registry store.
 void RegisterClassFactory(const ClassInfo& info, ClassFactory factory);
 // Removes the class again; creating it then fails.
 void RevokeClassFactory(std::string_view prog_id);
 
-// CreateObject: a new object of the class named by its programmatic or class identifier.
-// Raises vb::cannot_create_object() (429) when the class is not known.
+// CreateObject: a new object of the class named by its programmatic or class identifier,
+// from this process's factories first, then from the library registered for it in the
+// registry store, which is loaded for as long as an object of it lives. Raises
+// vb::cannot_create_object() (429) when the class is not known or its library cannot give
+// it.
 std::shared_ptr<Object> CreateObject(std::string_view id);
+
+// A new object of the class with class identifier class_id from the component library at
+// library_path, whether or not it is registered. Raises 429 when the library cannot be
+// loaded or does not hold the class; the description then says why.
+std::shared_ptr<Object> CreateObjectFromLibrary(const std::string& library_path,
+                                                std::string_view class_id);
 
 // The interface I of an object, or null when the object does not have it.
 template <class I>

@@ -1,0 +1,200 @@
+// The component layer: registration in the store and its exact removal, creation by
+// programmatic and class identifier from a loaded library that lives as long as its
+// objects, the 429 failure, and the regsvr32 tool in process and as real processes.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "automation/object.h"
+#include "automation/registration.h"
+#include "automation/regsvr32.h"
+#include "automation/testing/probe_component.h"
+#include "platform/registry_api.h"
+#include "platform/registry_store.h"
+#include "vb/error.h"
+#include "vb/msgbox.h"
+
+namespace automation {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kProbe1 = ORVEL_PROBE1;  // the library files, built beside the test
+const std::string kProbe2 = ORVEL_PROBE2;
+const std::string kProbe3 = ORVEL_PROBE3;
+const std::string kRegsvr32 = ORVEL_REGSVR32;
+
+ClassInfo SampleClass() {
+  return {.prog_id = "Proj_X.X",
+          .class_id = "{11111111-2222-3333-4444-555555555555}",
+          .default_interface = "_X",
+          .type_library = "Proj_X",
+          .interface_id = "{11111111-2222-3333-4444-666666666666}",
+          .type_library_id = "{11111111-2222-3333-4444-777777777777}"};
+}
+
+bool IsLoaded(const std::string& path) {
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (handle == nullptr) return false;
+  dlclose(handle);
+  return true;
+}
+
+// Each test gets a store file of its own through ORVEL_REGISTRY.
+class ComponentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("orvel-automation-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    store_path_ = (dir_ / "registry.reg").string();
+    setenv("ORVEL_REGISTRY", store_path_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("ORVEL_REGISTRY");
+    fs::remove_all(dir_);
+  }
+
+  platform::RegistryTree Store() const {
+    return platform::OpenFileRegistryStore(store_path_)->Read();
+  }
+
+  fs::path dir_;
+  std::string store_path_;
+  std::shared_ptr<vb::ScriptedMessageBox> box_ = std::make_shared<vb::ScriptedMessageBox>();
+  vb::ScopedMessageBox scoped_{box_};
+};
+
+TEST_F(ComponentTest, RegistrationIsFoundAndItsRemovalLeavesTheRestOfTheStore) {
+  auto api = platform::NewStoreRegistryApi(platform::OpenFileRegistryStore(store_path_));
+  // Stage 1: an unrelated key that must survive.
+  RegisterClassInStore(*api,
+                       {.prog_id = "Other.Other",
+                        .class_id = "{0}",
+                        .default_interface = "_O",
+                        .type_library = "Other",
+                        .interface_id = "{1}",
+                        .type_library_id = "{2}"},
+                       "/opt/other.dll");
+  const auto before = Store();
+
+  // Stage 2: the class is found by both identifiers with its library.
+  RegisterClassInStore(*api, SampleClass(), "/opt/x.dll");
+  for (const char* id : {"Proj_X.X", "{11111111-2222-3333-4444-555555555555}"}) {
+    SCOPED_TRACE(id);
+    auto found = FindRegisteredClass(*api, id);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->class_id, SampleClass().class_id);
+    EXPECT_EQ(found->library_path, "/opt/x.dll");
+  }
+
+  // Stage 3: unregistration removes exactly what registration wrote.
+  UnregisterClassFromStore(*api, SampleClass());
+  EXPECT_FALSE(FindRegisteredClass(*api, "Proj_X.X").has_value());
+  EXPECT_EQ(Store(), before);
+}
+
+TEST_F(ComponentTest, CreatingAnUnregisteredClassFailsWith429) {
+  try {
+    CreateObject("Proj_Nothing.Nothing");
+    FAIL() << "created an unregistered class";
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(e.number(), 429);
+    EXPECT_EQ(e.description(), "ActiveX component can't create object");
+  }
+}
+
+TEST_F(ComponentTest, Regsvr32RegistersCreatesAndUnregisters) {
+  // Stage 1: register; the tool says so.
+  EXPECT_EQ(Regsvr32({kProbe1}), kRegsvrOk);
+  ASSERT_EQ(box_->prompts().size(), 1u);
+  EXPECT_NE(box_->prompts()[0].find("DllRegisterServer"), std::string::npos);
+  EXPECT_NE(box_->prompts()[0].find("succeeded"), std::string::npos);
+
+  // Stage 2: create by programmatic identifier; the library stays loaded while the object
+  // lives and is unloaded after it.
+  {
+    auto probe = QueryInterface<testing::Probe>(CreateObject("Proj_PROBE1.PROBE1"));
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->LiveObjects(), 1);
+    EXPECT_TRUE(IsLoaded(kProbe1));
+  }
+  EXPECT_FALSE(IsLoaded(kProbe1));
+
+  // Stage 3: by class identifier too.
+  EXPECT_NE(QueryInterface<testing::Probe>(CreateObject("{PROBE1-0001}")), nullptr);
+
+  // Stage 4: /u /s removes it silently; creating it fails again.
+  EXPECT_EQ(Regsvr32({"/u", "/s", kProbe1}), kRegsvrOk);
+  EXPECT_EQ(box_->prompts().size(), 1u);
+  EXPECT_THROW(CreateObject("Proj_PROBE1.PROBE1"), vb::Error);
+  EXPECT_FALSE(FindRegisteredClass(*platform::DefaultRegistryApi(), "Proj_PROBE1.PROBE1"));
+}
+
+TEST_F(ComponentTest, Regsvr32ReadsABackslashAsTheFolderSeparator) {
+  const fs::path path(kProbe2);
+  const std::string windows_style = path.parent_path().string() + "\\" + path.filename().string();
+  EXPECT_EQ(Regsvr32({"/s", windows_style}), kRegsvrOk);
+  auto found = FindRegisteredClass(*platform::DefaultRegistryApi(), "Proj_PROBE2.PROBE2");
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->library_path, fs::canonical(path).string());
+}
+
+TEST_F(ComponentTest, Regsvr32FailsClearlyForAMissingFileOrALibraryThatIsNoComponent) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string said;
+  };
+  std::ofstream(dir_ / "not-a-library.dll") << "text";
+  const std::vector<Case> cases = {
+      {{(dir_ / "missing.dll").string()}, kRegsvrLoadFailed, "Could not load"},
+      {{(dir_ / "not-a-library.dll").string()}, kRegsvrLoadFailed, "Could not load"},
+      {{ORVEL_NOT_A_COMPONENT}, kRegsvrNoEntryPoint, "is not a component library"},
+      {{}, kRegsvrBadArguments, "Usage: regsvr32"},
+      {{"/x", kProbe1}, kRegsvrBadArguments, "Usage: regsvr32"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "(no arguments)" : c.args.back());
+    const auto shown = box_->prompts().size();
+    EXPECT_EQ(Regsvr32(c.args), c.status);
+    ASSERT_EQ(box_->prompts().size(), shown + 1);
+    EXPECT_NE(box_->prompts().back().find(c.said), std::string::npos) << box_->prompts().back();
+  }
+}
+
+TEST_F(ComponentTest, ThreeRegistrationsStartedAtOnceAllEndInTheStore) {
+  std::vector<pid_t> children;
+  for (const auto& library : {kProbe1, kProbe2, kProbe3}) {
+    const pid_t pid = fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+      execl(kRegsvr32.c_str(), kRegsvr32.c_str(), "/s", library.c_str(), nullptr);
+      _exit(127);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  auto api = platform::DefaultRegistryApi();
+  for (const char* prog_id : {"Proj_PROBE1.PROBE1", "Proj_PROBE2.PROBE2", "Proj_PROBE3.PROBE3"}) {
+    SCOPED_TRACE(prog_id);
+    EXPECT_TRUE(FindRegisteredClass(*api, prog_id).has_value());
+  }
+}
+
+}  // namespace
+}  // namespace automation

@@ -1,0 +1,41 @@
+// What every component library exports, with C linkage so that a loader finds it by name:
+// registration, unregistration and the class factory. A library holding one class defines
+// all three with ORVEL_COMPONENT_EXPORTS(info, factory) in one of its files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "automation/object.h"
+
+namespace automation {
+
+// Result codes of the exported functions, as the original platform numbers them.
+inline constexpr std::int32_t kS_OK = 0;
+inline constexpr std::int32_t kSELFREG_E_CLASS = static_cast<std::int32_t>(0x80040201U);
+inline constexpr std::int32_t kCLASS_E_CLASSNOTAVAILABLE = static_cast<std::int32_t>(0x80040111U);
+
+// The library file that holds the given address (one of its own functions), made absolute.
+std::string LibraryPathOf(const void* address);
+
+// The bodies of the three exports for a library that holds one class. They raise nothing:
+// a failure becomes the result code.
+std::int32_t RegisterComponent(const ClassInfo& info, const void* self);
+std::int32_t UnregisterComponent(const ClassInfo& info);
+std::int32_t GetComponentClassObject(const ClassInfo& info, ClassFactory make, const char* class_id,
+                                     ClassFactory* factory);
+
+}  // namespace automation
+
+#define ORVEL_COMPONENT_EXPORTS(info, make)                                                    \
+  extern "C" std::int32_t DllRegisterServer() {                                                \
+    return ::automation::RegisterComponent((info),                                             \
+                                           reinterpret_cast<const void*>(&DllRegisterServer)); \
+  }                                                                                            \
+  extern "C" std::int32_t DllUnregisterServer() {                                              \
+    return ::automation::UnregisterComponent((info));                                          \
+  }                                                                                            \
+  extern "C" std::int32_t DllGetClassObject(const char* class_id,                              \
+                                            ::automation::ClassFactory* factory) {             \
+    return ::automation::GetComponentClassObject((info), (make), class_id, factory);           \
+  }

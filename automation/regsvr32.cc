@@ -1,0 +1,112 @@
+// The registration tool's logic: arguments, loading the library, calling its entry point,
+// and the one message that tells the outcome.
+#include "automation/regsvr32.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "vb/msgbox.h"
+
+namespace automation {
+namespace {
+
+struct Options {
+  bool unregister = false;
+  bool silent = false;
+  std::string file;
+};
+
+// "/u", "-U" and the like; a longer argument is a file, since a path may begin with "/".
+bool is_flag(const std::string& arg) { return arg.size() == 2 && (arg[0] == '/' || arg[0] == '-'); }
+
+std::optional<Options> parse(const std::vector<std::string>& args) {
+  Options options;
+  for (const auto& arg : args) {
+    if (is_flag(arg)) {
+      const char letter = static_cast<char>(arg[1] | 0x20);
+      if (letter == 'u') {
+        options.unregister = true;
+      } else if (letter == 's') {
+        options.silent = true;
+      } else {
+        return std::nullopt;
+      }
+    } else if (!arg.empty() && options.file.empty()) {
+      options.file = arg;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (options.file.empty()) return std::nullopt;
+  return options;
+}
+
+// The library's path on this system: as written when it exists, else with "\" read as the
+// folder separator; made absolute, so that the library registers the path it was loaded
+// from.
+std::string resolve(const std::string& file) {
+  std::filesystem::path path(file);
+  if (!std::filesystem::exists(path) && file.find('\\') != std::string::npos) {
+    std::string slashed = file;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    path = slashed;
+  }
+  std::error_code ec;
+  auto absolute = std::filesystem::absolute(path, ec);
+  return ec ? path.string() : absolute.lexically_normal().string();
+}
+
+std::string hex(std::int32_t code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(code));
+  return text;
+}
+
+}  // namespace
+
+int Regsvr32(const std::vector<std::string>& args) {
+  const auto options = parse(args);
+  if (!options) {
+    vb::MsgBox(
+        "Usage: regsvr32 [/u] [/s] FILE\n"
+        "  /u  unregister the component library FILE instead of registering it\n"
+        "  /s  silent: show no message");
+    return kRegsvrBadArguments;
+  }
+  const auto tell = [&](const std::string& text) {
+    if (!options->silent) vb::MsgBox(text);
+  };
+
+  const std::string path = resolve(options->file);
+  const char* entry = options->unregister ? "DllUnregisterServer" : "DllRegisterServer";
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    const char* why = dlerror();
+    tell("Could not load the component library \"" + options->file +
+         "\": " + (why != nullptr ? why : "unknown reason"));
+    return kRegsvrLoadFailed;
+  }
+  using EntryPoint = std::int32_t (*)();
+  auto call = reinterpret_cast<EntryPoint>(dlsym(handle, entry));
+  if (call == nullptr) {
+    dlclose(handle);
+    tell("\"" + options->file + "\" is not a component library: it has no " + entry + ".");
+    return kRegsvrNoEntryPoint;
+  }
+  const std::int32_t result = call();
+  dlclose(handle);
+  if (result != 0) {
+    tell(std::string(entry) + " in \"" + options->file + "\" failed with code " + hex(result) +
+         ".");
+    return kRegsvrCallFailed;
+  }
+  tell(std::string(entry) + " in \"" + options->file + "\" succeeded.");
+  return kRegsvrOk;
+}
+
+}  // namespace automation

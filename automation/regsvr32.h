@@ -1,0 +1,24 @@
+// regsvr32, the registration tool: `regsvr32 [/u] [/s] FILE` loads the component library
+// FILE, calls its registration (or with /u its unregistration) and tells the user the
+// outcome in a message box, unless /s. The registrar addresses a library as
+// "<folder>\<file>", so a "\" stands for the folder separator when FILE does not exist as
+// written.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace automation {
+
+// Exit statuses, as the original tool numbers them.
+inline constexpr int kRegsvrOk = 0;
+inline constexpr int kRegsvrBadArguments = 1;
+inline constexpr int kRegsvrLoadFailed = 3;
+inline constexpr int kRegsvrNoEntryPoint = 4;
+inline constexpr int kRegsvrCallFailed = 5;
+
+// Runs the tool over its arguments (without the program name); messages go through
+// vb::MsgBox. Returns the exit status.
+int Regsvr32(const std::vector<std::string>& args);
+
+}  // namespace automation
