@@ -1,0 +1,142 @@
+// The international word engine. Like the Indian one it works out the words of every group
+// first, as views of the word tables, and then clears and joins WRDS; the groups are worked
+// out from the right, so that HUNDREDS' messages come units first, and joined from the left.
+#include "words_international/international_words.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <variant>
+
+#include "vb/error.h"
+#include "vb/msgbox.h"
+#include "vb/strings.h"
+
+namespace words_international {
+
+namespace {
+
+using words_indian::Phrase;
+using words_indian::value_of;
+
+constexpr std::string_view kHundred = " HUNDRED ";
+// The joiner after each group of three, units first.
+constexpr std::array<std::string_view, 6> kScales = {"",          " THOUSAND ", " MILLION ",
+                                                     " BILLION ", " TRILLION ", " QUADRILLION "};
+constexpr std::size_t kMostDigits = 18;
+constexpr std::string_view kTooManyDigits = " CANNOT BE MORE THAN 999QUADRILLION";
+constexpr std::string_view kAnd = " and ";
+constexpr std::string_view kBlank = " ";
+
+constexpr std::string_view kLongGroupLeadIn =
+    " HUNDREDS ROUTINE RECEIVED A NUMBER > 3 DIGITS. NUMBER is ..'";
+constexpr std::string_view kLongGroupTail = "'..";
+constexpr std::string_view kLongGroupWords = "ERROR ";
+constexpr std::string_view kGroupErrorLeadIn = "ERROR IN ROUTINE HUNDREDS. ERROR IS ...";
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// TWO_DIGITS without building its text.
+Phrase two_digit_words(const converter::WordTables& tables, std::string_view g) {
+  if (value_of(g) == 0) return {};
+  return words_indian::two_digit_words(tables, g);
+}
+
+// The words of one group of three: the hundreds word and its joiner, then the words of the
+// last two digits.
+struct GroupWords {
+  Phrase hundreds;
+  std::string_view joiner;
+  Phrase last_two;
+
+  bool empty() const { return hundreds.empty() && joiner.empty() && last_two.empty(); }
+  void append_to(std::string& out) const {
+    hundreds.append_to(out);
+    out.append(joiner);
+    last_two.append_to(out);
+  }
+};
+
+// HUNDREDS for a group of at most three characters, with its own error trap: an error in
+// converting the group is shown and the group has no words.
+GroupWords group_words(const converter::WordTables& tables, std::string_view RUPE) {
+  try {
+    const std::string R = vb::Trim(RUPE);
+    const std::string_view last_two = R.size() <= 1 ? (R.empty() ? "0" : std::string_view(R))
+                                                    : std::string_view(R).substr(R.size() - 2);
+    GroupWords words;
+    words.last_two = two_digit_words(tables, last_two);
+    const char hundreds = R.size() <= 2 ? '0' : R.front();
+    if (!is_digit(hundreds)) throw vb::type_mismatch();
+    if (hundreds == '0') return words;
+    words.hundreds = two_digit_words(tables, std::string_view(&hundreds, 1));
+    words.joiner = kHundred;
+    return words;
+  } catch (const vb::Error& error) {
+    vb::MsgBox(std::string(kGroupErrorLeadIn) + error.description());
+    return {};
+  }
+}
+
+}  // namespace
+
+std::string TWO_DIGITS(const converter::WordTables& tables, std::string_view g) {
+  std::string words;
+  two_digit_words(tables, g).append_to(words);
+  return words;
+}
+
+std::string HUNDREDS(const converter::WordTables& tables, const std::string& RUPE) {
+  if (RUPE.size() > 3) {
+    vb::MsgBox(std::string(kLongGroupLeadIn) + RUPE + std::string(kLongGroupTail));
+    return std::string(kLongGroupWords);
+  }
+  std::string words;
+  group_words(tables, RUPE).append_to(words);
+  return words;
+}
+
+void amt_words(const converter::WordTables& tables, std::string& WRDS, const std::string& ch_amt,
+               std::string& in_words, const vb::Variant& UNT) {
+  in_words.clear();
+  const std::optional<words_indian::AmountText> amount = words_indian::cut_amount(ch_amt);
+  if (!amount) return;
+  const std::string_view I = amount->integer;
+  const std::string_view D = amount->hundredths;
+
+  const Phrase WP = two_digit_words(tables, D);
+  if (I.size() > kMostDigits) {
+    in_words = kTooManyDigits;
+    return;
+  }
+
+  // The groups of three from the right; the leftmost may be shorter, a group that the
+  // amount does not reach has no words.
+  std::array<GroupWords, kScales.size()> groups;
+  for (std::size_t k = 0; k == 0 || 3 * k < I.size(); ++k) {
+    const std::size_t end = I.size() - 3 * k;
+    const std::size_t start = end > 3 ? end - 3 : 0;
+    groups[k] = group_words(tables, I.substr(start, end - start));
+  }
+
+  // Each group is tested by its words, the hundredths by their value.
+  WRDS.clear();
+  for (std::size_t k = groups.size(); k-- > 0;) {
+    if (groups[k].empty()) continue;
+    groups[k].append_to(WRDS);
+    WRDS.append(kScales[k]);
+  }
+  if (value_of(D) != 0) {
+    if (!WRDS.empty()) WRDS.append(kAnd);
+    if (const auto* text = std::get_if<std::string>(&UNT)) {
+      WRDS.append(*text);
+    } else {
+      WRDS.append(vb::CStr(UNT));
+    }
+    WRDS.append(kBlank);
+    WP.append_to(WRDS);
+  }
+  if (!WRDS.empty()) in_words = WRDS;
+}
+
+}  // namespace words_international

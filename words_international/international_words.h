@@ -1,0 +1,40 @@
+// The international word engine: an amount in figures as English words grouped by
+// thousands (quadrillion, trillion, billion, million, thousand, hundred), for integer parts
+// of up to eighteen digits, with the hundredths written behind a unit placeholder. It uses
+// the word tables, INIT_ARR, the two-digit routine and the amount cut of the Indian engine.
+// The converter class INTL_WORDS calls these on its own word tables and words field.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "converter/word_tables.h"
+#include "vb/variant.h"
+#include "words_indian/indian_words.h"
+
+namespace words_international {
+
+// The same tables as the Indian engine, filled the same way.
+using words_indian::INIT_ARR;
+
+// The Indian two-digit words, except that a text whose value is 0 ("0", "00", the empty
+// text) gives the empty text. Raises vb::Error 9 like the Indian routine.
+std::string TWO_DIGITS(const converter::WordTables& tables, std::string_view g);
+
+// The words of a group of up to three digits: «123» gives «one HUNDRED twenty three», «100»
+// «one HUNDRED », «005» «five», «000» the empty text. Raises nothing: a RUPE longer than
+// three characters is reported in an OK-only message and gives "ERROR "; any error in
+// converting the group is reported in an OK-only message and gives the empty text.
+std::string HUNDREDS(const converter::WordTables& tables, const std::string& RUPE);
+
+// Writes ch_amt in international words into WRDS and in_words, the hundredths joined as
+// " and " + the text of UNT + " " + words. in_words is emptied first and stays empty when the
+// amount has no non-zero part or the user cancels the decimals query; an integer part of
+// more than 18 characters gives the text " CANNOT BE MORE THAN 999QUADRILLION". WRDS keeps
+// its value when the call ends before the words are joined (cancelled, too long, an error).
+// Raises vb::Error 5 for an amount whose first non-blank character is "-", 6 for a decimal
+// point beyond position 32,767, and 9 for hundredths that make a table index invalid.
+void amt_words(const converter::WordTables& tables, std::string& WRDS, const std::string& ch_amt,
+               std::string& in_words, const vb::Variant& UNT);
+
+}  // namespace words_international

@@ -1,0 +1,239 @@
+// Tests of the international word engine: the words of every kind of amount, blanks and
+// mixed letter case included, HUNDREDS and its own messages, the decimals query, the
+// eighteen-digit limit, what WRDS holds after each way out, and the errors it raises.
+#include "words_international/international_words.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "converter/word_tables.h"
+#include "vb/error_testing.h"
+#include "vb/msgbox.h"
+
+namespace words_international {
+namespace {
+
+using vb::testing::RaisesError;
+
+constexpr char kNegative[] =
+    "The amount is negative: only amounts of zero or more can be written in words";
+constexpr char kPreviousWords[] = "words of the last run";
+constexpr char kLimit[] = " CANNOT BE MORE THAN 999QUADRILLION";
+
+// A text between visible delimiters, so that a failure shows every blank.
+std::string shown(const std::string& text) { return "«" + text + "»"; }
+
+class InternationalEngineTest : public ::testing::Test {
+ protected:
+  InternationalEngineTest() { INIT_ARR(tables_); }
+
+  // Converts the amount with the placeholder "**"; WRDS starts with the words of a last run.
+  std::string words(const std::string& amount, const vb::Variant& UNT = std::string("**")) {
+    std::string in_words = "left over";
+    WRDS_ = kPreviousWords;
+    amt_words(tables_, WRDS_, amount, in_words, UNT);
+    return in_words;
+  }
+
+  // The messages shown so far, each checked to be an OK-only box without a title.
+  std::vector<std::string> messages() const {
+    for (const auto& record : box_->records()) {
+      EXPECT_EQ(record.request.buttons, vb::MsgBoxButtons::kOkOnly) << record.request.prompt;
+      EXPECT_FALSE(record.request.title.has_value()) << record.request.prompt;
+    }
+    return box_->prompts();
+  }
+
+  converter::WordTables tables_;
+  std::string WRDS_;
+  std::shared_ptr<vb::ScriptedMessageBox> box_ = std::make_shared<vb::ScriptedMessageBox>();
+  vb::ScopedMessageBox installed_{box_};
+};
+
+struct WordsCase {
+  std::string amount;
+  std::string expected;
+  bool query = false;  // the decimals query is shown (and answered OK)
+};
+
+TEST_F(InternationalEngineTest, WritesEveryKindOfAmountWithItsBlanks) {
+  const std::vector<WordsCase> cases = {
+      {"0", ""},
+      {"5", "five"},
+      {"15", "fifteen"},
+      {"21", "twenty one"},
+      {"100", "one HUNDRED "},
+      {"101", "one HUNDRED one"},
+      {"1000", "one THOUSAND "},
+      {"12345", "twelve THOUSAND three HUNDRED forty five"},
+      {"100000", "one HUNDRED  THOUSAND "},
+      {"1000000", "one MILLION "},
+      {"1000005", "one MILLION five"},
+      {"1234567.89",
+       "one MILLION two HUNDRED thirty four THOUSAND five HUNDRED sixty seven and ** eighty "
+       "nine"},
+      {"12345678.90",
+       "twelve MILLION three HUNDRED forty five THOUSAND six HUNDRED seventy eight and ** "
+       "ninety"},
+      {"1000000000", "one BILLION "},
+      {"1000000000000000", "one QUADRILLION "},
+      {"999999999999999999",
+       "nine HUNDRED ninety nine QUADRILLION nine HUNDRED ninety nine TRILLION nine HUNDRED "
+       "ninety nine BILLION nine HUNDRED ninety nine MILLION nine HUNDRED ninety nine THOUSAND "
+       "nine HUNDRED ninety nine"},
+      {"0.5", "** fifty"},
+      {"0.05", "** five"},
+      {"100.50", "one HUNDRED  and ** fifty"},
+      {"12.345", "twelve and ** thirty four", true},
+      {"5.", "five"},
+      {"", ""},
+      {"000000", ""},
+  };
+  for (const WordsCase& c : cases) {
+    SCOPED_TRACE(shown(c.amount));
+    const std::size_t shown_before = box_->records().size();
+    const std::string first = words(c.amount);
+    EXPECT_EQ(shown(first), shown(c.expected));
+    // Every call that gets past the query and the limit leaves the words in WRDS.
+    EXPECT_EQ(shown(WRDS_), shown(c.expected));
+    EXPECT_EQ(box_->records().size() - shown_before, c.query ? 1u : 0u);
+    // Nothing of one call survives into the next.
+    EXPECT_EQ(shown(words(c.amount)), shown(first));
+  }
+}
+
+TEST_F(InternationalEngineTest, JoinsTheUnitAsItsText) {
+  EXPECT_EQ(shown(words("12.05", std::string("₹ paise"))), shown("twelve and ₹ paise five"));
+  EXPECT_EQ(shown(words("12.05", std::int16_t{7})), shown("twelve and 7 five"));
+  EXPECT_EQ(shown(words("0.05", vb::Variant{})), shown(" five"));
+}
+
+TEST_F(InternationalEngineTest, MoreThanEighteenDigitsGiveTheLimitText) {
+  EXPECT_EQ(shown(words("1000000000000000000")), shown(kLimit));
+  EXPECT_EQ(WRDS_, kPreviousWords);
+  EXPECT_TRUE(box_->records().empty());
+}
+
+TEST_F(InternationalEngineTest, DecimalsQueryComesBeforeTheLimit) {
+  // OK: the query, then the limit text, WRDS untouched.
+  box_->Answer(vb::MsgBoxResult::kOk);
+  EXPECT_EQ(shown(words("1000000000000000000.123")), shown(kLimit));
+  ASSERT_EQ(box_->records().size(), 1u);
+  const vb::MsgBoxRequest& request = box_->records()[0].request;
+  EXPECT_EQ(request.prompt, "Only first two decimal places will be considered.");
+  EXPECT_EQ(request.buttons, vb::MsgBoxButtons::kOkCancel);
+  EXPECT_EQ(request.title, "More than two decimal positions");
+  EXPECT_EQ(WRDS_, kPreviousWords);
+
+  // Cancel: the query again, and no words at all.
+  box_->Answer(vb::MsgBoxResult::kCancel);
+  EXPECT_EQ(shown(words("1000000000000000000.123")), shown(""));
+  EXPECT_EQ(box_->records().size(), 2u);
+  EXPECT_EQ(WRDS_, kPreviousWords);
+}
+
+TEST_F(InternationalEngineTest, DecimalsQueryCancelLeavesNoWordsAndWrdsUntouched) {
+  box_->Answer(vb::MsgBoxResult::kCancel);
+  EXPECT_EQ(shown(words("12.345")), shown(""));
+  ASSERT_EQ(box_->records().size(), 1u);
+  EXPECT_EQ(box_->records()[0].request.buttons, vb::MsgBoxButtons::kOkCancel);
+  EXPECT_EQ(WRDS_, kPreviousWords);
+}
+
+TEST_F(InternationalEngineTest, NegativeAmountIsRefusedBeforeAnyMessage) {
+  for (const std::string amount : {"-5", "-12", " -12", "-1.234"}) {
+    SCOPED_TRACE(shown(amount));
+    std::string in_words = "left over";
+    WRDS_ = kPreviousWords;
+    EXPECT_TRUE(RaisesError([&] { amt_words(tables_, WRDS_, amount, in_words, std::string("**")); },
+                            5, kNegative));
+    EXPECT_EQ(in_words, "");
+    EXPECT_EQ(WRDS_, kPreviousWords);
+  }
+  EXPECT_TRUE(box_->records().empty());
+}
+
+TEST_F(InternationalEngineTest, GroupHundredsCannotConvertIsShownAndLeftOut) {
+  // The thousand group holds a letter in its hundreds place; the million group goes on.
+  EXPECT_EQ(shown(words("1a23456")), shown("one MILLION four HUNDRED fifty six"));
+  EXPECT_EQ(messages(),
+            std::vector<std::string>{"ERROR IN ROUTINE HUNDREDS. ERROR IS ...Type mismatch"});
+
+  // Two such groups: one message each, units first.
+  EXPECT_EQ(shown(words("a231-5")), shown(""));
+  EXPECT_EQ(messages(), (std::vector<std::string>{
+                            "ERROR IN ROUTINE HUNDREDS. ERROR IS ...Type mismatch",
+                            "ERROR IN ROUTINE HUNDREDS. ERROR IS ...Subscript out of range",
+                            "ERROR IN ROUTINE HUNDREDS. ERROR IS ...Type mismatch",
+                        }));
+  EXPECT_EQ(shown(WRDS_), shown(""));
+}
+
+TEST_F(InternationalEngineTest, HundredthsThatAreNoTableIndexRaise) {
+  std::string in_words = "left over";
+  WRDS_ = kPreviousWords;
+  EXPECT_TRUE(RaisesError([&] { amt_words(tables_, WRDS_, "5.-5", in_words, std::string("**")); },
+                          9, "Subscript out of range"));
+  EXPECT_EQ(in_words, "");
+  EXPECT_EQ(WRDS_, kPreviousWords);
+  EXPECT_TRUE(box_->records().empty());
+}
+
+TEST_F(InternationalEngineTest, HundredsWritesAGroupOfThree) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"123", "one HUNDRED twenty three"},
+      {"100", "one HUNDRED "},
+      {"120", "one HUNDRED twenty"},
+      {"005", "five"},
+      {"000", ""},
+      {"", ""},
+      {"7", "seven"},
+      {" 7 ", "seven"},
+  };
+  for (const auto& [RUPE, expected] : cases) {
+    SCOPED_TRACE(shown(RUPE));
+    EXPECT_EQ(shown(HUNDREDS(tables_, RUPE)), shown(expected));
+  }
+  EXPECT_TRUE(box_->records().empty());
+}
+
+TEST_F(InternationalEngineTest, HundredsRefusesMoreThanThreeCharacters) {
+  EXPECT_EQ(shown(HUNDREDS(tables_, "1234")), shown("ERROR "));
+  EXPECT_EQ(messages(),
+            std::vector<std::string>{
+                " HUNDREDS ROUTINE RECEIVED A NUMBER > 3 DIGITS. NUMBER is ..'1234'.."});
+}
+
+TEST_F(InternationalEngineTest, HundredsTrapsItsOwnErrors) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"a12", "ERROR IN ROUTINE HUNDREDS. ERROR IS ...Type mismatch"},
+      {"-12", "ERROR IN ROUTINE HUNDREDS. ERROR IS ...Type mismatch"},
+      {"1-5", "ERROR IN ROUTINE HUNDREDS. ERROR IS ...Subscript out of range"},
+  };
+  for (const auto& [RUPE, message] : cases) {
+    SCOPED_TRACE(shown(RUPE));
+    const std::size_t shown_before = box_->records().size();
+    EXPECT_EQ(shown(HUNDREDS(tables_, RUPE)), shown(""));
+    ASSERT_EQ(box_->records().size(), shown_before + 1);
+    EXPECT_EQ(messages().back(), message);
+  }
+}
+
+TEST_F(InternationalEngineTest, TwoDigitsGivesNothingForZero) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"0", ""}, {"00", ""}, {"", ""}, {"7", "seven"}, {"40", "forty"}, {"21", "twenty one"},
+  };
+  for (const auto& [g, expected] : cases) {
+    SCOPED_TRACE(shown(g));
+    EXPECT_EQ(shown(TWO_DIGITS(tables_, g)), shown(expected));
+  }
+  EXPECT_TRUE(RaisesError([&] { TWO_DIGITS(tables_, "-5"); }, 9, "Subscript out of range"));
+}
+
+}  // namespace
+}  // namespace words_international
