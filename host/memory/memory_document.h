@@ -50,11 +50,11 @@ struct VariableData {
 
 // A document as plain data. Positions are code-point offsets into `text`, ends exclusive.
 struct DocumentData {
-  std::string text;  // UTF-8; "\r" ends a paragraph
+  std::string text = {};  // UTF-8; "\r" ends a paragraph
   std::int32_t selection_start = 0;
   std::int32_t selection_end = 0;
-  std::vector<BookmarkData> bookmarks;  // read back in collection order (by name)
-  std::vector<VariableData> variables;  // in collection order
+  std::vector<BookmarkData> bookmarks = {};  // read back in collection order (by name)
+  std::vector<VariableData> variables = {};  // in collection order
 
   friend bool operator==(const DocumentData&, const DocumentData&) = default;
 };

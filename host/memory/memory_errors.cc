@@ -19,5 +19,14 @@ vb::Error variable_exists() { return vb::Error(5903, "The variable name already 
 vb::Error invalid_document(std::string_view problem) {
   return vb::invalid_procedure_call("Invalid document: " + std::string(problem));
 }
+vb::Error cannot_save(std::string_view problem) {
+  return vb::invalid_procedure_call("Cannot save the document: " + std::string(problem));
+}
+vb::Error file_not_found(std::string_view path) {
+  return vb::Error(53, "File not found: " + std::string(path));
+}
+vb::Error file_access_error(std::string_view path) {
+  return vb::Error(75, "Path/File access error: " + std::string(path));
+}
 
 }  // namespace host::memory

@@ -27,5 +27,11 @@ vb::Error bad_bookmark_name();
 vb::Error variable_exists();
 // 5 "Invalid document: " and what is wrong: document data that cannot be loaded.
 vb::Error invalid_document(std::string_view problem);
+// 5 "Cannot save the document: " and why.
+vb::Error cannot_save(std::string_view problem);
+// 53 "File not found: " and the file.
+vb::Error file_not_found(std::string_view path);
+// 75 "Path/File access error: " and the file: a file that cannot be read or written.
+vb::Error file_access_error(std::string_view path);
 
 }  // namespace host::memory
