@@ -46,7 +46,7 @@ class Range : public Interface {
   // range's start on the first call and behind the previous hit afterwards, to the end of
   // the main text, without wrapping, comparing characters exactly. On a hit the range
   // becomes the hit and the result is true; otherwise the range is unchanged and the result
-  // is false.
+  // is false. An empty search text finds nothing.
   virtual bool FindExecute(std::string_view text) = 0;
 };
 
@@ -123,13 +123,14 @@ class Selection : public Interface {
   virtual std::string Text() const = 0;
   virtual void SetText(std::string_view text) = 0;
   // Selection.Delete with no unit and no count: the selected text goes, the selection is
-  // collapsed where it stood.
+  // collapsed where it stood. At an insertion point nothing is deleted.
   virtual void Delete() = 0;
   // Selection.InsertAfter: the text is inserted at the end of the selection, which then
   // extends over it.
   virtual void InsertAfter(std::string_view text) = 0;
   // Selection.Bookmarks: the bookmarks that lie within the selection (for an insertion
-  // point, those that contain it), in the document's index order.
+  // point, those that contain it, their start and end included), in the document's index
+  // order.
   virtual std::shared_ptr<host::Bookmarks> Bookmarks() = 0;
   // Selection.GoTo with a target kind and a name; the kind must be kGoToBookmark: the
   // selection moves to that bookmark and the range it moved to is returned. Raises for
