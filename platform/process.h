@@ -29,7 +29,8 @@ class ProcessStarter {
 
 // Starts programs as processes of their own. A program name without a folder is looked up in
 // `program_folder` first, then in the folders of PATH; without `program_folder`, in the
-// folder of the running program (ProgramFolder()). A name with a "/" is used as it is.
+// folder of the running program (ProgramFolder()). Empty entries of PATH are not taken for
+// the current folder. A name with a "/" is used as it is.
 // No started process is left behind as a zombie of the caller.
 std::unique_ptr<ProcessStarter> NewProcessStarter(
     std::optional<std::string> program_folder = std::nullopt);

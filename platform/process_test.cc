@@ -103,7 +103,7 @@ TEST_F(ProcessStarterTest, LooksBesideTheProgramBeforePath) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].file, beside.string());
   EXPECT_THAT(records[0].argv, ElementsAre("orvel_probe", "first"));
-  fs::remove(out_ / fs::directory_iterator(out_)->path().filename());
+  fs::remove(fs::directory_iterator(out_)->path());
 
   // Not in the program's folder: found on PATH.
   NewProcessStarter((root_ / "empty").string())->Start("orvel_probe second");

@@ -19,8 +19,10 @@ inline constexpr std::array<std::string_view, 3> kComponents = {"IND_WORDS.dll",
                                                                 "OS_GUARD.dll"};
 
 // "regsvr32 " (register) or "regsvr32 /U " (unregister), then the component's path `folder`
-// + "\" + `file` as one quoted argument. The registration tool takes the "\" between the
-// folder and the file name as a separator on every platform.
+// + "\" + `file` as one argument: between quotation marks, with any quotation mark inside
+// escaped (platform::QuoteArgument), so that no folder name can add or change arguments. The
+// registration tool takes the "\" between the folder and the file name as a separator on
+// every platform.
 std::string RegisterCommandLine(std::string_view folder, std::string_view file);
 std::string UnregisterCommandLine(std::string_view folder, std::string_view file);
 
