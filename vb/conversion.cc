@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -263,8 +264,20 @@ constexpr int kSingleDigits = 7;
 // Digits of the probe expansion: enough that a rounding decision is plain from it unless the
 // value sits on, or within 10^-30 of, a tie.
 constexpr int kProbeDigits = 31;
-// Enough digits for the exact decimal expansion of any double (at most 767 significant).
+// More digits than the exact decimal expansion of any double has (at most 767 significant).
 constexpr int kExactDigits = 800;
+
+// The number of significant digits in the exact decimal expansion of a positive double whose
+// first digit stands for 10^exponent (or one place less): a binary fraction with p places
+// after the point has exactly p decimal places.
+int exact_digit_count(double magnitude, int exponent) {
+  int binary_exponent = 0;
+  const double fraction = std::frexp(magnitude, &binary_exponent);
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+  binary_exponent += std::countr_zero(mantissa) - 64;
+  const int places = binary_exponent < 0 ? -binary_exponent : 0;
+  return exponent + 1 + places;
+}
 
 // A positive number rounded to `count` significant digits: digits[0..count) and the power
 // of ten of the first digit.
@@ -290,9 +303,40 @@ int read_scientific(const char* first, const char* last, char* digits, int* expo
   return count;
 }
 
+// The digits of a value that is a short decimal: the value times a power of ten is a whole
+// number R below 2^53 whose decimal R × 10^-p reads back as the value. R × 10^-p is then the
+// value rounded to `count` digits, when R has no more significant digits than that (a
+// normal double is far closer to it than half a unit of the 15th digit). Most amounts are
+// such values, and this is the quick way to their digits.
+bool round_short_decimal(double magnitude, int count, Rounded* rounded) {
+  constexpr double kWholeLimit = 9007199254740992.0;  // 2^53
+  if (magnitude < std::numeric_limits<double>::min()) return false;
+  for (std::size_t places = 0; places < kPowersOfTen.size(); ++places) {
+    const double scaled = magnitude * kPowersOfTen[places];
+    if (scaled >= kWholeLimit) return false;
+    if (scaled != std::floor(scaled) || scaled / kPowersOfTen[places] != magnitude) continue;
+    std::array<char, 20> digits;
+    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(),
+                                    static_cast<std::uint64_t>(scaled))
+                          .ptr;
+    const int length = static_cast<int>(end - digits.data());
+    int significant = length;
+    while (significant > 1 && digits[static_cast<std::size_t>(significant - 1)] == '0') {
+      --significant;
+    }
+    if (significant > count) return false;
+    std::fill(rounded->digits.begin(), rounded->digits.end(), '0');
+    std::copy_n(digits.begin(), significant, rounded->digits.begin());
+    rounded->exponent = length - 1 - static_cast<int>(places);
+    return true;
+  }
+  return false;
+}
+
 Rounded round_to_digits(double magnitude, int count) {
   Rounded rounded{};
   rounded.count = count;
+  if (round_short_decimal(magnitude, count, &rounded)) return rounded;
 
   // The shortest text that reads back as the value: when it has no more digits than asked
   // for, it is the value rounded to that many digits (a normal double is far closer to it
@@ -311,29 +355,27 @@ Rounded round_to_digits(double magnitude, int count) {
   }
 
   // Round the exact value half away from zero: up exactly when the first dropped digit of
-  // the exact expansion is 5 or more. The probe shows that digit unless everything after it
-  // reads as zeros, where the probe's own rounding may have carried into it.
-  std::array<char, kProbeDigits + 16> probe;
-  const auto probe_end = std::to_chars(probe.data(), probe.data() + probe.size(), magnitude,
-                                       std::chars_format::scientific, kProbeDigits - 1)
-                             .ptr;
-  std::array<char, kProbeDigits> probe_digits;
-  read_scientific(probe.data(), probe_end, probe_digits.data(), &rounded.exponent);
-  const auto cut = static_cast<std::size_t>(count);
-  const char* decisive = &probe_digits[cut];
-  std::array<char, kExactDigits + 16> exact;
-  std::array<char, kExactDigits + 1> exact_digits;
-  if (std::all_of(probe_digits.begin() + count + 1, probe_digits.end(),
+  // the exact expansion is 5 or more. A value with few exact digits is written out whole;
+  // otherwise a probe shows that digit, unless everything after it reads as zeros, where the
+  // probe's own rounding may have carried into it and the whole expansion decides.
+  const int exact_count = exact_digit_count(magnitude, rounded.exponent);
+  std::array<char, kExactDigits + 16> text;
+  std::array<char, kExactDigits> digits;
+  const auto write = [&](int digit_count) {
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), magnitude,
+                                   std::chars_format::scientific, digit_count - 1)
+                         .ptr;
+    read_scientific(text.data(), end, digits.data(), &rounded.exponent);
+  };
+  write(std::clamp(exact_count, count + 1, kProbeDigits));
+  if (exact_count > kProbeDigits &&
+      std::all_of(digits.begin() + count + 1, digits.begin() + kProbeDigits,
                   [](char c) { return c == '0'; })) {
-    const auto exact_end = std::to_chars(exact.data(), exact.data() + exact.size(), magnitude,
-                                         std::chars_format::scientific, kExactDigits)
-                               .ptr;
-    read_scientific(exact.data(), exact_end, exact_digits.data(), &rounded.exponent);
-    std::copy_n(exact_digits.begin(), count, probe_digits.begin());
-    decisive = &exact_digits[cut];
+    write(exact_count);
   }
-  std::copy_n(probe_digits.begin(), count, rounded.digits.begin());
-  if (*decisive >= '5') {
+  const char decisive = digits[static_cast<std::size_t>(count)];
+  std::copy_n(digits.begin(), count, rounded.digits.begin());
+  if (decisive >= '5') {
     int i = count - 1;
     while (i >= 0 && rounded.digits[static_cast<std::size_t>(i)] == '9') {
       rounded.digits[static_cast<std::size_t>(i--)] = '0';
@@ -365,34 +407,38 @@ std::string number_text(double value, int significant) {
   const bool exponent_form = (exponent >= significant || exponent < -4) &&
                              std::abs(exponent) + std::max(fraction_digits - 1, 0) >= significant;
 
-  std::string text;
-  text.reserve(32);
-  if (value < 0) text += '-';
+  // At most a sign, "0.", 14 zeros and 15 digits; the text is made once, from the buffer.
+  std::array<char, 48> text;
+  char* end = text.data();
+  const auto put = [&end](const char* from, int length) { end = std::copy_n(from, length, end); };
+  const auto zeros = [&end](int length) { end = std::fill_n(end, length, '0'); };
+  if (value < 0) *end++ = '-';
   if (exponent_form) {
-    text += digits[0];
+    *end++ = digits[0];
     if (count > 1) {
-      text += '.';
-      text.append(digits + 1, static_cast<std::size_t>(fraction_digits));
+      *end++ = '.';
+      put(digits + 1, fraction_digits);
     }
-    text += exponent < 0 ? "E-" : "E+";
+    *end++ = 'E';
+    *end++ = exponent < 0 ? '-' : '+';
     const int shown = std::abs(exponent);
-    if (shown < 10) text += '0';
-    text += std::to_string(shown);
+    if (shown < 10) *end++ = '0';
+    end = std::to_chars(end, text.data() + text.size(), shown).ptr;
   } else if (exponent < 0) {
-    text += "0.";
-    text.append(static_cast<std::size_t>(-exponent - 1), '0');
-    text.append(digits, static_cast<std::size_t>(count));
+    put("0.", 2);
+    zeros(-exponent - 1);
+    put(digits, count);
   } else {
     const int whole_digits = exponent + 1;
     const int written = std::min(count, whole_digits);
-    text.append(digits, static_cast<std::size_t>(written));
-    text.append(static_cast<std::size_t>(whole_digits - written), '0');
+    put(digits, written);
+    zeros(whole_digits - written);
     if (count > whole_digits) {
-      text += '.';
-      text.append(digits + whole_digits, static_cast<std::size_t>(count - whole_digits));
+      *end++ = '.';
+      put(digits + whole_digits, count - whole_digits);
     }
   }
-  return text;
+  return std::string(text.data(), end);
 }
 
 }  // namespace
