@@ -1,0 +1,14 @@
+# The registry store, its narrow-character API, and system information over it.
+add_library(orvel_platform_registry SHARED
+  registry_tree.cc registry_format.cc file_registry_store.cc memory_registry_store.cc
+  store_registry_api.cc)
+target_link_libraries(orvel_platform_registry PUBLIC orvel_vb)
+orvel_warnings(orvel_platform_registry)
+
+add_library(orvel_platform_sysinfo SHARED system_info.cc)
+target_link_libraries(orvel_platform_sysinfo PUBLIC orvel_platform_registry)
+orvel_warnings(orvel_platform_sysinfo)
+
+orvel_test(orvel_platform_registry_test
+  SOURCES registry_format_test.cc registry_store_test.cc registry_api_test.cc
+  LIBS orvel_platform_registry)

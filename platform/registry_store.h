@@ -1,0 +1,60 @@
+// The registry store: where the registry's keys and values live between processes. The
+// real store is one regedit-format file (platform/registry_format.h) at the path that
+// ORVEL_REGISTRY names, or else $XDG_CONFIG_HOME/orvel/registry.reg (~/.config when
+// XDG_CONFIG_HOME is not set). Readers take a shared lock on a lock file beside it
+// ("registry.reg.lock"), writers an exclusive one; a writer reads the file afresh under its
+// lock and replaces it atomically, so writers in several processes at once lose nothing.
+//
+// Failures raise vb::Error whose number is the Windows result code (platform/
+// registry_types.h) and whose description names the file: ERROR_BADDB for a file that
+// cannot be parsed (with its line), ERROR_ACCESS_DENIED when the file or its folder may
+// not be read or written, ERROR_REGISTRY_IO_FAILED for any other failure of the file.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/registry_tree.h"
+
+namespace platform {
+
+class RegistryStore {
+ public:
+  RegistryStore() = default;
+  RegistryStore(const RegistryStore&) = delete;
+  RegistryStore& operator=(const RegistryStore&) = delete;
+  virtual ~RegistryStore();
+
+  // What the store is, for messages ("registry store /home/u/.config/orvel/registry.reg").
+  virtual std::string Describe() const = 0;
+
+  // The store's contents now. A store that does not exist yet is empty. Raises vb::Error
+  // (see above); reading changes nothing.
+  virtual RegistryTree Read() const = 0;
+
+  // Calls change with the current contents, all other writers kept out, and keeps the
+  // result when change returns true. When change returns false or raises, or the store
+  // cannot be read or written, the store stays as it was; an error raised by change
+  // passes through unchanged.
+  virtual void Update(const std::function<bool(RegistryTree&)>& change) = 0;
+};
+
+// The store in the file at path; the file and its folder are created on the first write.
+std::shared_ptr<RegistryStore> OpenFileRegistryStore(std::string path);
+
+// A store held in this process's memory, starting empty. It does not model the file: no
+// other process sees it, nothing is locked between processes and nothing can fail to
+// parse.
+std::shared_ptr<RegistryStore> NewMemoryRegistryStore();
+
+// The path of the store that the environment names now: ORVEL_REGISTRY, else
+// $XDG_CONFIG_HOME/orvel/registry.reg, else $HOME/.config/orvel/registry.reg. Raises
+// vb::Error ERROR_REGISTRY_IO_FAILED when none of the three variables is set.
+std::string DefaultRegistryPath();
+
+// The file store at DefaultRegistryPath(), the path looked up afresh for every operation,
+// so that a change of ORVEL_REGISTRY applies at once.
+std::shared_ptr<RegistryStore> DefaultRegistryStore();
+
+}  // namespace platform

@@ -1,0 +1,315 @@
+// The registry store: one contract for the file store and the in-memory store, then what
+// only the file does (its text, its faults, its folder, its path from the environment) and
+// two processes writing it at the same moment.
+#include "platform/registry_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/registry_format.h"
+#include "vb/error.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+const KeyPath kOrvel = {"SOFTWARE", "Orvel"};
+
+// A folder of its own for each test, removed afterwards.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "orvel-registry-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TempFolder() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::string text(fs::file_size(path), '\0');
+  std::ifstream(path, std::ios::binary)
+      .read(text.data(), static_cast<std::streamsize>(text.size()));
+  return text;
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Sets an environment variable for the life of the guard.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    Set(value);
+  }
+  ~ScopedEnvironment() { Set(old_); }
+
+ private:
+  void Set(const std::optional<std::string>& value) {
+    if (value) {
+      ::setenv(name_, value->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+struct StoreFactory {
+  std::string name;
+  std::function<std::shared_ptr<RegistryStore>(const fs::path& folder)> make;
+};
+
+void PrintTo(const StoreFactory& factory, std::ostream* out) { *out << factory.name; }
+
+class RegistryStoreContractTest : public ::testing::TestWithParam<StoreFactory> {
+ protected:
+  TempFolder folder_;
+  std::shared_ptr<RegistryStore> store_ = GetParam().make(folder_.path());
+};
+
+TEST_P(RegistryStoreContractTest, NewStoreIsEmpty) { EXPECT_EQ(store_->Read(), RegistryTree()); }
+
+TEST_P(RegistryStoreContractTest, UpdateKeepsWhatChangeMade) {
+  store_->Update([](RegistryTree& tree) {
+    tree.Create(RegistryRoot::kLocalMachine, kOrvel).SetValue({"A", REG_SZ, TextData("1")});
+    return true;
+  });
+
+  const RegistryTree tree = store_->Read();
+  const RegistryKey* key = tree.Find(RegistryRoot::kLocalMachine, {"software", "ORVEL"});
+  ASSERT_NE(key, nullptr);
+  ASSERT_NE(key->FindValue("a"), nullptr);
+  EXPECT_EQ(key->FindValue("a")->data, TextData("1"));
+}
+
+TEST_P(RegistryStoreContractTest, UpdateSeesTheLatestContents) {
+  for (const char* name : {"First", "Second"}) {
+    store_->Update([&](RegistryTree& tree) {
+      tree.Create(RegistryRoot::kLocalMachine, kOrvel).SetValue({name, REG_DWORD, DwordData(1)});
+      return true;
+    });
+  }
+
+  const RegistryKey* key = store_->Read().Find(RegistryRoot::kLocalMachine, kOrvel);
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->values().size(), 2U);
+}
+
+TEST_P(RegistryStoreContractTest, RefusedOrFailedChangeLeavesTheStoreAsItWas) {
+  // A first value that stays.
+  store_->Update([](RegistryTree& tree) {
+    tree.Create(RegistryRoot::kLocalMachine, kOrvel).SetValue({"Kept", REG_DWORD, DwordData(1)});
+    return true;
+  });
+  const RegistryTree before = store_->Read();
+
+  // A change that declines, then one that fails half way.
+  store_->Update([](RegistryTree& tree) {
+    tree.Create(RegistryRoot::kLocalMachine, {"Declined"});
+    return false;
+  });
+  EXPECT_THROW(store_->Update([](RegistryTree& tree) -> bool {
+    tree.Create(RegistryRoot::kLocalMachine, {"Failed"});
+    throw vb::overflow();
+  }),
+               vb::Error);
+
+  EXPECT_EQ(store_->Read(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, RegistryStoreContractTest,
+    ::testing::Values(StoreFactory{"File",
+                                   [](const fs::path& folder) {
+                                     return OpenFileRegistryStore(
+                                         (folder / "sub" / "registry.reg").string());
+                                   }},
+                      StoreFactory{"Memory",
+                                   [](const fs::path&) { return NewMemoryRegistryStore(); }}),
+    [](const auto& test) { return test.param.name; });
+
+class FileRegistryStoreTest : public ::testing::Test {
+ protected:
+  TempFolder folder_;
+  fs::path path_ = folder_.path() / "registry.reg";
+  std::shared_ptr<RegistryStore> store_ = OpenFileRegistryStore(path_.string());
+};
+
+TEST_F(FileRegistryStoreTest, WritesTheRegeditText) {
+  store_->Update([](RegistryTree& tree) {
+    tree.Create(RegistryRoot::kLocalMachine, kOrvel).SetValue({"A", REG_DWORD, DwordData(2)});
+    return true;
+  });
+
+  EXPECT_EQ(ReadFile(path_),
+            "Windows Registry Editor Version 5.00\n"
+            "\n"
+            "[HKEY_LOCAL_MACHINE\\SOFTWARE]\n"
+            "\n"
+            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Orvel]\n"
+            "\"A\"=dword:00000002\n"
+            "\n");
+  EXPECT_FALSE(fs::exists(path_.string() + ".tmp"));
+}
+
+TEST_F(FileRegistryStoreTest, DamagedFileFailsWithItsLineAndIsNotChanged) {
+  const std::string damaged =
+      "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\A]\n\"A\"=dword:zz\n";
+  WriteFile(path_, damaged);
+  const std::string description =
+      path_.string() + ", line 4: a dword value that is not 1 to 8 hexadecimal digits";
+
+  // Reading fails, naming the file and the line.
+  try {
+    store_->Read();
+    ADD_FAILURE() << "read a damaged store";
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(e.number(), ERROR_BADDB);
+    EXPECT_EQ(e.description(), description);
+  }
+  // Writing fails the same way before the change is even asked, and the file stays.
+  bool asked = false;
+  try {
+    store_->Update([&](RegistryTree&) { return asked = true; });
+    ADD_FAILURE() << "wrote a damaged store";
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(e.number(), ERROR_BADDB);
+    EXPECT_EQ(e.description(), description);
+  }
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(ReadFile(path_), damaged);
+}
+
+TEST_F(FileRegistryStoreTest, StoreInAFolderThatCannotBeMadeFailsWithAccessDenied) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  fs::permissions(folder_.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  const auto store = OpenFileRegistryStore((folder_.path() / "sub" / "registry.reg").string());
+
+  try {
+    store->Update([](RegistryTree&) { return true; });
+    ADD_FAILURE() << "wrote into a read-only folder";
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(e.number(), ERROR_ACCESS_DENIED);
+    EXPECT_NE(e.description().find((folder_.path() / "sub").string()), std::string::npos)
+        << e.description();
+  }
+  fs::permissions(folder_.path(), fs::perms::owner_all);
+}
+
+TEST(DefaultRegistryPathTest, FollowsTheEnvironment) {
+  struct Case {
+    std::optional<std::string> orvel_registry, xdg_config_home, home;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"/srv/r.reg", "/xdg", "/home/u", "/srv/r.reg"},
+      {std::nullopt, "/xdg", "/home/u", "/xdg/orvel/registry.reg"},
+      {"", "", "/home/u", "/home/u/.config/orvel/registry.reg"},
+      {std::nullopt, "relative", "/home/u", "/home/u/.config/orvel/registry.reg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    ScopedEnvironment orvel("ORVEL_REGISTRY", c.orvel_registry);
+    ScopedEnvironment xdg("XDG_CONFIG_HOME", c.xdg_config_home);
+    ScopedEnvironment home("HOME", c.home);
+    EXPECT_EQ(DefaultRegistryPath(), c.path);
+  }
+}
+
+TEST(DefaultRegistryStoreTest, UsesThePathNamedAtEachOperation) {
+  TempFolder folder;
+  const auto first = folder.path() / "first.reg";
+  const auto second = folder.path() / "second.reg";
+  const auto write = [] {
+    DefaultRegistryStore()->Update([](RegistryTree& tree) {
+      tree.Create(RegistryRoot::kLocalMachine, kOrvel);
+      return true;
+    });
+  };
+
+  {
+    ScopedEnvironment env("ORVEL_REGISTRY", first.string());
+    write();
+  }
+  {
+    ScopedEnvironment env("ORVEL_REGISTRY", second.string());
+    write();
+    EXPECT_EQ(DefaultRegistryStore()->Describe(), "registry store " + second.string());
+  }
+
+  EXPECT_TRUE(fs::exists(first));
+  EXPECT_TRUE(fs::exists(second));
+}
+
+// Two processes each add their own values to the same store, released at the same moment;
+// every value of both is there afterwards.
+TEST_F(FileRegistryStoreTest, TwoProcessesWritingAtOnceBothKeepTheirValues) {
+  constexpr int kValuesPerProcess = 40;
+  int start[2];
+  ASSERT_EQ(::pipe(start), 0);
+  pid_t children[2];
+  for (int child = 0; child < 2; ++child) {
+    children[child] = ::fork();
+    ASSERT_GE(children[child], 0);
+    if (children[child] == 0) {
+      ::close(start[1]);
+      char go;
+      const bool released = ::read(start[0], &go, 1) == 0;
+      int status = released ? 0 : 3;
+      try {
+        const auto store = OpenFileRegistryStore(path_.string());
+        for (int i = 0; i < kValuesPerProcess && status == 0; ++i) {
+          store->Update([&](RegistryTree& tree) {
+            tree.Create(RegistryRoot::kLocalMachine, kOrvel)
+                .SetValue({"P" + std::to_string(child) + "_" + std::to_string(i), REG_DWORD,
+                           DwordData(static_cast<DWORD>(i))});
+            return true;
+          });
+        }
+      } catch (...) {
+        status = 4;
+      }
+      ::_exit(status);
+    }
+  }
+  // Closing the pipe releases both children at once.
+  ::close(start[0]);
+  ::close(start[1]);
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+
+  const RegistryTree tree = store_->Read();
+  const RegistryKey* key = tree.Find(RegistryRoot::kLocalMachine, kOrvel);
+  ASSERT_NE(key, nullptr);
+  for (int child = 0; child < 2; ++child) {
+    for (int i = 0; i < kValuesPerProcess; ++i) {
+      const std::string name = "P" + std::to_string(child) + "_" + std::to_string(i);
+      const RegistryValue* value = key->FindValue(name);
+      ASSERT_NE(value, nullptr) << name;
+      EXPECT_EQ(value->data, DwordData(static_cast<DWORD>(i))) << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform
