@@ -13,9 +13,10 @@
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  // The application name is also its display name, the default title of every message box.
+  // The display name is not set apart from it: on X11, Qt would append a display name set
+  // explicitly to the window's caption.
   QApplication::setApplicationName("DLL_REGISTRAR");
-  // The default title of every message box of the program.
-  QApplication::setApplicationDisplayName("DLL_REGISTRAR");
 
   QCommandLineParser parser;
   parser.addHelpOption();
