@@ -262,8 +262,8 @@ double decimal_value(std::string_view text, std::size_t i) {
 constexpr int kDoubleDigits = 15;
 constexpr int kSingleDigits = 7;
 // Digits of the probe expansion: enough that a rounding decision is plain from it unless the
-// value sits on, or within 10^-30 of, a tie.
-constexpr int kProbeDigits = 31;
+// value sits on a tie or within a few units of its 20th digit from one.
+constexpr int kProbeDigits = 20;
 // More digits than the exact decimal expansion of any double has (at most 767 significant).
 constexpr int kExactDigits = 800;
 

@@ -334,6 +334,17 @@ bool IsTieAt15Digits(double value) {
   return digits[15] == '5' && digits.find_first_not_of('0', 16) == std::string::npos;
 }
 
+TEST(CStrDouble, RoundsValuesNextToATieByTheirExactDigits) {
+  // Both read as a tie to 20 digits. 940267.6609742695 is exactly
+  // 940267.66097426950000226497…, just above the tie; 3452286.151570905 is exactly
+  // 3452286.1515709049999713897…, just below it.
+  const TextCase cases[] = {
+      {940267.6609742695, "940267.66097427"},
+      {3452286.151570905, "3452286.1515709"},
+  };
+  ExpectTexts(cases);
+}
+
 TEST(CStrDouble, AgreesWithCorrectRoundingAwayFromTies) {
   // Away from exact ties, rounding the exact value to 15 digits is what %.15G does; the
   // values are random doubles in the range that fixed notation covers.
