@@ -12,3 +12,5 @@ orvel_warnings(orvel_platform_sysinfo)
 orvel_test(orvel_platform_registry_test
   SOURCES registry_format_test.cc registry_store_test.cc registry_api_test.cc
   LIBS orvel_platform_registry)
+
+orvel_test(orvel_platform_sysinfo_test SOURCES system_info_test.cc LIBS orvel_platform_sysinfo)

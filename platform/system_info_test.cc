@@ -1,0 +1,103 @@
+// System information over the registry store: the version numbers of the rule, the
+// Windows 7 profile of a new store, and profiles written and read back.
+#include "platform/system_info.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+
+#include "vb/error_testing.h"
+
+namespace platform {
+namespace {
+
+TEST(VersionNumberTest, IsMajorPlusMinorHundredthsInSinglePrecision) {
+  struct Case {
+    std::uint32_t major, minor, bits;
+  };
+  const Case cases[] = {
+      {5, 1, 0x40A051ECU}, {6, 1, 0x40C051ECU},  {6, 0, 0x40C00000U},
+      {6, 2, 0x40C0A3D7U}, {10, 0, 0x41200000U}, {4, 10, 0x40833333U},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.major) + "." + std::to_string(c.minor));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(VersionNumber(c.major, c.minor)), c.bits);
+  }
+}
+
+TEST(StoreSystemInfoTest, NewStoreGetsTheWindows7ProfileOnFirstUse) {
+  const auto store = NewMemoryRegistryStore();
+  const auto info = NewStoreSystemInfo(store);
+
+  EXPECT_EQ(info->OSPlatform(), 2);
+  EXPECT_EQ(info->OSVersion(), 6.01f);
+
+  const RegistryTree tree = store->Read();
+  const RegistryKey* current = tree.Find(RegistryRoot::kLocalMachine,
+                                         {"SOFTWARE", "Microsoft", "Windows NT", "CurrentVersion"});
+  ASSERT_NE(current, nullptr);
+  ASSERT_NE(current->FindValue("ProductName"), nullptr);
+  EXPECT_EQ(current->FindValue("ProductName")->data, TextData("Windows 7 Professional"));
+}
+
+TEST(StoreSystemInfoTest, ExistingProfileIsReadAndNotReplaced) {
+  const auto store = NewMemoryRegistryStore();
+  store->Update([](RegistryTree& tree) {
+    RegistryKey& key =
+        tree.Create(RegistryRoot::kLocalMachine, {"SOFTWARE", "Orvel", "Compatibility"});
+    key.SetValue({"PlatformId", REG_DWORD, DwordData(1)});
+    key.SetValue({"MajorVersion", REG_DWORD, DwordData(4)});
+    key.SetValue({"MinorVersion", REG_DWORD, DwordData(10)});
+    return true;
+  });
+  const auto info = NewStoreSystemInfo(store);
+
+  EXPECT_EQ(info->OSPlatform(), 1);
+  EXPECT_EQ(info->OSVersion(), VersionNumber(4, 10));
+  EXPECT_EQ(ReadProfile(*store), (CompatibilityProfile{1, 4, 10, std::nullopt}));
+}
+
+TEST(StoreSystemInfoTest, NegativePlatformReadsAsItsSixteenBitValue) {
+  const auto store = NewMemoryRegistryStore();
+  WriteProfile(*store, {-1, 6, 1, std::nullopt});
+
+  EXPECT_EQ(NewStoreSystemInfo(store)->OSPlatform(), -1);
+}
+
+TEST(StoreSystemInfoTest, ValuesThatAreNotNumbersFail) {
+  const auto store = NewMemoryRegistryStore();
+  WriteProfile(*store, Windows7Profile());
+  store->Update([](RegistryTree& tree) {
+    tree.Find(RegistryRoot::kLocalMachine, {"SOFTWARE", "Orvel", "Compatibility"})
+        ->SetValue({"MinorVersion", REG_BINARY, {1, 0, 0, 0}});
+    return true;
+  });
+  const auto info = NewStoreSystemInfo(store);
+
+  EXPECT_EQ(info->OSPlatform(), 2);
+  EXPECT_TRUE(vb::testing::RaisesError([&] { info->OSVersion(); }, 13, "Type mismatch"));
+}
+
+TEST(CompatibilityProfileTest, NamedProfilesReadBackAsWritten) {
+  for (const auto& named : NamedProfiles()) {
+    SCOPED_TRACE(std::string(named.name));
+    const auto store = NewMemoryRegistryStore();
+
+    WriteProfile(*store, named.profile);
+
+    EXPECT_EQ(ReadProfile(*store), named.profile);
+  }
+}
+
+TEST(CompatibilityProfileTest, ProfileWithoutNameKeepsTheStoredName) {
+  const auto store = NewMemoryRegistryStore();
+  WriteProfile(*store, Windows7Profile());
+
+  WriteProfile(*store, {2, 6, 0, std::nullopt});
+
+  EXPECT_EQ(ReadProfile(*store), (CompatibilityProfile{2, 6, 0, "Windows 7 Professional"}));
+}
+
+}  // namespace
+}  // namespace platform
