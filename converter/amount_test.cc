@@ -86,8 +86,8 @@ TEST(AmountText, WritesAmountsOfExponentFormInFullAsWritten) {
 }
 
 TEST(AmountText, RaisesWhatTheLeadingNumberRuleRaises) {
-  EXPECT_TRUE(vb::testing::RaisesError([] { AmountText("1E400", Grouping::kIndian); }, 6,
-                                       "Overflow"));
+  EXPECT_TRUE(
+      vb::testing::RaisesError([] { AmountText("1E400", Grouping::kIndian); }, 6, "Overflow"));
   EXPECT_TRUE(vb::testing::RaisesError([] { AmountText("50.5%", Grouping::kIndian); }, 13,
                                        "Type mismatch"));
 }
