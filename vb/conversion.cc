@@ -196,13 +196,13 @@ double decimal_value(std::string_view text, std::size_t i) {
 
   DecimalDigits digits;
   bool after_point = false;
-  int decimals = 0;  // digits written after the point, zeros included
+  bool has_decimals = false;  // a digit after the point, a zero too
   for (; i < text.size(); ++i) {
     const char c = text[i];
     if (is_blank(c)) continue;
     if (is_digit(c)) {
       digits.add(c, after_point);
-      if (after_point) ++decimals;
+      has_decimals = has_decimals || after_point;
       continue;
     }
     if (c == '.' && !after_point) {
@@ -242,11 +242,11 @@ double decimal_value(std::string_view text, std::size_t i) {
   const char suffix = i < text.size() ? text[i] : '\0';
   switch (suffix) {
     case '%':
-      if (decimals > 0) throw type_mismatch();
+      if (has_decimals) throw type_mismatch();
       return to_whole(value, std::numeric_limits<std::int16_t>::min(),
                       std::numeric_limits<std::int16_t>::max());
     case '&':
-      if (decimals > 0) throw type_mismatch();
+      if (has_decimals) throw type_mismatch();
       return to_whole(value, std::numeric_limits<std::int32_t>::min(),
                       std::numeric_limits<std::int32_t>::max());
     case '!':

@@ -75,12 +75,14 @@ TEST(Val, ReadsOneSignAndOnePoint) {
   ExpectValues(cases);
 }
 
-TEST(Val, ASecondSignGivesNegativeZero) {
+TEST(Val, ASignWithoutDigitsReadsAsNegativeZero) {
+  // In «--5» the second sign ends the number before any digit. The text of it is "0".
   for (const char* input : {"--5", "-", "- .", "-abc"}) {
     SCOPED_TRACE(Shown(std::string(input)));
     const double value = Val(input);
     EXPECT_EQ(value, 0.0);
     EXPECT_TRUE(std::signbit(value));
+    EXPECT_EQ(CStr(value), "0");
   }
 }
 
