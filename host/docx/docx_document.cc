@@ -1,0 +1,228 @@
+// The .docx document: an in-memory document wrapped together with its package, whose edit
+// listener writes every edit into the main document part; bookmarks and variables are
+// compared with the XML when saving and only what differs is written.
+#include "host/docx/docx_document.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/docx/main_text.h"
+#include "host/docx/package_parts.h"
+#include "host/docx/xml_part.h"
+#include "host/docx/zip_package.h"
+#include "host/memory/code_points.h"
+#include "host/memory/memory_errors.h"
+
+namespace docx {
+namespace {
+
+using host::memory::BookmarkData;
+using host::memory::cannot_save;
+using host::memory::invalid_document;
+using host::memory::MemoryDocument;
+using host::memory::VariableData;
+
+constexpr char kRelationshipsContentType[] =
+    "application/vnd.openxmlformats-package.relationships+xml";
+
+// The package behind one loaded document and what has changed in it since loading.
+struct Package {
+  explicit Package(ZipPackage zip_package) : zip(std::move(zip_package)) {}
+
+  std::string path;  // the file it was loaded from, for messages
+  ZipPackage zip;
+  std::string main_part;
+  pugi::xml_document main_xml;
+  std::optional<MainText> main_text;
+  bool main_changed = false;
+  std::string settings_part;  // empty while the package has none
+  pugi::xml_document settings_xml;
+  bool settings_changed = false;
+  std::vector<VariableData> saved_variables;  // the variables the settings part holds
+  // Parts changed to make room for a new settings part: its relationship, its content type.
+  std::map<std::string, pugi::xml_document> bookkeeping;
+  std::optional<vb::Error> failure;     // the first edit that could not be written
+  host::memory::EditListener listener;  // the document user's own
+
+  std::string Where(std::string_view part) const { return path + ": part " + std::string(part); }
+  void Parse(std::string_view part, pugi::xml_document& xml) const {
+    ParsePart(Where(part), zip.ReadPart(part), xml);
+  }
+};
+
+class DocxDocument final : public MemoryDocument {
+ public:
+  DocxDocument(std::shared_ptr<MemoryDocument> memory, std::shared_ptr<Package> package)
+      : memory_(std::move(memory)), package_(std::move(package)) {}
+
+  std::shared_ptr<host::Range> Content() override { return memory_->Content(); }
+  std::shared_ptr<host::Range> Range(std::int32_t start, std::int32_t end) override {
+    return memory_->Range(start, end);
+  }
+  std::shared_ptr<host::Bookmarks> Bookmarks() override { return memory_->Bookmarks(); }
+  std::shared_ptr<host::Variables> Variables() override { return memory_->Variables(); }
+  std::shared_ptr<host::Selection> Selection() override { return memory_->Selection(); }
+  host::memory::DocumentData Data() const override { return memory_->Data(); }
+  void SetEditListener(host::memory::EditListener listener) override {
+    package_->listener = std::move(listener);
+  }
+
+  Package& package() const { return *package_; }
+
+ private:
+  std::shared_ptr<MemoryDocument> memory_;
+  std::shared_ptr<Package> package_;
+};
+
+std::string find_main_part(const Package& package) {
+  std::string main;
+  if (package.zip.Has(kPackageRelationshipsPart)) {
+    pugi::xml_document rels;
+    package.Parse(kPackageRelationshipsPart, rels);
+    main = FindRelatedPart(rels, "", "officeDocument");
+    if (!main.empty() && !package.zip.Has(main)) main.clear();
+  }
+  if (main.empty() && package.zip.Has("word/document.xml")) main = "word/document.xml";
+  if (main.empty()) throw invalid_document(package.path + " has no main document");
+  return main;
+}
+
+// The settings part that the main document's relationships name, if it is there.
+std::string find_settings_part(const Package& package) {
+  const std::string rels_part = RelationshipsPartOf(package.main_part);
+  if (!package.zip.Has(rels_part)) return {};
+  pugi::xml_document rels;
+  package.Parse(rels_part, rels);
+  std::string settings = FindRelatedPart(rels, package.main_part, "settings");
+  return !settings.empty() && package.zip.Has(settings) ? settings : std::string();
+}
+
+// A bookkeeping part, parsed once; a relationships part that is missing starts empty.
+pugi::xml_document& bookkeeping_part(Package& package, const std::string& part) {
+  const auto [it, added] = package.bookkeeping.try_emplace(part);
+  if (added) {
+    if (package.zip.Has(part)) {
+      package.Parse(part, it->second);
+    } else if (part.ends_with(".rels")) {
+      NewRelationshipsPart(it->second);
+    } else {
+      package.bookkeeping.erase(it);
+      throw cannot_save("the package has no " + part);
+    }
+  }
+  return it->second;
+}
+
+// Creates the settings part beside the main document, related to it, with its content type.
+void create_settings_part(Package& package) {
+  const std::size_t slash = package.main_part.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? std::string() : package.main_part.substr(0, slash + 1);
+  std::string name = folder + "settings.xml";
+  for (int number = 2; package.zip.Has(name); ++number) {
+    name = folder + "settings" + std::to_string(number) + ".xml";
+  }
+  pugi::xml_document& types = bookkeeping_part(package, std::string(kContentTypesPart));
+  pugi::xml_document& rels = bookkeeping_part(package, RelationshipsPartOf(package.main_part));
+  EnsureDefault(types, "rels", kRelationshipsContentType);
+  AddOverride(types, name, kSettingsContentType);
+  AddRelationship(rels, kSettingsRelationship, name.substr(folder.size()));
+  NewSettingsPart(package.settings_xml);
+  package.settings_part = name;
+}
+
+// Writes the model's bookmarks into the XML where they differ from it: a bookmark whose
+// markers still stand where the model has it is left alone; one that moved, went or came
+// is removed and written again at its place.
+void write_bookmarks(Package& package, const std::vector<BookmarkData>& bookmarks) {
+  MainText& text = *package.main_text;
+  std::map<std::string, const BookmarkData*, std::less<>> wanted;
+  for (const BookmarkData& bookmark : bookmarks) wanted.emplace(bookmark.name, &bookmark);
+  std::int64_t next_id = text.HighestBookmarkId() + 1;
+  std::vector<std::pair<std::string, const BookmarkData*>> to_place;  // id, bookmark
+  std::set<std::string, std::less<>> in_file;
+  for (const MarkedBookmark& marked : text.Bookmarks()) {
+    if (marked.name.starts_with('_')) continue;
+    in_file.insert(marked.name);
+    const auto it = wanted.find(marked.name);
+    if (it != wanted.end() && it->second->start == marked.start && it->second->end == marked.end) {
+      continue;
+    }
+    text.RemoveBookmark(marked.name);
+    package.main_changed = true;
+    if (it != wanted.end()) to_place.emplace_back(marked.id, it->second);
+  }
+  for (const BookmarkData& bookmark : bookmarks) {
+    if (in_file.contains(bookmark.name)) continue;
+    text.RemoveBookmark(bookmark.name);
+    to_place.emplace_back(std::to_string(next_id++), &bookmark);
+  }
+  for (const auto& [id, bookmark] : to_place) {
+    text.PlaceBookmark(id, bookmark->name, bookmark->start, bookmark->end);
+    package.main_changed = true;
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<MemoryDocument> LoadDocx(const std::filesystem::path& path) {
+  auto package = std::make_shared<Package>(ZipPackage::Read(path.string()));
+  package->path = path.string();
+  package->main_part = find_main_part(*package);
+  package->Parse(package->main_part, package->main_xml);
+  package->main_text.emplace(package->main_xml);
+  package->settings_part = find_settings_part(*package);
+  if (!package->settings_part.empty()) {
+    package->Parse(package->settings_part, package->settings_xml);
+    package->saved_variables = ReadDocVars(package->settings_xml);
+  }
+
+  host::memory::DocumentData data;
+  data.text = package->main_text->Text();
+  for (const MarkedBookmark& bookmark : package->main_text->Bookmarks()) {
+    if (!bookmark.name.starts_with('_')) {
+      data.bookmarks.push_back({bookmark.name, bookmark.start, bookmark.end});
+    }
+  }
+  data.variables = package->saved_variables;
+  std::shared_ptr<MemoryDocument> memory = host::memory::NewMemoryDocument(data);
+  memory->SetEditListener([package](std::int32_t start, std::int32_t end, std::string_view text) {
+    if (!package->failure) {
+      try {
+        package->main_text->Replace(start, end, host::memory::DecodeUtf8(text));
+        package->main_changed = true;
+      } catch (const vb::Error& error) {
+        package->failure = error;
+      }
+    }
+    if (package->listener) package->listener(start, end, text);
+  });
+  return std::make_shared<DocxDocument>(std::move(memory), std::move(package));
+}
+
+void SaveDocx(const std::filesystem::path& path, const MemoryDocument& document) {
+  const auto* docx = dynamic_cast<const DocxDocument*>(&document);
+  if (!docx) throw cannot_save("the document was not loaded from a .docx file");
+  Package& package = docx->package();
+  if (package.failure) throw *package.failure;
+  const host::memory::DocumentData data = document.Data();
+  write_bookmarks(package, data.bookmarks);
+  if (data.variables != package.saved_variables) {
+    if (package.settings_part.empty()) create_settings_part(package);
+    WriteDocVars(package.settings_xml, data.variables);
+    package.saved_variables = data.variables;
+    package.settings_changed = true;
+  }
+
+  std::map<std::string, std::string> parts;
+  if (package.main_changed) parts[package.main_part] = SerializePart(package.main_xml);
+  if (package.settings_changed) parts[package.settings_part] = SerializePart(package.settings_xml);
+  for (const auto& [part, xml] : package.bookkeeping) parts[part] = SerializePart(xml);
+  package.zip.Write(path.string(), parts);
+}
+
+}  // namespace docx

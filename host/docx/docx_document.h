@@ -1,0 +1,39 @@
+// A .docx file as an in-memory document (host/memory/memory_document.h): its main text,
+// bookmarks and document variables are loaded into the model, every edit of the model is
+// written into the package's XML as it happens, and saving writes the package back with
+// everything the run did not change kept as it was.
+//
+// What the model holds: the main text as host/docx/main_text.h counts it (headers,
+// footers, footnotes and text boxes are other stories and are not loaded); the bookmarks
+// whose start and end markers are both there, except the hidden ones (names beginning
+// with "_", such as "_GoBack"), which the word processor leaves out of its collections too
+// and which stay untouched in the file; the document variables of the settings part. The
+// selection starts as an insertion point at 0 and is not saved.
+//
+// Errors: LoadDocx raises file_not_found() or file_access_error() for the file, and
+// invalid_document() for everything that makes it no sound .docx: not a zip package, no
+// main document, malformed XML (with the part, line and column), a document type or
+// entity declaration, a part past 256 MiB. SaveDocx raises cannot_save() for a document
+// that LoadDocx did not make, or when an edit could not be written into the XML (an edit
+// across a table cell end, say; the model took it, the file cannot), and
+// file_access_error() when the file cannot be written. Nothing is written then.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "host/memory/memory_document.h"
+
+namespace docx {
+
+// The document in the .docx file at `path`.
+std::shared_ptr<host::memory::MemoryDocument> LoadDocx(const std::filesystem::path& path);
+
+// Writes `document`, which LoadDocx made, to `path` (the file it came from or another) as
+// a new file beside `path` that replaces it only when complete: the main document part
+// when its text or bookmarks changed, the settings part when the variables changed
+// (created, with its relationship and content type, when the package had none), every
+// other entry copied byte for byte.
+void SaveDocx(const std::filesystem::path& path, const host::memory::MemoryDocument& document);
+
+}  // namespace docx

@@ -1,0 +1,273 @@
+// Relationships, content types and document variables, read and written in place in their
+// parsed parts, so that everything else in those parts stays as it was.
+#include "host/docx/package_parts.h"
+
+#include <set>
+#include <vector>
+
+#include "host/docx/xml_part.h"
+
+namespace docx {
+namespace {
+
+constexpr char kRelationshipsNamespace[] =
+    "http://schemas.openxmlformats.org/package/2006/relationships";
+constexpr char kContentTypesNamespace[] =
+    "http://schemas.openxmlformats.org/package/2006/content-types";
+
+// The elements that come ahead of w:docVars in the settings (CT_Settings), up to w:compat.
+const std::set<std::string_view, std::less<>> kAheadOfDocVars = {
+    "writeProtection",
+    "view",
+    "zoom",
+    "removePersonalInformation",
+    "removeDateAndTime",
+    "doNotDisplayPageBoundaries",
+    "displayBackgroundShape",
+    "printPostScriptOverText",
+    "printFractionalCharacterWidth",
+    "printFormsData",
+    "embedTrueTypeFonts",
+    "embedSystemFonts",
+    "saveSubsetFonts",
+    "saveFormsData",
+    "mirrorMargins",
+    "alignBordersAndEdges",
+    "bordersDoNotSurroundHeader",
+    "bordersDoNotSurroundFooter",
+    "gutterAtTop",
+    "hideSpellingErrors",
+    "hideGrammaticalErrors",
+    "activeWritingStyle",
+    "proofState",
+    "formsDesign",
+    "attachedTemplate",
+    "linkStyles",
+    "stylePaneFormatFilter",
+    "stylePaneSortMethod",
+    "documentType",
+    "mailMerge",
+    "revisionView",
+    "trackRevisions",
+    "doNotTrackMoves",
+    "doNotTrackFormatting",
+    "documentProtection",
+    "autoFormatOverride",
+    "styleLockTheme",
+    "styleLockQFSet",
+    "defaultTabStop",
+    "autoHyphenation",
+    "consecutiveHyphenLimit",
+    "hyphenationZone",
+    "doNotHyphenateCaps",
+    "showEnvelope",
+    "summaryLength",
+    "clickAndTypeStyle",
+    "defaultTableStyle",
+    "evenAndOddHeaders",
+    "bookFoldRevPrinting",
+    "bookFoldPrinting",
+    "bookFoldPrintingSheets",
+    "drawingGridHorizontalSpacing",
+    "drawingGridVerticalSpacing",
+    "displayHorizontalDrawingGridEvery",
+    "displayVerticalDrawingGridEvery",
+    "doNotUseMarginsForDrawingGridOrigin",
+    "drawingGridHorizontalOrigin",
+    "drawingGridVerticalOrigin",
+    "doNotShadeFormData",
+    "noPunctuationKerning",
+    "characterSpacingControl",
+    "printTwoOnOne",
+    "strictFirstAndLastChars",
+    "noLineBreaksAfter",
+    "noLineBreaksBefore",
+    "savePreviewPicture",
+    "doNotValidateAgainstSchema",
+    "saveInvalidXml",
+    "ignoreMixedContent",
+    "alwaysShowPlaceholderText",
+    "doNotDemarcateInvalidXml",
+    "saveXmlDataOnly",
+    "useXSLTWhenSaving",
+    "saveThroughXslt",
+    "showXMLTags",
+    "alwaysMergeEmptyNamespace",
+    "updateFields",
+    "hdrShapeDefaults",
+    "footnotePr",
+    "endnotePr",
+    "compat"};
+
+// The local part of an element or attribute name.
+std::string_view local_name(std::string_view name) {
+  const auto colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+// The folder of a part, with its "/", or empty for a part at the top.
+std::string_view folder_of(std::string_view part) {
+  const auto slash = part.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : part.substr(0, slash + 1);
+}
+
+// A relationship target resolved against the source's folder: "." and ".." segments
+// applied, a leading "/" meaning the package root. Empty when it climbs out of the package.
+std::string resolve(std::string_view folder, std::string_view target) {
+  std::string path = target.starts_with('/') ? std::string(target.substr(1))
+                                             : std::string(folder) + std::string(target);
+  std::vector<std::string> segments;
+  std::size_t begin = 0;
+  while (begin <= path.size()) {
+    const auto slash = std::min(path.find('/', begin), path.size());
+    const std::string segment = path.substr(begin, slash - begin);
+    if (segment == "..") {
+      if (segments.empty()) return {};
+      segments.pop_back();
+    } else if (!segment.empty() && segment != ".") {
+      segments.push_back(segment);
+    }
+    begin = slash + 1;
+  }
+  std::string resolved;
+  for (const std::string& segment : segments) {
+    resolved += (resolved.empty() ? "" : "/") + segment;
+  }
+  return resolved;
+}
+
+std::string qualified_like(pugi::xml_node root, std::string_view local) {
+  const std::string_view name = root.name();
+  const auto colon = name.find(':');
+  return colon == std::string_view::npos
+             ? std::string(local)
+             : std::string(name.substr(0, colon + 1)) + std::string(local);
+}
+
+}  // namespace
+
+std::string RelationshipsPartOf(std::string_view source) {
+  const std::string_view folder = folder_of(source);
+  return std::string(folder) + "_rels/" + std::string(source.substr(folder.size())) + ".rels";
+}
+
+std::string FindRelatedPart(const pugi::xml_document& rels, std::string_view source,
+                            std::string_view type_name) {
+  const std::string suffix = "/" + std::string(type_name);
+  for (pugi::xml_node relationship : rels.document_element().children()) {
+    if (local_name(relationship.name()) != "Relationship") continue;
+    const std::string_view type = relationship.attribute("Type").value();
+    if (!type.ends_with(suffix) ||
+        std::string_view(relationship.attribute("TargetMode").value()) == "External") {
+      continue;
+    }
+    return resolve(folder_of(source), relationship.attribute("Target").value());
+  }
+  return {};
+}
+
+void NewRelationshipsPart(pugi::xml_document& rels) {
+  rels.reset();
+  pugi::xml_node declaration = rels.append_child(pugi::node_declaration);
+  declaration.append_attribute("version") = "1.0";
+  declaration.append_attribute("encoding") = "UTF-8";
+  declaration.append_attribute("standalone") = "yes";
+  rels.append_child("Relationships").append_attribute("xmlns") = kRelationshipsNamespace;
+}
+
+void AddRelationship(pugi::xml_document& rels, std::string_view type, std::string_view target) {
+  pugi::xml_node root = rels.document_element();
+  std::set<std::string, std::less<>> ids;
+  for (pugi::xml_node relationship : root.children()) {
+    ids.insert(relationship.attribute("Id").value());
+  }
+  int number = 1;
+  while (ids.contains("rId" + std::to_string(number))) ++number;
+  pugi::xml_node relationship = root.append_child(qualified_like(root, "Relationship").c_str());
+  relationship.append_attribute("Id") = ("rId" + std::to_string(number)).c_str();
+  relationship.append_attribute("Type") = std::string(type).c_str();
+  relationship.append_attribute("Target") = std::string(target).c_str();
+}
+
+void AddOverride(pugi::xml_document& types, std::string_view part, std::string_view content_type) {
+  pugi::xml_node root = types.document_element();
+  pugi::xml_node override_entry = root.append_child(qualified_like(root, "Override").c_str());
+  override_entry.append_attribute("PartName") = ("/" + std::string(part)).c_str();
+  override_entry.append_attribute("ContentType") = std::string(content_type).c_str();
+}
+
+void EnsureDefault(pugi::xml_document& types, std::string_view extension,
+                   std::string_view content_type) {
+  pugi::xml_node root = types.document_element();
+  for (pugi::xml_node entry : root.children()) {
+    if (local_name(entry.name()) == "Default" &&
+        std::string_view(entry.attribute("Extension").value()) == extension) {
+      return;
+    }
+  }
+  // Defaults come ahead of the overrides.
+  pugi::xml_node first_override;
+  for (pugi::xml_node entry : root.children()) {
+    if (local_name(entry.name()) == "Override") {
+      first_override = entry;
+      break;
+    }
+  }
+  const std::string name = qualified_like(root, "Default");
+  pugi::xml_node entry = first_override ? root.insert_child_before(name.c_str(), first_override)
+                                        : root.append_child(name.c_str());
+  entry.append_attribute("Extension") = std::string(extension).c_str();
+  entry.append_attribute("ContentType") = std::string(content_type).c_str();
+}
+
+void NewSettingsPart(pugi::xml_document& settings) {
+  settings.reset();
+  pugi::xml_node declaration = settings.append_child(pugi::node_declaration);
+  declaration.append_attribute("version") = "1.0";
+  declaration.append_attribute("encoding") = "UTF-8";
+  declaration.append_attribute("standalone") = "yes";
+  settings.append_child("w:settings").append_attribute("xmlns:w") =
+      std::string(kWordNamespace).c_str();
+}
+
+std::vector<host::memory::VariableData> ReadDocVars(const pugi::xml_document& settings) {
+  pugi::xml_node root = settings.document_element();
+  const QualifiedNames w = WordNames(root);
+  std::vector<host::memory::VariableData> variables;
+  std::set<std::string, std::less<>> seen;
+  for (pugi::xml_node variable : root.child(w("docVars").c_str()).children()) {
+    if (!w.Is(variable, "docVar")) continue;
+    std::string name = variable.attribute(w("name").c_str()).value();
+    if (name.empty() || !seen.insert(name).second) continue;
+    variables.push_back({std::move(name), variable.attribute(w("val").c_str()).value()});
+  }
+  return variables;
+}
+
+void WriteDocVars(pugi::xml_document& settings,
+                  const std::vector<host::memory::VariableData>& variables) {
+  pugi::xml_node root = settings.document_element();
+  const QualifiedNames w = WordNames(root);
+  const std::string docvars_name = w("docVars");
+  pugi::xml_node docvars = root.child(docvars_name.c_str());
+  if (variables.empty()) {
+    root.remove_child(docvars);
+    return;
+  }
+  if (!docvars) {
+    pugi::xml_node last_ahead;
+    for (pugi::xml_node child : root.children()) {
+      if (kAheadOfDocVars.contains(w.Local(child))) last_ahead = child;
+    }
+    docvars = last_ahead ? root.insert_child_after(docvars_name.c_str(), last_ahead)
+                         : root.prepend_child(docvars_name.c_str());
+  }
+  while (docvars.first_child()) docvars.remove_child(docvars.first_child());
+  for (const host::memory::VariableData& variable : variables) {
+    pugi::xml_node entry = docvars.append_child(w("docVar").c_str());
+    entry.append_attribute(w("name").c_str()) = variable.name.c_str();
+    entry.append_attribute(w("val").c_str()) = variable.value.c_str();
+  }
+}
+
+}  // namespace docx

@@ -1,0 +1,89 @@
+// Parsing and writing the XML parts, and the prefix of a namespace in a part.
+#include "host/docx/xml_part.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+#include "host/memory/memory_errors.h"
+
+namespace docx {
+namespace {
+
+using host::memory::invalid_document;
+
+// Line and column (from 1) of a byte offset, counting columns in bytes.
+std::string place_of(const std::string& bytes, std::ptrdiff_t offset) {
+  const auto end = bytes.begin() +
+                   std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(bytes.size()));
+  const auto lines = std::count(bytes.begin(), end, '\n');
+  const auto line_start = std::find(std::make_reverse_iterator(end), bytes.rend(), '\n').base();
+  return "line " + std::to_string(lines + 1) + ", column " + std::to_string(end - line_start + 1);
+}
+
+}  // namespace
+
+void ParsePart(std::string_view where, const std::string& bytes, pugi::xml_document& document) {
+  for (const std::string_view declaration : {"<!DOCTYPE", "<!ENTITY"}) {
+    const auto found = std::search(
+        bytes.begin(), bytes.end(), declaration.begin(), declaration.end(),
+        [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+    if (found != bytes.end()) {
+      throw invalid_document(std::string(where) + " holds a " + std::string(declaration.substr(2)) +
+                             " declaration, which is refused");
+    }
+  }
+  const pugi::xml_parse_result result =
+      document.load_buffer(bytes.data(), bytes.size(), kParseOptions);
+  if (!result) {
+    throw invalid_document(std::string(where) + " is not well-formed XML at " +
+                           place_of(bytes, result.offset) + ": " + result.description());
+  }
+  if (!document.document_element()) {
+    throw invalid_document(std::string(where) + " has no root element");
+  }
+}
+
+std::string SerializePart(const pugi::xml_document& document) {
+  std::ostringstream out;
+  document.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  return std::move(out).str();
+}
+
+QualifiedNames::QualifiedNames(pugi::xml_node root, std::string_view uri, std::string_view fallback)
+    : prefix_(fallback.empty() ? std::string() : std::string(fallback) + ":") {
+  for (const pugi::xml_attribute attribute : root.attributes()) {
+    const std::string_view attribute_name = attribute.name();
+    if (attribute.value() != uri) continue;
+    if (attribute_name == "xmlns") {
+      prefix_.clear();
+      return;
+    }
+    if (attribute_name.starts_with("xmlns:")) {
+      prefix_ = std::string(attribute_name.substr(6)) + ":";
+      return;
+    }
+  }
+}
+
+std::string QualifiedNames::operator()(std::string_view local) const {
+  return prefix_ + std::string(local);
+}
+
+std::string_view QualifiedNames::Local(pugi::xml_node node) const {
+  const std::string_view name = node.name();
+  if (node.type() != pugi::node_element || !name.starts_with(prefix_)) return {};
+  const std::string_view local = name.substr(prefix_.size());
+  return local.find(':') == std::string_view::npos ? local : std::string_view();
+}
+
+QualifiedNames WordNames(pugi::xml_node root) {
+  for (const pugi::xml_attribute attribute : root.attributes()) {
+    if (attribute.value() == kStrictWordNamespace) {
+      return QualifiedNames(root, kStrictWordNamespace, "w");
+    }
+  }
+  return QualifiedNames(root, kWordNamespace, "w");
+}
+
+}  // namespace docx

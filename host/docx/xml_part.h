@@ -1,0 +1,52 @@
+// The XML parts of a package: parsed with the options that keep one-space text and the
+// declaration, refused when they declare a document type or an entity, written back
+// without reformatting; and the names of the WordprocessingML elements under whatever
+// prefix a part binds to that namespace.
+#pragma once
+
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+
+namespace docx {
+
+// The parse options of every part.
+inline constexpr unsigned kParseOptions =
+    pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_declaration;
+
+// Parses the bytes of a part into `document`. Raises invalid_document(), beginning with
+// `where` (the file and the part), when the text holds a document type or an entity
+// declaration (looked for in the raw text, before parsing) or is not well-formed XML (with
+// its line and column).
+void ParsePart(std::string_view where, const std::string& bytes, pugi::xml_document& document);
+
+// The part's XML text, the declaration included, without indentation.
+std::string SerializePart(const pugi::xml_document& document);
+
+// Element names of one namespace under the prefix that a part's root element binds to it.
+class QualifiedNames {
+ public:
+  // The prefix that `root` or the element itself declares for `uri`; `fallback` when none
+  // does.
+  QualifiedNames(pugi::xml_node root, std::string_view uri, std::string_view fallback);
+  // The qualified name of a local name: "w:p" for "p".
+  std::string operator()(std::string_view local) const;
+  // The local name of `node` when it is in this namespace, else empty.
+  std::string_view Local(pugi::xml_node node) const;
+  bool Is(pugi::xml_node node, std::string_view local) const { return Local(node) == local; }
+
+ private:
+  std::string prefix_;  // with its ":", or empty for the default namespace
+};
+
+// The namespace of the main document, the settings and their elements (transitional and
+// strict conformance).
+inline constexpr std::string_view kWordNamespace =
+    "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+inline constexpr std::string_view kStrictWordNamespace =
+    "http://purl.oclc.org/ooxml/wordprocessingml/main";
+
+// The WordprocessingML names of a part whose root element is `root`.
+QualifiedNames WordNames(pugi::xml_node root);
+
+}  // namespace docx

@@ -1,0 +1,50 @@
+// A .docx file as a zip package: the file's bytes read once, its parts read on demand with
+// a size cap, and the package written back to disk with some parts replaced or added and
+// every other entry copied exactly as it was (compressed bytes included).
+//
+// Errors: file_not_found() and file_access_error() (host/memory/memory_errors.h) for the
+// file system, invalid_document() for a file that is not a zip package, a missing part or a
+// part past the size cap.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace docx {
+
+// The largest uncompressed part that is read, declared or actual: 256 MiB.
+inline constexpr std::uint64_t kMaxPartSize = std::uint64_t{256} << 20;
+
+class ZipPackage {
+ public:
+  // Reads the file at `path` whole and opens it as a zip package. Raises file_not_found()
+  // when there is no such file, file_access_error() when it cannot be read, and
+  // invalid_document() when it is not a zip package.
+  static ZipPackage Read(const std::string& path);
+
+  ZipPackage(ZipPackage&&) noexcept;
+  ZipPackage& operator=(ZipPackage&&) noexcept;
+  ~ZipPackage();
+
+  // Whether an entry of exactly this name (no leading "/") exists.
+  bool Has(std::string_view name) const;
+  // The uncompressed bytes of the entry. Raises invalid_document() when there is no such
+  // entry, when its declared or its actual size passes `cap`, or when it cannot be read.
+  std::string ReadPart(std::string_view name, std::uint64_t cap = kMaxPartSize) const;
+  // Writes the package to `path`: the entries of `parts` replace the entries of the same
+  // name or are added behind the others; every other entry is copied unchanged. The file
+  // is written beside `path` under a temporary name and renamed into place only when
+  // complete, so `path` is either left as it was or replaced whole. Raises
+  // file_access_error() when the file cannot be written.
+  void Write(const std::string& path, const std::map<std::string, std::string>& parts) const;
+
+ private:
+  struct State;
+  explicit ZipPackage(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace docx
