@@ -11,7 +11,6 @@
 #include "vb/error.h"
 #include "vb/integer.h"
 #include "vb/msgbox.h"
-#include "vb/strings.h"
 
 namespace words_indian {
 
@@ -28,13 +27,13 @@ constexpr std::string_view kAbsent = "0";
 
 constexpr std::string_view kDecimalsPrompt = "Only first two decimal places will be considered.";
 constexpr std::string_view kDecimalsTitle = "More than two decimal positions";
-// The characters that the leading-number rule skips, so the ones that may precede a sign.
-constexpr std::string_view kBlanks = " \t\n\r";
 constexpr std::string_view kNegativeAmount =
     "The amount is negative: only amounts of zero or more can be written in words";
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// The characters that the leading-number rule skips, so the ones that may precede a sign.
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The value of a single character: its digit, or 0 for any other character.
 std::int64_t character_value(char c) { return is_digit(c) ? c - '0' : 0; }
@@ -42,12 +41,13 @@ std::int64_t character_value(char c) { return is_digit(c) ? c - '0' : 0; }
 // A value as a table index: rounded half to even, as the runtime rounds an index. Past the
 // runtime's 32-bit index range it overflows.
 std::int64_t table_index(double value) {
-  const double rounded = std::nearbyint(value);
-  if (!(rounded >= std::numeric_limits<std::int32_t>::min() &&
-        rounded <= std::numeric_limits<std::int32_t>::max())) {
+  if (!(value >= std::numeric_limits<std::int32_t>::min() &&
+        value <= std::numeric_limits<std::int32_t>::max())) {
     throw vb::overflow();
   }
-  return static_cast<std::int64_t>(rounded);
+  const auto whole = static_cast<std::int64_t>(value);
+  if (static_cast<double>(whole) == value) return whole;
+  return static_cast<std::int64_t>(std::nearbyint(value));
 }
 
 // The single digit of the hundreds place as the decimal text of its value: a character that
@@ -60,46 +60,58 @@ std::string_view slice(std::string_view text, std::ptrdiff_t from, std::ptrdiff_
   return text.substr(start, static_cast<std::size_t>(to) - start);
 }
 
-// The groups that the last seven characters of an integer text give, and their words.
-struct SevenDigitGroups {
-  std::string_view U = kAbsent;  // last-two group
-  std::string_view H = kAbsent;  // hundreds digit
-  std::string_view T = kAbsent;  // thousand group
-  std::string_view L = kAbsent;  // lakh group
-  Phrase WU, WH, WT, WL;
+// A digit group, its value and its words.
+struct Group {
+  std::string_view text = kAbsent;
+  double value = 0;
+  Phrase words;
 };
+
+// The groups that the last seven characters of an integer text give.
+struct SevenDigitGroups {
+  Group U;  // last-two group
+  Group H;  // hundreds digit
+  Group T;  // thousand group
+  Group L;  // lakh group
+};
+
+// Takes the value and the words of a group whose text is cut.
+void take_words(const converter::WordTables& tables, Group& group) {
+  group.value = value_of(group.text);
+  group.words = two_digit_words(tables, group.text, group.value);
+}
 
 // Cuts the groups below the crore group and takes their words, last-two group first.
 SevenDigitGroups last_seven(const converter::WordTables& tables, std::string_view I) {
   SevenDigitGroups groups;
   const auto n = static_cast<std::ptrdiff_t>(I.size());
-  if (n == 1) groups.U = I;
-  if (n >= 2) groups.U = I.substr(I.size() - 2);
-  if (n >= 3) groups.H = digit_text(I[I.size() - 3]);
-  if (n >= 4) groups.T = slice(I, n - 5, n - 3);
-  if (n >= 6) groups.L = slice(I, n - 7, n - 5);
-  groups.WU = two_digit_words(tables, groups.U);
-  groups.WH = two_digit_words(tables, groups.H);
-  groups.WT = two_digit_words(tables, groups.T);
-  groups.WL = two_digit_words(tables, groups.L);
+  if (n == 1) groups.U.text = I;
+  if (n >= 2) groups.U.text = I.substr(I.size() - 2);
+  if (n >= 3) groups.H.text = digit_text(I[I.size() - 3]);
+  if (n >= 4) groups.T.text = slice(I, n - 5, n - 3);
+  if (n >= 6) groups.L.text = slice(I, n - 7, n - 5);
+  take_words(tables, groups.U);
+  take_words(tables, groups.H);
+  take_words(tables, groups.T);
+  take_words(tables, groups.L);
   return groups;
 }
 
 // Appends the groups that are not 0, each by its value, with their joiners.
 void append_groups(const SevenDigitGroups& groups, std::string& out) {
-  if (value_of(groups.L) != 0) {
-    groups.WL.append_to(out);
+  if (groups.L.value != 0) {
+    groups.L.words.append_to(out);
     out.append(kLakh);
   }
-  if (value_of(groups.T) != 0) {
-    groups.WT.append_to(out);
+  if (groups.T.value != 0) {
+    groups.T.words.append_to(out);
     out.append(kThousand);
   }
-  if (value_of(groups.H) != 0) {
-    groups.WH.append_to(out);
+  if (groups.H.value != 0) {
+    groups.H.words.append_to(out);
     out.append(kHundred);
   }
-  if (value_of(groups.U) != 0) groups.WU.append_to(out);
+  if (groups.U.value != 0) groups.U.words.append_to(out);
 }
 
 // The words of a crore group of three or more characters, a non-zero amount of its own:
@@ -154,18 +166,11 @@ void INIT_ARR(converter::WordTables& tables) {
   tables.ONES_ARR[19] = "nineteen";
 }
 
-double value_of(std::string_view text) {
-  if (text.size() > 3) return vb::Val(text);
-  double value = 0;
-  for (const char c : text) {
-    if (!is_digit(c)) return vb::Val(text);
-    value = value * 10 + (c - '0');
-  }
-  return value;
+Phrase two_digit_words(const converter::WordTables& tables, std::string_view g) {
+  return two_digit_words(tables, g, value_of(g));
 }
 
-Phrase two_digit_words(const converter::WordTables& tables, std::string_view g) {
-  const double v = value_of(g);
+Phrase two_digit_words(const converter::WordTables& tables, std::string_view g, double v) {
   if (v < 20) return {tables.ONES_ARR[table_index(v)], {}, {}};
   const std::string& tens = tables.TENS_ARR[character_value(g.front())];
   const std::int64_t last = character_value(g.back());
@@ -180,13 +185,13 @@ std::string TWO_DIGITS(const converter::WordTables& tables, std::string_view g) 
 }
 
 std::optional<AmountText> cut_amount(std::string_view ch_amt) {
-  const auto sign = ch_amt.find_first_not_of(kBlanks);
-  if (sign != std::string_view::npos && ch_amt[sign] == '-') {
-    throw vb::invalid_procedure_call(kNegativeAmount);
+  for (const char c : ch_amt) {
+    if (c == '-') throw vb::invalid_procedure_call(kNegativeAmount);
+    if (!is_blank(c)) break;
   }
 
   const std::size_t point = ch_amt.find('.');
-  if (point == std::string_view::npos) return AmountText{ch_amt, {}};
+  if (point == std::string_view::npos) return AmountText{ch_amt, {}, 0};
 
   const std::int16_t p = vb::to_integer(static_cast<std::int64_t>(point) + 1);
   const std::string_view R = ch_amt.substr(static_cast<std::size_t>(p));
@@ -194,8 +199,11 @@ std::optional<AmountText> cut_amount(std::string_view ch_amt) {
                           vb::MsgBoxResult::kCancel) {
     return std::nullopt;
   }
-  AmountText amount{ch_amt.substr(0, point), std::string(R.substr(0, 2))};
-  if (vb::Trim(amount.hundredths).size() < 2) amount.hundredths.push_back('0');
+  AmountText amount{ch_amt.substr(0, point), {}, 0};
+  amount.hundredths_size = R.copy(amount.hundredths_text.data(), 2);
+  if (trimmed(amount.hundredths()).size() < 2) {
+    amount.hundredths_text[amount.hundredths_size++] = '0';
+  }
   return amount;
 }
 
@@ -205,32 +213,34 @@ void amt_words(const converter::WordTables& tables, std::string& WRDS, const std
   const std::optional<AmountText> amount = cut_amount(ch_amt);
   if (!amount) return;
   const std::string_view I = amount->integer;
-  const std::string_view D = amount->hundredths;
 
-  const Phrase WP = two_digit_words(tables, D);
+  Group D;
+  D.text = amount->hundredths();
+  take_words(tables, D);
   const SevenDigitGroups groups = last_seven(tables, I);
 
   // The crore group: up to nine digits it is at most two and has its two-digit words; a
   // longer amount gives it every character before the last seven.
-  const std::string_view C = I.size() > 7 ? I.substr(0, I.size() - 7) : kAbsent;
+  Group C;
+  if (I.size() > 7) C.text = I.substr(0, I.size() - 7);
   std::string long_crore;
-  Phrase WC;
-  if (C.size() <= 2) {
-    WC = two_digit_words(tables, C);
-  } else if (value_of(C) != 0) {
-    long_crore = crore_words(tables, C);
-    WC = {long_crore, {}, {}};
+  if (C.text.size() <= 2) {
+    take_words(tables, C);
+  } else {
+    C.value = value_of(C.text);
+    if (C.value != 0) long_crore = crore_words(tables, C.text);
+    C.words = {long_crore, {}, {}};
   }
 
   WRDS.clear();
-  if (value_of(C) != 0) {
-    WC.append_to(WRDS);
+  if (C.value != 0) {
+    C.words.append_to(WRDS);
     WRDS.append(kCrore);
   }
   append_groups(groups, WRDS);
-  if (value_of(D) != 0) {
+  if (D.value != 0) {
     WRDS.append(WRDS.empty() ? kBlank : kAnd).append(unt).append(kBlank);
-    WP.append_to(WRDS);
+    D.words.append_to(WRDS);
   }
   if (!WRDS.empty()) in_words = WRDS;
 }

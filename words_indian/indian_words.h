@@ -5,11 +5,14 @@
 // this one, which is why those pieces are declared here too.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "converter/word_tables.h"
+#include "vb/conversion.h"
 
 namespace words_indian {
 
@@ -45,22 +48,47 @@ struct Phrase {
   std::string_view tail;
 
   bool empty() const { return head.empty() && gap.empty() && tail.empty(); }
-  void append_to(std::string& out) const { out.append(head).append(gap).append(tail); }
+  void append_to(std::string& out) const {
+    out.append(head);
+    if (!gap.empty()) out.append(gap);
+    if (!tail.empty()) out.append(tail);
+  }
 };
 
-// TWO_DIGITS without building its text; the same words and the same errors.
-Phrase two_digit_words(const converter::WordTables& tables, std::string_view g);
-
 // The value of a text by the leading-number rule (vb::Val), read directly when the text is
-// a few plain digits, as every digit group of a sound amount is.
-double value_of(std::string_view text);
+// one or two plain digits, as nearly every digit group is.
+inline double value_of(std::string_view text) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (text.empty()) return 0;
+  if (text.size() == 1 && digit(text[0])) return text[0] - '0';
+  if (text.size() == 2 && digit(text[0]) && digit(text[1])) {
+    return (text[0] - '0') * 10 + (text[1] - '0');
+  }
+  return vb::Val(text);
+}
+
+// The text without its leading and trailing blanks, as Trim removes them: the space
+// character only.
+inline std::string_view trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+
+// TWO_DIGITS without building its text; the same words and the same errors. The second form
+// takes the value of g as value_of has read it.
+Phrase two_digit_words(const converter::WordTables& tables, std::string_view g);
+Phrase two_digit_words(const converter::WordTables& tables, std::string_view g, double value);
 
 // An amount cut at its first point: the integer text before it and the hundredths group
 // after it, cut to two characters and padded with "0" when shorter than two once blanks are
 // removed (empty when there is no point).
 struct AmountText {
-  std::string_view integer;  // a view of the amount passed to cut_amount
-  std::string hundredths;
+  std::string_view integer;             // a view of the amount passed to cut_amount
+  std::array<char, 3> hundredths_text;  // two characters and the padding at most
+  std::size_t hundredths_size = 0;
+
+  std::string_view hundredths() const { return {hundredths_text.data(), hundredths_size}; }
 };
 
 // The first steps of both engines' amt_words: raises vb::Error 5 for a negative amount and 6

@@ -10,7 +10,6 @@
 
 #include "vb/error.h"
 #include "vb/msgbox.h"
-#include "vb/strings.h"
 
 namespace words_international {
 
@@ -38,8 +37,9 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // TWO_DIGITS without building its text.
 Phrase two_digit_words(const converter::WordTables& tables, std::string_view g) {
-  if (value_of(g) == 0) return {};
-  return words_indian::two_digit_words(tables, g);
+  const double value = value_of(g);
+  if (value == 0) return {};
+  return words_indian::two_digit_words(tables, g, value);
 }
 
 // The words of one group of three: the hundreds word and its joiner, then the words of the
@@ -61,9 +61,9 @@ struct GroupWords {
 // converting the group is shown and the group has no words.
 GroupWords group_words(const converter::WordTables& tables, std::string_view RUPE) {
   try {
-    const std::string R = vb::Trim(RUPE);
-    const std::string_view last_two = R.size() <= 1 ? (R.empty() ? "0" : std::string_view(R))
-                                                    : std::string_view(R).substr(R.size() - 2);
+    const std::string_view R = words_indian::trimmed(RUPE);
+    const std::string_view last_two =
+        R.size() <= 1 ? (R.empty() ? "0" : R) : R.substr(R.size() - 2);
     GroupWords words;
     words.last_two = two_digit_words(tables, last_two);
     const char hundreds = R.size() <= 2 ? '0' : R.front();
@@ -102,7 +102,7 @@ void amt_words(const converter::WordTables& tables, std::string& WRDS, const std
   const std::optional<words_indian::AmountText> amount = words_indian::cut_amount(ch_amt);
   if (!amount) return;
   const std::string_view I = amount->integer;
-  const std::string_view D = amount->hundredths;
+  const std::string_view D = amount->hundredths();
 
   const Phrase WP = two_digit_words(tables, D);
   if (I.size() > kMostDigits) {
