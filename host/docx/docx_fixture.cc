@@ -1,0 +1,287 @@
+// The test packages, written and read with libzip.
+#include "host/docx/docx_fixture.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <unistd.h>
+
+#include "host/memory/code_points.h"
+
+namespace docx::testing {
+namespace {
+
+std::string escape(std::u32string_view text) {
+  std::string out;
+  for (const char32_t c : text) {
+    switch (c) {
+      case U'&':
+        out += "&amp;";
+        break;
+      case U'<':
+        out += "&lt;";
+        break;
+      case U'>':
+        out += "&gt;";
+        break;
+      case U'"':
+        out += "&quot;";
+        break;
+      default:
+        out += host::memory::EncodeUtf8(std::u32string_view(&c, 1));
+    }
+  }
+  return out;
+}
+
+std::string escape(std::string_view text) { return escape(host::memory::DecodeUtf8(text)); }
+
+std::uint32_t read32(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) {
+    value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  }
+  return value;
+}
+
+std::uint16_t read16(const std::string& bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                    (static_cast<unsigned char>(bytes[at + 1]) << 8));
+}
+
+void write32(std::string& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) {
+    bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  }
+}
+
+zip_t* open_zip(const std::filesystem::path& path) {
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+  if (!archive) throw std::runtime_error("cannot open zip " + path.string());
+  return archive;
+}
+
+}  // namespace
+
+std::filesystem::path NewTestFolder() {
+  static std::atomic<int> counter{0};
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "docx";
+  std::replace(name.begin(), name.end(), '/', '_');
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                       ("orvel_docx_" + std::to_string(::getpid())) /
+                                       (name + "_" + std::to_string(counter++));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+void WriteZip(const std::filesystem::path& path, const Entries& entries) {
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (!archive) throw std::runtime_error("cannot create zip " + path.string());
+  for (const auto& [name, bytes] : entries) {
+    zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+    if (!source || zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+      zip_discard(archive);
+      throw std::runtime_error("cannot add " + name);
+    }
+  }
+  if (zip_close(archive) != 0) throw std::runtime_error("cannot write zip " + path.string());
+}
+
+std::string DocumentXml(std::string_view body) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document " +
+         std::string(kWordNamespaces) + "><w:body>" + std::string(body) +
+         "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:body></w:document>";
+}
+
+std::string SettingsXml(std::string_view content) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:settings " +
+         std::string(kWordNamespaces) + ">" + std::string(content) + "</w:settings>";
+}
+
+Entries MinimalDocx(std::string_view body, const std::string* settings) {
+  std::string types =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<Default Extension=\"rels\" "
+      "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+      "<Override PartName=\"/word/document.xml\" "
+      "ContentType=\"application/"
+      "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>";
+  if (settings) {
+    types +=
+        "<Override PartName=\"/word/settings.xml\" "
+        "ContentType=\"application/"
+        "vnd.openxmlformats-officedocument.wordprocessingml.settings+xml\"/>";
+  }
+  types += "</Types>";
+  const std::string package_rels =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+      "officeDocument\" Target=\"word/document.xml\"/></Relationships>";
+  Entries entries = {{"[Content_Types].xml", types},
+                     {"_rels/.rels", package_rels},
+                     {"word/document.xml", DocumentXml(body)}};
+  if (settings) {
+    entries.emplace_back(
+        "word/_rels/document.xml.rels",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<Relationships "
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings\" "
+        "Target=\"settings.xml\"/></Relationships>");
+    entries.emplace_back("word/settings.xml", SettingsXml(*settings));
+  }
+  return entries;
+}
+
+std::string BodyOf(const host::memory::DocumentData& data) {
+  const std::u32string text = host::memory::DecodeUtf8(data.text);
+  std::string body = "<w:p>";
+  std::u32string run;
+  bool bold = false;
+  int id = 0;
+  const auto flush = [&] {
+    if (run.empty()) return;
+    body += bold ? "<w:r><w:rPr><w:b/></w:rPr>" : "<w:r>";
+    body += "<w:t xml:space=\"preserve\">" + escape(run) + "</w:t></w:r>";
+    run.clear();
+    bold = !bold;
+  };
+  std::map<std::string, int> ids;
+  for (const auto& bookmark : data.bookmarks) ids[bookmark.name] = id++;
+  for (std::size_t position = 0; position <= text.size(); ++position) {
+    const auto at = static_cast<std::int32_t>(position);
+    // Ends ahead of starts, so that touching bookmarks do not nest.
+    for (const auto& bookmark : data.bookmarks) {
+      if (bookmark.end == at && bookmark.start != at) {
+        flush();
+        body += "<w:bookmarkEnd w:id=\"" + std::to_string(ids[bookmark.name]) + "\"/>";
+      }
+    }
+    for (const auto& bookmark : data.bookmarks) {
+      if (bookmark.start != at) continue;
+      flush();
+      const std::string marker_id = std::to_string(ids[bookmark.name]);
+      body += "<w:bookmarkStart w:id=\"" + marker_id + "\" w:name=\"" + escape(bookmark.name) +
+              "\"/>";
+      if (bookmark.end == at) body += "<w:bookmarkEnd w:id=\"" + marker_id + "\"/>";
+    }
+    if (position == text.size()) break;
+    const char32_t c = text[position];
+    if (c == U'\r') {
+      flush();
+      body += "</w:p><w:p>";
+    } else if (c == U'\t') {
+      flush();
+      body += "<w:r><w:tab/></w:r>";
+    } else {
+      run += c;
+      if (run.size() == 3) flush();
+    }
+  }
+  flush();
+  return body + "</w:p>";
+}
+
+std::string SettingsOf(const host::memory::DocumentData& data) {
+  std::string content = "<w:zoom w:percent=\"100\"/><w:compat/>";
+  if (!data.variables.empty()) {
+    content += "<w:docVars>";
+    for (const auto& variable : data.variables) {
+      content += "<w:docVar w:name=\"" + escape(variable.name) + "\" w:val=\"" +
+                 escape(variable.value) + "\"/>";
+    }
+    content += "</w:docVars>";
+  }
+  return content + "<w:rsids><w:rsidRoot w:val=\"00A1B2C3\"/></w:rsids>";
+}
+
+std::map<std::string, std::string> ReadZip(const std::filesystem::path& path) {
+  zip_t* archive = open_zip(path);
+  std::map<std::string, std::string> entries;
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const auto index = static_cast<zip_uint64_t>(i);
+    zip_file_t* file = zip_fopen_index(archive, index, 0);
+    std::string bytes;
+    char buffer[4096];
+    zip_int64_t n = 0;
+    while (file && (n = zip_fread(file, buffer, sizeof buffer)) > 0) {
+      bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (file) zip_fclose(file);
+    entries[zip_get_name(archive, index, 0)] = bytes;
+  }
+  zip_discard(archive);
+  return entries;
+}
+
+std::map<std::string, StoredEntry> ReadStoredZip(const std::filesystem::path& path) {
+  zip_t* archive = open_zip(path);
+  std::map<std::string, StoredEntry> entries;
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const auto index = static_cast<zip_uint64_t>(i);
+    zip_stat_t st;
+    zip_stat_index(archive, index, 0, &st);
+    StoredEntry entry{{}, st.comp_method, st.crc};
+    zip_file_t* file = zip_fopen_index(archive, index, ZIP_FL_COMPRESSED);
+    char buffer[4096];
+    zip_int64_t n = 0;
+    while (file && (n = zip_fread(file, buffer, sizeof buffer)) > 0) {
+      entry.bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (file) zip_fclose(file);
+    entries[st.name] = entry;
+  }
+  zip_discard(archive);
+  return entries;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return std::move(bytes).str();
+}
+
+void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void PatchDeclaredSize(const std::filesystem::path& path, std::string_view entry,
+                       std::uint32_t size) {
+  std::string bytes = ReadFile(path);
+  for (std::size_t at = 0; at + 46 <= bytes.size(); ++at) {
+    const std::uint32_t signature = read32(bytes, at);
+    if (signature == 0x04034b50) {  // local file header
+      const std::uint16_t name_length = read16(bytes, at + 26);
+      if (std::string_view(bytes).substr(at + 30, name_length) == entry) {
+        write32(bytes, at + 22, size);
+      }
+    } else if (signature == 0x02014b50) {  // central directory entry
+      const std::uint16_t name_length = read16(bytes, at + 28);
+      if (std::string_view(bytes).substr(at + 46, name_length) == entry) {
+        write32(bytes, at + 24, size);
+      }
+    }
+  }
+  WriteFile(path, bytes);
+}
+
+}  // namespace docx::testing

@@ -1,0 +1,66 @@
+// Small .docx packages made by the tests themselves: zip files written with libzip from
+// named entries, a minimal package around a body's XML, a package holding plain document
+// data (its text split over runs of differing formatting), and ways to read a saved package
+// back entry by entry.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host/memory/memory_document.h"
+
+namespace docx::testing {
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+// A fresh, empty folder for one test's files.
+std::filesystem::path NewTestFolder();
+
+// Writes a zip file holding `entries` in their order, each compressed.
+void WriteZip(const std::filesystem::path& path, const Entries& entries);
+
+// The namespace declarations the fixtures' main document and settings parts carry.
+inline constexpr char kWordNamespaces[] =
+    "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+
+// A main document part whose w:body holds `body`.
+std::string DocumentXml(std::string_view body);
+// A settings part whose w:settings holds `content`.
+std::string SettingsXml(std::string_view content);
+
+// The entries of a minimal .docx: content types, relationships and word/document.xml
+// holding `body`; with `settings` (the content of w:settings) also word/settings.xml and
+// its relationship.
+Entries MinimalDocx(std::string_view body, const std::string* settings = nullptr);
+
+// The w:body content of a document holding `data`: paragraphs from its "\r", its text in
+// runs of at most three characters that are bold and plain by turns, a tab for "\t", its
+// bookmarks as markers; and the w:settings content holding its variables.
+std::string BodyOf(const host::memory::DocumentData& data);
+std::string SettingsOf(const host::memory::DocumentData& data);
+
+// Every entry of a zip file: uncompressed, or as stored (compressed bytes, method, CRC).
+std::map<std::string, std::string> ReadZip(const std::filesystem::path& path);
+struct StoredEntry {
+  std::string bytes;  // as stored in the file
+  std::int32_t method = 0;
+  std::uint32_t crc = 0;
+  friend bool operator==(const StoredEntry&, const StoredEntry&) = default;
+};
+std::map<std::string, StoredEntry> ReadStoredZip(const std::filesystem::path& path);
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Sets the uncompressed size that a zip file's local header and central directory declare
+// for `entry`.
+void PatchDeclaredSize(const std::filesystem::path& path, std::string_view entry,
+                       std::uint32_t size);
+
+}  // namespace docx::testing
