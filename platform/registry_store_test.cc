@@ -106,7 +106,8 @@ TEST_P(RegistryStoreContractTest, UpdateSeesTheLatestContents) {
     });
   }
 
-  const RegistryKey* key = store_->Read().Find(RegistryRoot::kLocalMachine, kOrvel);
+  const RegistryTree tree = store_->Read();
+  const RegistryKey* key = tree.Find(RegistryRoot::kLocalMachine, kOrvel);
   ASSERT_NE(key, nullptr);
   EXPECT_EQ(key->values().size(), 2U);
 }
@@ -210,6 +211,21 @@ TEST_F(FileRegistryStoreTest, StoreInAFolderThatCannotBeMadeFailsWithAccessDenie
         << e.description();
   }
   fs::permissions(folder_.path(), fs::perms::owner_all);
+}
+
+TEST_F(FileRegistryStoreTest, StoreBelowAFileFailsWithAnIoFailureNamingIt) {
+  WriteFile(path_, "");
+  const auto below = (path_ / "registry.reg").string();
+  const auto store = OpenFileRegistryStore(below);
+
+  try {
+    store->Update([](RegistryTree&) { return true; });
+    ADD_FAILURE() << "wrote below a file";
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(e.number(), ERROR_REGISTRY_IO_FAILED);
+    EXPECT_EQ(e.description(),
+              "registry store " + below + ": cannot create the store's folder: Not a directory");
+  }
 }
 
 TEST(DefaultRegistryPathTest, FollowsTheEnvironment) {
