@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/regsvr32.h"
 #include "platform/system_info.h"
 #include "vb/error_testing.h"
 #include "vb/msgbox.h"
@@ -510,6 +511,24 @@ TEST_F(OsGuardTest, ComponentFileGivesTheClass) {
   EXPECT_EQ(gate->OS_ALLOW(), 4);
   EXPECT_EQ(box_->prompts(),
             std::vector<std::string>{" THE O/S PLATFORM & VERSION ARE...2----6.02"});
+}
+
+TEST_F(OsGuardTest, RegisteredComponentFileIsCreatedByItsProgId) {
+  ScopedRegistryPath env(path_.string());
+  std::ofstream(path_, std::ios::binary) << StoreText(2, 5, 1, std::nullopt);
+  automation::RevokeClassFactory(automation::kOsGuardProgId);
+
+  // regsvr32 writes the class into the store; creation then loads the file it names.
+  ASSERT_EQ(automation::Regsvr32({"/s", ORVEL_OS_GUARD_DLL}), automation::kRegsvrOk);
+  const auto gate = automation::QueryInterface<automation::_OS_GUARD>(
+      automation::CreateObject(automation::kOsGuardProgId));
+  ASSERT_NE(gate, nullptr);
+  EXPECT_EQ(gate->OS_ALLOW(), 0);
+
+  // Unregistered, the class cannot be created any more.
+  ASSERT_EQ(automation::Regsvr32({"/u", "/s", ORVEL_OS_GUARD_DLL}), automation::kRegsvrOk);
+  EXPECT_TRUE(vb::testing::RaisesError([] { automation::CreateObject(automation::kOsGuardProgId); },
+                                       429, "ActiveX component can't create object"));
 }
 
 }  // namespace
