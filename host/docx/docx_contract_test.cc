@@ -46,18 +46,18 @@ std::shared_ptr<host::Application> OpenThroughDocx(const DocumentSpec& spec) {
   const std::shared_ptr<host::memory::MemoryDocument> document =
       docx::LoadDocx(folder / "saved.docx");
   document->Range(spec.selection_start, spec.selection_end)->Select();
-  document->SetEditListener([document = document.get(), folder](std::int32_t, std::int32_t,
-                                                                std::string_view) {
-    try {
-      docx::SaveDocx(folder / "edited.docx", *document);
-      EXPECT_EQ(saved_part(docx::LoadDocx(folder / "edited.docx")->Data()),
-                saved_part(document->Data()))
-          << "text «" << document->Data().text << "»";
-    } catch (const vb::Error& error) {
-      ADD_FAILURE() << "the edit did not survive the file: " << error.number() << " "
-                    << error.description();
-    }
-  });
+  document->SetEditListener(
+      [document = document.get(), folder](std::int32_t, std::int32_t, std::string_view) {
+        try {
+          docx::SaveDocx(folder / "edited.docx", *document);
+          EXPECT_EQ(saved_part(docx::LoadDocx(folder / "edited.docx")->Data()),
+                    saved_part(document->Data()))
+              << "text «" << document->Data().text << "»";
+        } catch (const vb::Error& error) {
+          ADD_FAILURE() << "the edit did not survive the file: " << error.number() << " "
+                        << error.description();
+        }
+      });
   std::shared_ptr<host::memory::MemoryApplication> app = host::memory::NewMemoryApplication();
   app->Open(document);
   return app;

@@ -2,6 +2,7 @@
 #include "host/docx/docx_fixture.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-
-#include <unistd.h>
 
 #include "host/memory/code_points.h"
 
@@ -176,8 +175,8 @@ std::string BodyOf(const host::memory::DocumentData& data) {
       if (bookmark.start != at) continue;
       flush();
       const std::string marker_id = std::to_string(ids[bookmark.name]);
-      body += "<w:bookmarkStart w:id=\"" + marker_id + "\" w:name=\"" + escape(bookmark.name) +
-              "\"/>";
+      body +=
+          "<w:bookmarkStart w:id=\"" + marker_id + "\" w:name=\"" + escape(bookmark.name) + "\"/>";
       if (bookmark.end == at) body += "<w:bookmarkEnd w:id=\"" + marker_id + "\"/>";
     }
     if (position == text.size()) break;

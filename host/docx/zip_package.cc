@@ -31,8 +31,9 @@ struct ZipFileCloser {
   void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
-// The one translation of a file-system failure: file_not_found() for a missing file,
-// file_access_error() for every other, with the path.
+// The one translation of a failure to read a file: file_not_found() for a missing file,
+// file_access_error() for every other, with the path. Every failure to write is a
+// file_access_error().
 [[noreturn]] void raise_file_error(const std::string& path, int error_number) {
   if (error_number == ENOENT) throw host::memory::file_not_found(path);
   throw file_access_error(path);
@@ -63,7 +64,7 @@ void write_all(int fd, std::string_view bytes, const std::string& path) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      raise_file_error(path, errno);
+      throw file_access_error(path);
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
@@ -87,7 +88,7 @@ class TemporaryFile {
     if (dir.empty()) dir = ".";
     path_ = (dir / ("." + target_path.filename().string() + ".XXXXXX")).string();
     fd_ = ::mkstemp(path_.data());
-    if (fd_ < 0) raise_file_error(target, errno);
+    if (fd_ < 0) throw file_access_error(target);
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -100,10 +101,10 @@ class TemporaryFile {
   int fd() const { return fd_; }
   void Close(const std::string& target) {
     const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0) raise_file_error(target, errno);
+    if (::close(fd) != 0) throw file_access_error(target);
   }
   void Commit(const std::string& target) {
-    if (::rename(path_.c_str(), target.c_str()) != 0) raise_file_error(target, errno);
+    if (::rename(path_.c_str(), target.c_str()) != 0) throw file_access_error(target);
     committed_ = true;
   }
 
@@ -115,11 +116,10 @@ class TemporaryFile {
 
 void sync_file(const std::string& path, const std::string& target) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) raise_file_error(target, errno);
+  if (fd < 0) throw file_access_error(target);
   const int result = ::fsync(fd);
-  const int error_number = errno;
   ::close(fd);
-  if (result != 0) raise_file_error(target, error_number);
+  if (result != 0) throw file_access_error(target);
 }
 
 std::string size_text(std::uint64_t bytes) {
@@ -201,7 +201,7 @@ std::string ZipPackage::ReadPart(std::string_view name, std::uint64_t cap) const
 void ZipPackage::Write(const std::string& path,
                        const std::map<std::string, std::string>& parts) const {
   TemporaryFile temporary(path);
-  if (::fchmod(temporary.fd(), mode_for(path)) != 0) raise_file_error(path, errno);
+  if (::fchmod(temporary.fd(), mode_for(path)) != 0) throw file_access_error(path);
   write_all(temporary.fd(), state_->bytes, path);
   temporary.Close(path);
   if (!parts.empty()) {

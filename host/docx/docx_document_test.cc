@@ -1,0 +1,597 @@
+// The .docx host on packages the tests make: how the main text is counted, round trips that
+// keep every untouched part, edits that keep the formatting of the run where they start,
+// bookmarks written back at their new places, document variables at their place in the
+// settings, and every kind of bad input refused with its error.
+#include "host/docx/docx_document.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <pugixml.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/docx/docx_fixture.h"
+#include "host/docx/zip_package.h"
+#include "vb/error_testing.h"
+
+namespace docx {
+namespace {
+
+using host::memory::BookmarkData;
+using host::memory::DocumentData;
+using host::memory::MemoryDocument;
+using host::memory::VariableData;
+using testing::DocumentXml;
+using testing::MinimalDocx;
+using testing::NewTestFolder;
+using testing::ReadZip;
+using testing::WriteZip;
+using vb::testing::RaisesError;
+
+std::string Quoted(const std::string& text) { return "«" + text + "»"; }
+
+// A package holding `body` (and the settings content, when given) at folder/in.docx.
+std::filesystem::path MakeDocx(const std::filesystem::path& folder, const std::string& body,
+                               const std::string* settings = nullptr) {
+  const std::filesystem::path path = folder / "in.docx";
+  WriteZip(path, MinimalDocx(body, settings));
+  return path;
+}
+
+std::shared_ptr<MemoryDocument> Load(const std::string& body,
+                                     const std::string* settings = nullptr) {
+  return LoadDocx(MakeDocx(NewTestFolder(), body, settings));
+}
+
+// The selection over `start`..`end` set to `text`, as the converter writes its words.
+void Write(MemoryDocument& document, std::int32_t start, std::int32_t end,
+           const std::string& text) {
+  document.Range(start, end)->Select();
+  document.Selection()->SetText(text);
+}
+
+pugi::xml_document ParseEntry(const std::filesystem::path& path, const std::string& entry) {
+  pugi::xml_document xml;
+  const std::string bytes = ReadZip(path).at(entry);
+  EXPECT_TRUE(xml.load_buffer(bytes.data(), bytes.size()));
+  return xml;
+}
+
+// The names of the children of the first element `xpath` finds.
+std::vector<std::string> ChildNames(const pugi::xml_document& xml, const char* xpath) {
+  std::vector<std::string> names;
+  for (const pugi::xml_node child : xml.select_node(xpath).node().children()) {
+    names.emplace_back(child.name());
+  }
+  return names;
+}
+
+bool UnzipTestPasses(const std::filesystem::path& path) {
+  return std::system(("unzip -tq '" + path.string() + "' > /dev/null").c_str()) == 0;
+}
+
+constexpr char kBold[] = "<w:rPr><w:b/></w:rPr>";
+constexpr char kItalic[] = "<w:rPr><w:i/></w:rPr>";
+constexpr char kUnderline[] = "<w:rPr><w:u w:val=\"single\"/></w:rPr>";
+
+std::string TextRun(const std::string& text, const std::string& properties = "") {
+  return "<w:r>" + properties + "<w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
+}
+
+// --- The main text ---
+
+TEST(DocxText, CountsCharactersBreaksEndsAndFieldResultsOnly) {
+  struct Case {
+    const char* story;
+    std::string body;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a marker over two runs", "<w:p>" + TextRun("Pay !@", kBold) + TextRun("# now") + "</w:p>",
+       "Pay !@# now"},
+      {"tabs and breaks",
+       "<w:p><w:r><w:t>a</w:t><w:tab/><w:t>b</w:t><w:br/><w:t>c</w:t>"
+       "<w:br w:type=\"page\"/><w:cr/></w:r></w:p>",
+       "a\tb\vc\f\v"},
+      {"paragraphs, the last one's end not counted",
+       "<w:p>" + TextRun("one") + "</w:p><w:p/><w:p>" + TextRun("two") + "</w:p>", "one\r\rtwo"},
+      {"a table: cell and row ends",
+       "<w:tbl><w:tblPr/><w:tr><w:tc><w:tcPr/><w:p>" + TextRun("a") + "</w:p></w:tc><w:tc><w:p>" +
+           TextRun("b") + "</w:p></w:tc></w:tr></w:tbl><w:p/>",
+       "a\r\ab\r\a\a"},
+      {"a simple field by its result",
+       "<w:p><w:fldSimple w:instr=\" PAGE \">" + TextRun("7") + "</w:fldSimple></w:p>", "7"},
+      {"a complex field by its result",
+       "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> PAGE "
+       "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" +
+           TextRun("7") + "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>" + TextRun("!") + "</w:p>",
+       "7!"},
+      {"deleted text left out, inserted text in",
+       "<w:p><w:del w:id=\"1\" w:author=\"a\"><w:r><w:delText>old</w:delText></w:r></w:del>"
+       "<w:ins w:id=\"2\" w:author=\"a\">" +
+           TextRun("new") + "</w:ins></w:p>",
+       "new"},
+      {"a text box is another story",
+       "<w:p>" + TextRun("a") +
+           "<w:r><w:drawing><wp:inline><a:graphic><a:graphicData><wps:wsp><wps:txbx>"
+           "<w:txbxContent><w:p>" +
+           TextRun("box") +
+           "</w:p></w:txbxContent></wps:txbx></wps:wsp></a:graphicData>"
+           "</a:graphic></wp:inline></w:drawing></w:r>" +
+           TextRun("b") + "</w:p>",
+       "ab"},
+      {"hyperlinks and content controls hold text",
+       "<w:p><w:hyperlink r:id=\"rId9\">" + TextRun("link") +
+           "</w:hyperlink><w:sdt><w:sdtPr/>"
+           "<w:sdtContent>" +
+           TextRun(" sdt") + "</w:sdtContent></w:sdt></w:p>",
+       "link sdt"},
+      {"code points, not bytes", "<w:p>" + TextRun("₹ 500 रुपये") + "</w:p>", "₹ 500 रुपये"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    const auto document = Load(c.body);
+    EXPECT_EQ(Quoted(document->Content()->Text()), Quoted(c.text));
+  }
+  EXPECT_EQ(Load("<w:p>" + TextRun("₹ 500 रुपये") + "</w:p>")->Content()->End(), 11);
+}
+
+// --- Round trips ---
+
+TEST(DocxRoundTrip, UnchangedDocumentIsWrittenByteForByte) {
+  // A package with formatting, a bookmark, a variable and parts the host never reads.
+  const std::filesystem::path folder = NewTestFolder();
+  const std::string settings =
+      "<w:compat/><w:docVars><w:docVar w:name=\"UNIT1\" w:val=\" Rs. \"/></w:docVars>";
+  testing::Entries entries =
+      MinimalDocx("<w:p><w:bookmarkStart w:id=\"0\" w:name=\"AMT\"/>" + TextRun("1,23", kBold) +
+                      TextRun("4.50") + "<w:bookmarkEnd w:id=\"0\"/></w:p>",
+                  &settings);
+  entries.emplace_back("word/styles.xml",
+                       "<w:styles " + std::string(testing::kWordNamespaces) + "/>");
+  entries.emplace_back("word/media/image1.png", std::string("\x89PNG\r\n\x1a\n\0\0", 10));
+  WriteZip(folder / "in.docx", entries);
+
+  // Loaded and saved without an edit, the file comes out as it went in.
+  const auto document = LoadDocx(folder / "in.docx");
+  const DocumentData data = document->Data();
+  EXPECT_EQ(data.text, "1,234.50");
+  EXPECT_EQ(data.bookmarks, (std::vector<BookmarkData>{{"AMT", 0, 8}}));
+  EXPECT_EQ(data.variables, (std::vector<VariableData>{{"UNIT1", " Rs. "}}));
+  SaveDocx(folder / "out.docx", *document);
+  EXPECT_EQ(testing::ReadFile(folder / "out.docx"), testing::ReadFile(folder / "in.docx"));
+
+  // After an edit only the main document part differs, stored bytes and all.
+  Write(*document, 0, 1, "");
+  SaveDocx(folder / "edited.docx", *document);
+  auto before = testing::ReadStoredZip(folder / "in.docx");
+  auto after = testing::ReadStoredZip(folder / "edited.docx");
+  EXPECT_NE(before.at("word/document.xml"), after.at("word/document.xml"));
+  before.erase("word/document.xml");
+  after.erase("word/document.xml");
+  EXPECT_EQ(before, after);
+  EXPECT_TRUE(UnzipTestPasses(folder / "edited.docx"));
+
+  // Loading the saved file gives the model that was saved.
+  DocumentData expected = document->Data();
+  expected.selection_start = expected.selection_end = 0;
+  EXPECT_EQ(LoadDocx(folder / "edited.docx")->Data(), expected);
+}
+
+TEST(DocxRoundTrip, MainDocumentIsFoundThroughThePackageRelationships) {
+  const std::filesystem::path folder = NewTestFolder();
+  WriteZip(folder / "in.docx",
+           {{"_rels/.rels",
+             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+             "relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org"
+             "/officeDocument/2006/relationships/officeDocument\" Target=\"/doc/main.xml\"/>"
+             "</Relationships>"},
+            {"doc/main.xml", DocumentXml("<w:p>" + TextRun("main") + "</w:p>")},
+            {"word/document.xml", DocumentXml("<w:p>" + TextRun("decoy") + "</w:p>")}});
+  const auto document = LoadDocx(folder / "in.docx");
+  EXPECT_EQ(Quoted(document->Content()->Text()), Quoted("main"));
+  Write(*document, 4, 4, "!");
+  SaveDocx(folder / "out.docx", *document);
+  EXPECT_EQ(ReadZip(folder / "out.docx").at("word/document.xml"),
+            ReadZip(folder / "in.docx").at("word/document.xml"));
+  EXPECT_EQ(Quoted(LoadDocx(folder / "out.docx")->Content()->Text()), Quoted("main!"));
+}
+
+// --- Edits ---
+
+// The properties of the run that holds the text `text`, as XML.
+std::string PropertiesOfRunHolding(const pugi::xml_document& xml, const std::string& text) {
+  const std::string xpath = "//w:r[w:t='" + text + "']";
+  const pugi::xml_node run = xml.select_node(xpath.c_str()).node();
+  if (!run) return "no run holds " + text;
+  std::ostringstream out;
+  run.child("w:rPr").print(out, "", pugi::format_raw);
+  return out.str();
+}
+
+TEST(DocxEdit, ReplacementAcrossRunsKeepsTheFormattingOfItsFirstRun) {
+  // "Pay !@" bold, "#" italic, " now" plain; the marker is replaced by the words.
+  const std::filesystem::path folder = NewTestFolder();
+  const auto document =
+      LoadDocx(MakeDocx(folder, "<w:p>" + TextRun("Pay !@", kBold) + TextRun("#", kItalic) +
+                                    TextRun(" now") + "</w:p>"));
+  auto marker = document->Content();
+  ASSERT_TRUE(marker->FindExecute("!@#"));
+  marker->Select();
+  document->Selection()->SetText("ONE  ONLY");
+  SaveDocx(folder / "out.docx", *document);
+
+  // The words sit in a bold run, the emptied italic run is gone, the rest is untouched.
+  const pugi::xml_document xml = ParseEntry(folder / "out.docx", "word/document.xml");
+  EXPECT_EQ(PropertiesOfRunHolding(xml, "ONE  ONLY"), "<w:rPr><w:b/></w:rPr>");
+  EXPECT_EQ(PropertiesOfRunHolding(xml, "Pay "), "<w:rPr><w:b/></w:rPr>");
+  EXPECT_FALSE(xml.select_node("//w:i"));
+  EXPECT_EQ(Quoted(LoadDocx(folder / "out.docx")->Content()->Text()), Quoted("Pay ONE  ONLY now"));
+}
+
+TEST(DocxEdit, InsertionTakesTheRunBeforeItOrAfterItAtAParagraphStart) {
+  // "ab" bold, "cd" italic in the first paragraph, "ef" underlined in the second.
+  const std::string body = "<w:p>" + TextRun("ab", kBold) + TextRun("cd", kItalic) + "</w:p><w:p>" +
+                           TextRun("ef", kUnderline) +
+                           "</w:p><w:p><w:pPr><w:rPr><w:i/></w:rPr>"
+                           "</w:pPr></w:p>";
+  struct Case {
+    const char* story;
+    std::int32_t at;
+    std::string properties;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"between two runs: the one before", 2, "<w:rPr><w:b/></w:rPr>", "abXcd\ref\r"},
+      {"at the document's start: the one after", 0, "<w:rPr><w:b/></w:rPr>", "Xabcd\ref\r"},
+      {"at a paragraph's end: the one before", 4, "<w:rPr><w:i/></w:rPr>", "abcdX\ref\r"},
+      {"at a paragraph's start: the one after", 5, "<w:rPr><w:u w:val=\"single\"/></w:rPr>",
+       "abcd\rXef\r"},
+      {"in an empty paragraph: its mark's", 8, "<w:rPr><w:i/></w:rPr>", "abcd\ref\rX"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    const std::filesystem::path folder = NewTestFolder();
+    const auto document = LoadDocx(MakeDocx(folder, body));
+    Write(*document, c.at, c.at, "X");
+    SaveDocx(folder / "out.docx", *document);
+    EXPECT_EQ(PropertiesOfRunHolding(ParseEntry(folder / "out.docx", "word/document.xml"), "X"),
+              c.properties);
+    EXPECT_EQ(Quoted(LoadDocx(folder / "out.docx")->Content()->Text()), Quoted(c.text));
+  }
+}
+
+TEST(DocxEdit, ParagraphEndsGoWithTheTextAndComeWithIt) {
+  const std::filesystem::path folder = NewTestFolder();
+  const auto document = LoadDocx(MakeDocx(
+      folder, "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr>" + TextRun("ab", kBold) +
+                  "</w:p><w:p>" + TextRun("cd") + "</w:p><w:p>" + TextRun("ef") + "</w:p>"));
+  // "b\rc" goes: the first two paragraphs become one, with the first one's properties.
+  Write(*document, 1, 4, "-");
+  // A paragraph end comes in with new text, splitting the paragraph it lands in.
+  Write(*document, 4, 4, "1\r2");
+  EXPECT_EQ(Quoted(document->Content()->Text()), Quoted("a-d\r1\r2ef"));
+  SaveDocx(folder / "out.docx", *document);
+  const pugi::xml_document xml = ParseEntry(folder / "out.docx", "word/document.xml");
+  EXPECT_EQ(xml.select_nodes("//w:body/w:p").size(), 3U);
+  EXPECT_TRUE(xml.select_node("//w:body/w:p[1]/w:pPr/w:jc"));
+  EXPECT_EQ(Quoted(LoadDocx(folder / "out.docx")->Content()->Text()), Quoted("a-d\r1\r2ef"));
+}
+
+TEST(DocxEdit, EditTheFileCannotHoldIsRefusedOnSavingAndNothingIsWritten) {
+  const std::string table = "<w:tbl><w:tr><w:tc><w:p>" + TextRun("a") + "</w:p></w:tc><w:tc><w:p>" +
+                            TextRun("b") + "</w:p></w:tc></w:tr></w:tbl><w:p>" + TextRun("z") +
+                            "</w:p>";
+  struct Case {
+    const char* story;
+    std::int32_t start, end;
+    const char* text;
+    const char* description;
+  };
+  // "a\r\ab\r\a\az": cells end at 2 and 5, the row at 6.
+  const Case cases[] = {
+      {"across a cell end", 2, 4, "X",
+       "Cannot save the document: an edit removes the end of a table cell or row"},
+      {"the last paragraph end of a cell", 1, 2, "",
+       "Cannot save the document: an edit removes the last paragraph end of a table cell"},
+      {"behind the last paragraph of a cell", 2, 2, "X",
+       "Cannot save the document: text cannot be written behind the end of a table cell"},
+      {"a character XML cannot hold", 7, 7,
+       "a\x07"
+       "b",
+       "Cannot save the document: the text holds a character that a .docx document cannot "
+       "hold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    const std::filesystem::path folder = NewTestFolder();
+    const auto document = LoadDocx(MakeDocx(folder, table));
+    Write(*document, c.start, c.end, c.text);
+    const std::int32_t end = document->Content()->End();
+    Write(*document, end, end, " later edits are not written either");
+    EXPECT_TRUE(RaisesError([&] { SaveDocx(folder / "out.docx", *document); }, 5, c.description));
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.docx"));
+  }
+}
+
+// --- Bookmarks ---
+
+TEST(DocxBookmarks, RewrittenPartnersAreWrittenAtTheirNewPlacesAndTheRestStays) {
+  // AMT around an amount over two runs; AMT_1 in a table cell; AMT_2 across a paragraph end.
+  const std::string amt = "<w:bookmarkStart w:id=\"3\" w:name=\"AMT\"/>" + TextRun("1234", kBold) +
+                          TextRun(".50") + "<w:bookmarkEnd w:id=\"3\"/>";
+  const std::filesystem::path folder = NewTestFolder();
+  const auto document = LoadDocx(MakeDocx(
+      folder, "<w:p>" + TextRun("Amount: ") + amt + "</w:p><w:tbl><w:tr><w:tc><w:p>" +
+                  "<w:bookmarkStart w:id=\"7\" w:name=\"AMT_1\"/>" + TextRun("old one", kItalic) +
+                  "<w:bookmarkEnd w:id=\"7\"/></w:p></w:tc></w:tr></w:tbl><w:p>" + TextRun("x") +
+                  "<w:bookmarkStart w:id=\"9\" w:name=\"AMT_2\"/>" + TextRun("old") +
+                  "</w:p><w:p>" + TextRun("two") + "<w:bookmarkEnd w:id=\"9\"/>" + TextRun(" y") +
+                  "</w:p>"));
+  ASSERT_EQ(Quoted(document->Content()->Text()),
+            Quoted("Amount: 1234.50\rold one\r\a\axold\rtwo y"));
+
+  // Each partner as the converter writes it: select, delete, write, add again.
+  for (const char* name : {"AMT_1", "AMT_2"}) {
+    auto bookmarks = document->Bookmarks();
+    bookmarks->Item(name)->Select();
+    bookmarks->Item(name)->Delete();
+    document->Selection()->SetText("WORDS");
+    bookmarks->Add(name, *document->Selection()->Range());
+  }
+  SaveDocx(folder / "out.docx", *document);
+
+  // The base bookmark's markers and runs are written as they were read.
+  const std::string saved = ReadZip(folder / "out.docx").at("word/document.xml");
+  EXPECT_NE(saved.find(amt), std::string::npos) << saved;
+  // Each partner's markers hug the words, under its old id.
+  const pugi::xml_document xml = ParseEntry(folder / "out.docx", "word/document.xml");
+  for (const auto& [name, id] : {std::pair{"AMT_1", "7"}, std::pair{"AMT_2", "9"}}) {
+    SCOPED_TRACE(name);
+    const std::string start = std::string("//w:bookmarkStart[@w:name='") + name + "']";
+    const pugi::xml_node marker = xml.select_node(start.c_str()).node();
+    EXPECT_STREQ(marker.attribute("w:id").value(), id);
+    EXPECT_STREQ(marker.next_sibling().child_value("w:t"), "WORDS");
+    EXPECT_STREQ(marker.next_sibling().next_sibling().name(), "w:bookmarkEnd");
+    EXPECT_STREQ(marker.next_sibling().next_sibling().attribute("w:id").value(), id);
+  }
+  const auto reloaded = LoadDocx(folder / "out.docx")->Data();
+  EXPECT_EQ(Quoted(reloaded.text), Quoted("Amount: 1234.50\rWORDS\r\a\axWORDS y"));
+  EXPECT_EQ(reloaded.bookmarks,
+            (std::vector<BookmarkData>{{"AMT", 8, 15}, {"AMT_1", 16, 21}, {"AMT_2", 25, 30}}));
+}
+
+TEST(DocxBookmarks, UnpairedAndHiddenMarkersStayOutOfTheModelAndInTheFile) {
+  const std::filesystem::path folder = NewTestFolder();
+  const std::string hidden =
+      "<w:bookmarkStart w:id=\"1\" w:name=\"_GoBack\"/><w:bookmarkEnd w:id=\"1\"/>";
+  const auto document = LoadDocx(MakeDocx(
+      folder, "<w:p><w:bookmarkEnd w:id=\"5\"/>" + TextRun("ab") + hidden +
+                  "<w:bookmarkStart w:id=\"6\" w:name=\"OPEN\"/>" + TextRun("cd") +
+                  "<w:bookmarkStart w:id=\"2\" w:name=\"NEW\"/><w:bookmarkEnd w:id=\"2\"/></w:p>"));
+  // An end without its start and a start without its end are ignored; hidden ones too.
+  EXPECT_EQ(document->Data().bookmarks, (std::vector<BookmarkData>{{"NEW", 4, 4}}));
+
+  // Saved after an edit, the file still holds the hidden bookmark as it was.
+  Write(*document, 0, 1, "A");
+  SaveDocx(folder / "out.docx", *document);
+  EXPECT_NE(ReadZip(folder / "out.docx").at("word/document.xml").find(hidden), std::string::npos);
+  EXPECT_EQ(LoadDocx(folder / "out.docx")->Data().bookmarks,
+            (std::vector<BookmarkData>{{"NEW", 4, 4}}));
+}
+
+// --- Document variables ---
+
+TEST(DocxVariables, DocVarsTakeTheirPlaceInTheSettingsSequence) {
+  struct Case {
+    const char* story;
+    std::string settings;
+    std::vector<std::string> order;
+  };
+  const Case cases[] = {
+      {"behind compat, ahead of rsids",
+       "<w:zoom w:percent=\"100\"/><w:defaultTabStop w:val=\"720\"/><w:compat/><w:rsids/>"
+       "<m:mathPr/><w:themeFontLang w:val=\"en-IN\"/>",
+       {"w:zoom", "w:defaultTabStop", "w:compat", "w:docVars", "w:rsids", "m:mathPr",
+        "w:themeFontLang"}},
+      {"without compat, behind what comes ahead of it",
+       "<w:zoom/><w:endnotePr/><w:rsids/><w14:docId/>",
+       {"w:zoom", "w:endnotePr", "w:docVars", "w:rsids", "w14:docId"}},
+      {"first, when only later elements are there",
+       "<w:rsids/><w:decimalSymbol w:val=\".\"/>",
+       {"w:docVars", "w:rsids", "w:decimalSymbol"}},
+      {"in place, when there are docVars already",
+       "<w:compat/><w:docVars><w:docVar w:name=\"OLD\" w:val=\"1\"/></w:docVars><w:rsids/>",
+       {"w:compat", "w:docVars", "w:rsids"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    const std::filesystem::path folder = NewTestFolder();
+    const auto document = LoadDocx(MakeDocx(folder, "<w:p/>", &c.settings));
+    for (const auto& variable : document->Variables()->Enumerate()) variable->Delete();
+    document->Variables()->Add("UNIT1", " Rs. ");
+    document->Variables()->Add("KCASE", "PROPER");
+    SaveDocx(folder / "out.docx", *document);
+    const pugi::xml_document xml = ParseEntry(folder / "out.docx", "word/settings.xml");
+    EXPECT_EQ(ChildNames(xml, "/w:settings"), c.order);
+    EXPECT_EQ(LoadDocx(folder / "out.docx")->Data().variables,
+              (std::vector<VariableData>{{"UNIT1", " Rs. "}, {"KCASE", "PROPER"}}));
+  }
+}
+
+TEST(DocxVariables, DeletingEveryVariableRemovesDocVars) {
+  const std::filesystem::path folder = NewTestFolder();
+  const std::string settings =
+      "<w:compat/><w:docVars><w:docVar w:name=\"UNIT1\" w:val=\"Rs\"/></w:docVars><w:rsids/>";
+  const auto document = LoadDocx(MakeDocx(folder, "<w:p/>", &settings));
+  document->Variables()->Item("UNIT1")->Delete();
+  SaveDocx(folder / "out.docx", *document);
+  EXPECT_EQ(ChildNames(ParseEntry(folder / "out.docx", "word/settings.xml"), "/w:settings"),
+            (std::vector<std::string>{"w:compat", "w:rsids"}));
+}
+
+TEST(DocxVariables, SettingsPartIsCreatedWhenThePackageHasNone) {
+  // A package without settings, relationships of the main document or a rels default.
+  const std::filesystem::path folder = NewTestFolder();
+  testing::Entries entries = MinimalDocx("<w:p/>");
+  entries[0].second =
+      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
+      "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>";
+  WriteZip(folder / "in.docx", entries);
+  const auto document = LoadDocx(folder / "in.docx");
+  document->Variables()->Add("UNIT2", " Paise ");
+  SaveDocx(folder / "out.docx", *document);
+
+  // The settings part, its relationship and its content type are there, and valid.
+  EXPECT_TRUE(UnzipTestPasses(folder / "out.docx"));
+  const pugi::xml_document rels = ParseEntry(folder / "out.docx", "word/_rels/document.xml.rels");
+  EXPECT_STREQ(
+      rels.select_node("//Relationship[@Target='settings.xml']").node().attribute("Type").value(),
+      "http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings");
+  const pugi::xml_document types = ParseEntry(folder / "out.docx", "[Content_Types].xml");
+  EXPECT_STREQ(types.select_node("//Override[@PartName='/word/settings.xml']")
+                   .node()
+                   .attribute("ContentType")
+                   .value(),
+               "application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml");
+  EXPECT_TRUE(types.select_node("/Types/*[1][name()='Default'][@Extension='rels']"));
+  EXPECT_EQ(LoadDocx(folder / "out.docx")->Data().variables,
+            (std::vector<VariableData>{{"UNIT2", " Paise "}}));
+  // Saving again adds no second settings part.
+  SaveDocx(folder / "again.docx", *document);
+  EXPECT_EQ(ReadZip(folder / "again.docx"), ReadZip(folder / "out.docx"));
+}
+
+// --- Bad input ---
+
+TEST(DocxLoad, BadInputIsRefusedWithItsError) {
+  struct Case {
+    const char* story;
+    std::function<void(const std::filesystem::path&)> make;
+    std::int32_t number;
+    std::string description;  // after the path, which every description names
+  };
+  const auto docx_with = [](std::string document) {
+    return [document](const std::filesystem::path& path) {
+      testing::Entries entries = MinimalDocx("");
+      entries[2].second = document;
+      WriteZip(path, entries);
+    };
+  };
+  const Case cases[] = {
+      {"not a zip", [](const auto& path) { testing::WriteFile(path, "PK but not a zip"); }, 5,
+       " is not a zip package (Not a zip archive)"},
+      {"no main document",
+       [](const auto& path) {
+         WriteZip(path, {{"readme.txt", "hello"}});
+       },
+       5, " has no main document"},
+      {"a main document relationship to a missing part",
+       [](const auto& path) {
+         testing::Entries entries = MinimalDocx("");
+         entries.erase(entries.begin() + 2);
+         WriteZip(path, entries);
+       },
+       5, " has no main document"},
+      {"malformed XML",
+       docx_with("<?xml version=\"1.0\"?>\n<w:document><w:body><w:p></w:body></w:document>"), 5,
+       ": part word/document.xml is not well-formed XML at line 2, column 28: Start-end tags "
+       "mismatch"},
+      {"a document type declaration",
+       docx_with("<?xml version=\"1.0\"?><!DOCTYPE w:document><w:document/>"), 5,
+       ": part word/document.xml holds a DOCTYPE declaration, which is refused"},
+      {"an entity declaration",
+       docx_with("<?xml version=\"1.0\"?><!--<!ENTITY e \"x\">--><w:document/>"), 5,
+       ": part word/document.xml holds a ENTITY declaration, which is refused"},
+      {"no body", docx_with("<w:document xmlns:w=\"x\"/>"), 5, ""},
+      {"a part declared larger than 256 MiB",
+       [](const auto& path) {
+         WriteZip(path, MinimalDocx("<w:p/>"));
+         testing::PatchDeclaredSize(path, "word/document.xml", 0x10000001);
+       },
+       5, ": part word/document.xml is larger than 256 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    const std::filesystem::path path = NewTestFolder() / "bad.docx";
+    c.make(path);
+    const std::string description = c.description.empty()
+                                        ? "Invalid document: the main document part has no body"
+                                        : "Invalid document: " + path.string() + c.description;
+    EXPECT_TRUE(RaisesError([&] { LoadDocx(path); }, c.number, description));
+  }
+  const std::filesystem::path missing = NewTestFolder() / "missing.docx";
+  EXPECT_TRUE(RaisesError([&] { LoadDocx(missing); }, 53, "File not found: " + missing.string()));
+}
+
+TEST(DocxLoad, PartWhoseActualSizePassesTheCapIsRefused) {
+  // The entry declares 10 bytes but holds 4,096.
+  const std::filesystem::path path = NewTestFolder() / "lying.docx";
+  WriteZip(path, {{"big.xml", std::string(4096, 'x')}});
+  testing::PatchDeclaredSize(path, "big.xml", 10);
+  const ZipPackage package = ZipPackage::Read(path.string());
+  EXPECT_TRUE(RaisesError(
+      [&] { package.ReadPart("big.xml", 1024); }, 5,
+      "Invalid document: " + path.string() + ": part big.xml is larger than 1024 bytes"));
+}
+
+// --- Saving ---
+
+TEST(DocxSave, SavingInPlaceReplacesTheFileWholeAndLeavesNothingBeside) {
+  const std::filesystem::path folder = NewTestFolder();
+  const std::filesystem::path path = MakeDocx(folder, "<w:p>" + TextRun("Pay !@#") + "</w:p>");
+  const auto document = LoadDocx(path);
+  Write(*document, 4, 7, "ONE ONLY");
+  SaveDocx(path, *document);
+  EXPECT_EQ(Quoted(LoadDocx(path)->Content()->Text()), Quoted("Pay ONE ONLY"));
+  EXPECT_TRUE(UnzipTestPasses(path));
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    files.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(files, std::vector<std::string>{"in.docx"});
+
+  // A file that cannot be written leaves the input as it was.
+  const std::string before = testing::ReadFile(path);
+  const std::filesystem::path unwritable = folder / "no such folder" / "out.docx";
+  EXPECT_TRUE(RaisesError([&] { SaveDocx(unwritable, *document); }, 75,
+                          "Path/File access error: " + unwritable.string()));
+  EXPECT_EQ(testing::ReadFile(path), before);
+}
+
+TEST(DocxSave, DocumentNotLoadedFromADocxIsRefused) {
+  const auto document = host::memory::NewMemoryDocument({.text = "plain"});
+  const std::filesystem::path path = NewTestFolder() / "out.docx";
+  EXPECT_TRUE(RaisesError([&] { SaveDocx(path, *document); }, 5,
+                          "Cannot save the document: the document was not loaded from a .docx "
+                          "file"));
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(DocxSave, WordProcessorReadsTheSavedText) {
+  if (std::system("command -v soffice > /dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "soffice is not installed";
+  }
+  const std::filesystem::path folder = NewTestFolder();
+  const auto document =
+      LoadDocx(MakeDocx(folder, "<w:p>" + TextRun("Pay !@", kBold) + TextRun("#") + "</w:p><w:p>" +
+                                    TextRun("₹ end") + "</w:p>"));
+  Write(*document, 4, 7, "ONE  RUPEE  Only\rnext");
+  SaveDocx(folder / "out.docx", *document);
+  const std::string command = "cd '" + folder.string() + "' && HOME='" + folder.string() +
+                              "' soffice --headless -env:UserInstallation=file://" +
+                              folder.string() +
+                              "/profile --convert-to txt:Text out.docx "
+                              "> /dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(Quoted(testing::ReadFile(folder / "out.txt")),
+            Quoted("\xEF\xBB\xBFPay ONE  RUPEE  Only\nnext\n₹ end\n"));
+}
+
+}  // namespace
+}  // namespace docx
