@@ -4,6 +4,7 @@
 #include "host/host_contract.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,14 @@ std::vector<std::string> Names(const host::Bookmarks& bookmarks) {
   std::vector<std::string> names;
   for (const auto& bookmark : bookmarks.Enumerate()) names.push_back(bookmark->Name());
   return names;
+}
+
+// The starts of the successive hits of `text` that `range` finds, at most ten, so that a
+// host whose search keeps finding the same place fails instead of hanging.
+std::vector<std::int32_t> HitStarts(host::Range& range, std::string_view text) {
+  std::vector<std::int32_t> starts;
+  while (starts.size() < 10 && range.FindExecute(text)) starts.push_back(range.Start());
+  return starts;
 }
 
 // How a selection edit is made.
@@ -138,13 +147,9 @@ TEST_P(HostContractTest, RangeOutsideTheTextRaises) {
 TEST_P(HostContractTest, FindGoesForwardBehindEachHitWithoutWrapping) {
   auto document = Open({.text = "!@#Rs,Paise,!@# and !@#"})->ActiveDocument();
   auto range = document->Content();
-  std::vector<std::int32_t> starts;
-  while (range->FindExecute("!@#")) {
-    EXPECT_EQ(Quoted(range->Text()), Quoted("!@#"));
-    starts.push_back(range->Start());
-  }
-  EXPECT_EQ(starts, (std::vector<std::int32_t>{0, 12, 20}));
+  EXPECT_EQ(HitStarts(*range, "!@#"), (std::vector<std::int32_t>{0, 12, 20}));
   // A search that finds nothing leaves the range on the last hit, and does not wrap.
+  EXPECT_EQ(Quoted(range->Text()), Quoted("!@#"));
   EXPECT_EQ(range->Start(), 20);
   EXPECT_EQ(range->End(), 23);
   EXPECT_FALSE(range->FindExecute("!@#"));
@@ -166,9 +171,7 @@ TEST_P(HostContractTest, FindStartsAtTheRangeAndRunsToTheEndOfTheText) {
 TEST_P(HostContractTest, FindComparesExactlyAndDoesNotOverlapHits) {
   auto document = Open({.text = "aAaaaa\r!@ #"})->ActiveDocument();
   auto range = document->Content();
-  std::vector<std::int32_t> starts;
-  while (range->FindExecute("aa")) starts.push_back(range->Start());
-  EXPECT_EQ(starts, (std::vector<std::int32_t>{2, 4}));
+  EXPECT_EQ(HitStarts(*range, "aa"), (std::vector<std::int32_t>{2, 4}));
   EXPECT_FALSE(document->Content()->FindExecute("!@#"));
   EXPECT_FALSE(document->Content()->FindExecute(""));
   auto paragraph = document->Content();

@@ -10,8 +10,6 @@ namespace host::memory {
 struct Extent {
   std::int32_t start = 0;
   std::int32_t end = 0;
-
-  friend bool operator==(const Extent&, const Extent&) = default;
 };
 
 // The text from start to end (exclusive) replaced by `length` new characters; start == end

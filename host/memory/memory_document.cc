@@ -228,7 +228,6 @@ class DocumentImpl final : public MemoryDocument,
 
   // The stretches that follow edits.
   AnchorTable& anchors() { return anchors_; }
-  const AnchorTable& anchors() const { return anchors_; }
   std::shared_ptr<host::Range> NewRange(Extent extent) {
     return std::make_shared<RangeImpl>(shared_from_this(), extent);
   }
