@@ -64,6 +64,34 @@ class NoFileSystemObjects final : public platform::FileSystem {
   platform::FileSystem& files_;
 };
 
+// A machine whose file-system objects cannot tell whether a file exists; everything else
+// goes to the machine underneath.
+class NoFileExists final : public platform::FileSystem {
+ public:
+  explicit NoFileExists(platform::FileSystem& files) : files_(files) {}
+  std::unique_ptr<platform::FileSystemObject> CreateFileSystemObject() override {
+    return std::make_unique<Object>(files_.CreateFileSystemObject());
+  }
+  void FileCopy(std::string_view source, std::string_view target) override {
+    files_.FileCopy(source, target);
+  }
+
+ private:
+  class Object final : public platform::FileSystemObject {
+   public:
+    explicit Object(std::unique_ptr<platform::FileSystemObject> fso) : fso_(std::move(fso)) {}
+    bool FolderExists(std::string_view path) override { return fso_->FolderExists(path); }
+    bool FileExists(std::string_view) override { throw vb::Error(57, "Device I/O error"); }
+    std::unique_ptr<platform::File> GetFile(std::string_view path) override {
+      return fso_->GetFile(path);
+    }
+
+   private:
+    std::unique_ptr<platform::FileSystemObject> fso_;
+  };
+  platform::FileSystem& files_;
+};
+
 class SetupLogicTest : public ::testing::Test {
  protected:
   SetupLogicTest() {
@@ -252,6 +280,29 @@ TEST_F(SetupLogicTest, TemplateGoneAfterTheThirdAttemptEndsTheLoop) {
   EXPECT_EQ(Show(prompts()), Show({StepFailed("Permission denied", kDeleteStage),
                                    StepFailed("Permission denied", kDeleteStage), kUninstalled}));
   EXPECT_EQ(files_.DeleteAttempts(kTarget), 3);
+  EXPECT_EQ(files_.Content(kTarget), std::nullopt);
+}
+
+TEST_F(SetupLogicTest, FailingExistenceTestStillEndsTheLoopAfterSixPasses) {
+  files_.AddFile(kTarget, "template");
+  NoFileExists files(files_);
+  Logic(files);
+  EXPECT_EQ(Click(false), RunEnd::kWindowCloses);
+  // The first delete removes the file. Each failed test makes a pass: the failure, then a
+  // delete that finds nothing. After six passes the loop's test fails once more and ends
+  // it; the verdict's test fails too and counts as "still there".
+  const std::string no_test = StepFailed("Device I/O error", kDeleteStage);
+  Prompts expected;
+  for (int pass = 1; pass <= 6; ++pass) {
+    expected.push_back(no_test);
+    expected.push_back(StepFailed("File not found", kDeleteStage));
+  }
+  expected.push_back(no_test);
+  expected.push_back(no_test);
+  expected.push_back(kNotDeleted);
+  expected.push_back(kDoubtful);
+  EXPECT_EQ(Show(prompts()), Show(expected));
+  EXPECT_EQ(files_.DeleteAttempts(kTarget), 7);
   EXPECT_EQ(files_.Content(kTarget), std::nullopt);
 }
 
