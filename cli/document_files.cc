@@ -1,0 +1,36 @@
+// The kinds of document file that `orvel` reads and writes.
+#include "cli/document_files.h"
+
+#include "cli/command.h"
+#include "host/memory/json_document.h"
+
+namespace cli {
+namespace {
+
+void SaveJson(const std::filesystem::path& /*source*/, const std::filesystem::path& target,
+              const host::memory::DocumentData& data, const Messages& messages) {
+  host::memory::SaveJsonDocument(target, data, messages);
+}
+
+std::string FormatJson(const host::memory::DocumentData& data, const Messages& messages) {
+  return host::memory::FormatJsonDocument(data, messages);
+}
+
+constexpr DocumentFormat kFormats[] = {
+    {".json", host::memory::LoadJsonDocument, FormatJson, SaveJson},
+};
+
+}  // namespace
+
+const DocumentFormat& FormatOf(const std::filesystem::path& path) {
+  const std::string extension = path.extension().string();
+  std::string known;
+  for (const auto& format : kFormats) {
+    if (extension == format.extension) return format;
+    known += known.empty() ? "" : ", ";
+    known += format.extension;
+  }
+  throw UsageError(path.string() + ": not a kind of document orvel knows (known: " + known + ")");
+}
+
+}  // namespace cli

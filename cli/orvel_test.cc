@@ -1,0 +1,249 @@
+// `orvel` driven in-process: words at the terminal, a run over a .json document with each
+// way of selecting the figures and of saving, clearing a document's variables, and the
+// refusals of bad options and malformed files.
+#include "cli/orvel.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/memory/json_document.h"
+
+namespace cli {
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string Delimited(const std::string& text) { return "«" + text + "»"; }
+
+class OrvelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvel_test.XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    // The gate reads the system's profile from a registry store of the test's own.
+    setenv("ORVEL_REGISTRY", (folder_ / "registry.reg").c_str(), 1);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  Outcome Orvel(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    Console console{out, err, nullptr};
+    const int status = RunOrvel(args, console);
+    return {status, out.str(), err.str()};
+  }
+
+  std::string Write(const std::string& name, const std::string& content) {
+    const auto path = folder_ / name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path.string();
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+
+  std::filesystem::path folder_;
+};
+
+// The worked example: a marker, the figures at 22 to 29 and a bookmark over them.
+const std::string kVoucher =
+    R"({"text": "Pay !@# only. Amount: 1234.50", "selection": {"start": 0, "end": 0},)"
+    R"( "bookmarks": [{"name": "AMT", "start": 22, "end": 29}]})";
+const std::string kWords = " RS.  ONE THOUSAND TWO HUNDRED THIRTY FOUR AND  Paise  FIFTY  ONLY";
+
+TEST_F(OrvelTest, WordsPrintsOneLineWithItsBlanks) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"words", "1234.50"}, kWords},
+      {{"words", "--raw", "1234.50"}, "one thousand two hundred thirty four and ** fifty"},
+      {{"words", "--international", "1234567.89"},
+       " RS.  ONE MILLION TWO HUNDRED THIRTY FOUR THOUSAND FIVE HUNDRED SIXTY SEVEN AND  Paise  "
+       "EIGHTY NINE  ONLY"},
+      {{"words", "--raw", "--international", "100000"}, "one HUNDRED  THOUSAND "},
+      {{"words", "--unit1", "Rs", "--unit2", "Paise", "--case", "PROPER", "1234.50"},
+       "Rs One Thousand Two Hundred Thirty Four And Paise Fifty  Only"},
+      {{"words", "--case", "LOWER", "1,23,45,678"},
+       " RS.  one crore twenty three lakh forty five thousand six hundred seventy eight  only"},
+      {{"words", "0"}, " RS.    ONLY"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const Outcome outcome = Orvel(c.args);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(Delimited(outcome.out), Delimited(c.line + "\n"));
+    EXPECT_EQ(outcome.err, "");
+  }
+}
+
+TEST_F(OrvelTest, WordsOfANegativeAmountFailWithTheEngineError) {
+  const Outcome outcome = Orvel({"words", "--", "-5"});
+
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err,
+            "orvel words: error 5: The amount is negative: only amounts of zero or more can be "
+            "written in words\n");
+}
+
+TEST_F(OrvelTest, WordsAnswerTheDecimalsQueryAsTold) {
+  const std::string query =
+      "[More than two decimal positions] Only first two decimal places will be considered.\n";
+  struct Case {
+    std::string answer, line;
+  };
+  const Case cases[] = {{"ok", "twelve and ** thirty four"}, {"cancel", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    const Outcome outcome = Orvel({"words", "--raw", "--answer", c.answer, "12.345"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(Delimited(outcome.out), Delimited(c.line + "\n"));
+    EXPECT_EQ(outcome.err, query);
+  }
+}
+
+TEST_F(OrvelTest, BadOptionsExitWithTwo) {
+  const std::vector<std::string> cases[] = {
+      {},
+      {"bogus"},
+      {"words"},
+      {"words", "--case", "Title", "1"},
+      {"words", "--answer", "yes", "1"},
+      {"run"},
+      {"run", "x.json", "--select-text", "1", "--select", "0:1"},
+      {"run", "x.json", "--out", "y.json", "--in-place"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    const Outcome outcome = Orvel(args);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_NE(outcome.err, "");
+  }
+}
+
+TEST_F(OrvelTest, HelpDescribesEveryCommand) {
+  const Outcome outcome = Orvel({"--help"});
+
+  EXPECT_EQ(outcome.status, 0);
+  for (const char* command : {"words", "run", "clear"}) {
+    EXPECT_NE(outcome.out.find(command), std::string::npos) << command;
+  }
+  EXPECT_NE(Orvel({"run", "--help"}).out.find("--select-bookmark"), std::string::npos);
+}
+
+TEST_F(OrvelTest, RunWritesTheWorkedExampleAndSelectsTheFiguresAgain) {
+  const std::string file = Write("voucher.json", kVoucher);
+  const std::string expected_text = "Pay " + kWords + " only. Amount: 1234.50";
+  const auto figures = static_cast<std::int32_t>(expected_text.size() - 7);
+  const std::vector<std::string> selections[] = {
+      {"--select-bookmark", "AMT"}, {"--select-text", "1234.50"}, {"--select", "22:29"}};
+  for (const auto& selection : selections) {
+    SCOPED_TRACE(selection[0]);
+    std::vector<std::string> args = {"run", file};
+    args.insert(args.end(), selection.begin(), selection.end());
+
+    const Outcome outcome = Orvel(args);
+
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const auto data = host::memory::ParseJsonDocument(outcome.out)->Data();
+    EXPECT_EQ(Delimited(data.text), Delimited(expected_text));
+    EXPECT_EQ(data.selection_start, figures);
+    EXPECT_EQ(data.selection_end, figures + 7);
+    EXPECT_EQ(nlohmann::json::parse(outcome.out)["messages"], nlohmann::json::array());
+    EXPECT_EQ(Read(file), kVoucher);
+  }
+}
+
+TEST_F(OrvelTest, RunSavesWithTheMessagesOfTheRun) {
+  const std::string file =
+      Write("block.json",
+            R"({"text": "!@#Rs,Paise,PROPER,X,!@# 250", "selection": {"start": 25, "end": 28}})");
+  const std::string out = (folder_ / "out.json").string();
+
+  const Outcome outcome = Orvel({"run", file, "--international", "--out", out});
+
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err,
+            "[orvel]  YOU HAVE PROVIDED MORE THAN 3 PARAMETERS. ONLY FIRST THREE CONSIDERED\n");
+  const auto saved = nlohmann::json::parse(Read(out));
+  EXPECT_EQ(saved["text"], "Rs Two Hundred Fifty  Only 250");
+  EXPECT_EQ(saved["variables"].size(), 3U);
+  const auto expected_messages = nlohmann::json::parse(
+      R"([{"prompt": " YOU HAVE PROVIDED MORE THAN 3 PARAMETERS. ONLY FIRST THREE CONSIDERED",)"
+      R"( "caption": null, "buttons": "OK", "answer": "OK"}])");
+  EXPECT_EQ(saved["messages"], expected_messages);
+}
+
+TEST_F(OrvelTest, RunInPlaceAndClearRewriteTheFile) {
+  const std::string file =
+      Write("settings.json",
+            R"({"text": "!@#Rs,Paise,lower,!@# 250", "selection": {"start": 22, "end": 25}})");
+
+  // The run stores the block's settings; clear removes them again.
+  ASSERT_EQ(Orvel({"run", file, "--in-place"}).status, 0);
+  auto data = host::memory::LoadJsonDocument(file)->Data();
+  EXPECT_EQ(Delimited(data.text), Delimited("Rs two hundred fifty  only 250"));
+  EXPECT_EQ(data.variables.size(), 3U);
+
+  const Outcome cleared = Orvel({"clear", file});
+
+  EXPECT_EQ(cleared.status, 0) << cleared.err;
+  data = host::memory::LoadJsonDocument(file)->Data();
+  EXPECT_TRUE(data.variables.empty());
+  EXPECT_EQ(Delimited(data.text), Delimited("Rs two hundred fifty  only 250"));
+}
+
+TEST_F(OrvelTest, MalformedInputExitsWithTwoAndWritesNothing) {
+  const std::string out = (folder_ / "out.json").string();
+  struct Case {
+    std::string name, content;
+    std::vector<std::string> extra;
+  };
+  const Case cases[] = {
+      {"broken.json", "{ \"text\": ", {}},
+      {"unknown_field.json", R"({"text": "x", "colour": "red"})", {}},
+      {"bad_position.json", R"({"text": "x", "selection": {"start": 0, "end": 9}})", {}},
+      {"voucher.txt", kVoucher, {}},
+      {"no_bookmark.json", kVoucher, {"--select-bookmark", "NONE"}},
+      {"no_text.json", kVoucher, {"--select-text", "9999"}},
+      {"bad_span.json", kVoucher, {"--select", "22-29"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = Write(c.name, c.content);
+    std::vector<std::string> args = {"run", file, "--out", out};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+
+    const Outcome outcome = Orvel(args);
+
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_NE(outcome.err.find("orvel run: "), std::string::npos) << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_EQ(Read(file), c.content);
+  }
+  EXPECT_EQ(Orvel({"run", (folder_ / "missing.json").string()}).status, 2);
+  EXPECT_EQ(Orvel({"clear", (folder_ / "missing.json").string()}).status, 2);
+}
+
+}  // namespace
+}  // namespace cli

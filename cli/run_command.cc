@@ -1,0 +1,170 @@
+// `orvel run`: one converter run over a document file.
+#include "cli/run_command.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "automation/object.h"
+#include "cli/document_files.h"
+#include "cli/session.h"
+#include "cli/terminal_message_box.h"
+#include "vb/error.h"
+#include "vb/msgbox.h"
+#include "words_indian/cl_ind_words.h"
+#include "words_international/intl_words.h"
+
+namespace cli {
+namespace {
+
+struct RunOptions {
+  std::string file;
+  bool international = false;
+  std::optional<std::string> bookmark;
+  std::optional<std::string> text;
+  std::optional<std::string> span;
+  std::optional<std::string> out;
+  bool in_place = false;
+  std::string answer = "ok";
+  bool verbose = false;
+};
+
+UsageError BadSpan(const std::string& span) {
+  return UsageError("--select " + span + ": not START:END with two positions from 0");
+}
+
+// One position of --select START:END.
+std::int32_t Position(std::string_view text, const std::string& span) {
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0) {
+    throw BadSpan(span);
+  }
+  return value;
+}
+
+// Sets the selection of the document as the options ask; without one it stays as saved.
+void Select(const RunOptions& options, host::memory::MemoryDocument& document) {
+  try {
+    if (options.bookmark) {
+      document.Bookmarks()->Item(*options.bookmark)->Select();
+    } else if (options.text) {
+      const auto found = document.Content();
+      if (!found->FindExecute(*options.text)) {
+        throw UsageError("--select-text " + *options.text + ": not in the document");
+      }
+      found->Select();
+    } else if (options.span) {
+      const auto colon = options.span->find(':');
+      if (colon == std::string::npos) throw BadSpan(*options.span);
+      const std::string_view span(*options.span);
+      document
+          .Range(Position(span.substr(0, colon), *options.span),
+                 Position(span.substr(colon + 1), *options.span))
+          ->Select();
+    }
+  } catch (const vb::Error& error) {
+    throw UsageError("cannot select as asked: " + error.description());
+  }
+}
+
+// Creates the converter by its class, sets this_wkbook and runs it.
+void Convert(const RunOptions& options, const std::shared_ptr<host::Document>& document) {
+  if (options.international) {
+    auto converter = automation::QueryInterface<words_international::_INTL_WORDS>(
+        automation::CreateObject(words_international::kIntlWordsProgId));
+    if (!converter) throw vb::type_mismatch();
+    converter->putref_this_wkbook(document);
+    converter->veki();
+  } else {
+    auto converter = automation::QueryInterface<words_indian::_CL_IND_WORDS>(
+        automation::CreateObject(words_indian::kIndWordsProgId));
+    if (!converter) throw vb::type_mismatch();
+    converter->putref_this_wkbook(document);
+    converter->vek();
+  }
+}
+
+int Run(const RunOptions& options, Console& console) {
+  const std::filesystem::path source(options.file);
+  const std::optional<std::filesystem::path> target =
+      options.in_place ? std::optional(source)
+      : options.out    ? std::optional(std::filesystem::path(*options.out))
+                       : std::nullopt;
+  const DocumentFormat& target_format = FormatOf(target.value_or(source));
+  if (!target && target_format.format == nullptr) {
+    throw UsageError(options.file + ": a binary document needs --out or --in-place");
+  }
+  OpenDocument open(source);
+  Select(options, *open.document());
+  if (options.verbose) {
+    console.err << "orvel run: " << options.file << ": selected «"
+                << open.document()->Selection()->Text() << "»\n";
+  }
+
+  auto box = std::make_shared<TerminalMessageBox>(console, AnswerNamed(options.answer));
+  try {
+    RegisterComponents();
+    vb::ScopedMessageBox scoped(box);
+    Convert(options, open.document());
+  } catch (const vb::Error& error) {
+    console.err << "orvel run: the run failed: error " << error.number() << ": "
+                << error.description() << "\n";
+    return kExitFailed;
+  }
+
+  const auto data = open.document()->Data();
+  try {
+    if (target) {
+      target_format.save(source, *target, data, box->records());
+      if (options.verbose) console.err << "orvel run: wrote " << target->string() << "\n";
+    } else {
+      console.out << target_format.format(data, box->records());
+    }
+  } catch (const vb::Error& error) {
+    console.err << "orvel run: cannot save: " << error.description() << "\n";
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+Command AddRunCommand(CLI::App& orvel) {
+  auto options = std::make_shared<RunOptions>();
+  CLI::App* run = orvel.add_subcommand(
+      "run",
+      "Runs a converter over the document FILE as the template's macro does: sets the "
+      "selection, creates the converter by its class, sets this_wkbook to the document and "
+      "runs vek (or veki), then saves the document with every message box of the run in "
+      "\"messages\". Without --out or --in-place a .json document is printed on standard "
+      "output. The input is never damaged: a new file is written beside the target and moved "
+      "into place once complete.");
+  run->add_option("FILE", options->file, "The document (.json)")->required();
+  run->add_flag("--international", options->international,
+                "Run INTL_WORDS (veki, international numbering) instead of CL_IND_WORDS (vek)");
+  auto* bookmark = run->add_option("--select-bookmark", options->bookmark,
+                                   "Select the text of the bookmark NAME");
+  auto* text = run->add_option("--select-text", options->text,
+                               "Select the first occurrence of TEXT in the main text");
+  auto* span = run->add_option("--select", options->span,
+                               "Select from START to END, positions from 0, END exclusive");
+  bookmark->excludes(text, span);
+  text->excludes(span);
+  auto* out = run->add_option("--out", options->out, "Save the document as this file");
+  run->add_flag("--in-place", options->in_place, "Save the document over FILE")->excludes(out);
+  run->add_option("--answer", options->answer,
+                  "The answer to a query (more than two decimals) when there is no terminal")
+      ->check(CLI::IsMember({"ok", "cancel"}))
+      ->capture_default_str();
+  run->add_flag("--verbose", options->verbose,
+                "Tell on standard error what was selected and where the document was saved");
+  return {run, [options](Console& console) { return Run(*options, console); }};
+}
+
+}  // namespace cli
