@@ -2,6 +2,7 @@
 #include "cli/run_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
@@ -119,6 +120,11 @@ int Run(const RunOptions& options, Console& console) {
   }
 
   const auto data = open.document()->Data();
+  if (options.verbose) {
+    std::string text = data.text;
+    std::replace(text.begin(), text.end(), '\r', '\n');
+    console.err << "orvel run: the text after the run:\n" << text << "\n";
+  }
   try {
     if (target) {
       target_format.save(source, *target, data, box->records());
@@ -162,8 +168,10 @@ Command AddRunCommand(CLI::App& orvel) {
                   "The answer to a query (more than two decimals) when there is no terminal")
       ->check(CLI::IsMember({"ok", "cancel"}))
       ->capture_default_str();
-  run->add_flag("--verbose", options->verbose,
-                "Tell on standard error what was selected and where the document was saved");
+  run->add_flag(
+      "--verbose", options->verbose,
+      "Tell on standard error what was selected, the text after the run (one line for each "
+      "paragraph) and where the document was saved");
   return {run, [options](Console& console) { return Run(*options, console); }};
 }
 
