@@ -1,4 +1,4 @@
-// The in-memory document and application: the main text as code points, a table of the
+// The in-memory document and application: the main text as chunked code points, a table of the
 // stretches that follow edits (ranges handed out, the selection, bookmarks), the bookmark
 // collection kept in name order, the variable collection kept in the order of adding.
 #include "host/memory/memory_document.h"
@@ -14,6 +14,7 @@
 #include "host/memory/code_points.h"
 #include "host/memory/follow_edit.h"
 #include "host/memory/memory_errors.h"
+#include "host/memory/text_store.h"
 
 namespace host::memory {
 
@@ -185,8 +186,8 @@ class SelectionImpl final : public host::Selection {
 class DocumentImpl final : public MemoryDocument,
                            public std::enable_shared_from_this<DocumentImpl> {
  public:
-  explicit DocumentImpl(std::u32string text)
-      : text_(std::move(text)), selection_(anchors_.Add(Extent{})) {}
+  explicit DocumentImpl(std::u32string_view text)
+      : text_(text), selection_(anchors_.Add(Extent{})) {}
 
   // host::Document and MemoryDocument.
   std::shared_ptr<host::Range> Content() override { return NewRange(Extent{0, length()}); }
@@ -210,9 +211,8 @@ class DocumentImpl final : public MemoryDocument,
   // The text and positions.
   std::int32_t length() const { return static_cast<std::int32_t>(text_.size()); }
   std::string TextOf(Extent extent) const {
-    return EncodeUtf8(
-        std::u32string_view(text_).substr(static_cast<std::size_t>(extent.start),
-                                          static_cast<std::size_t>(extent.end - extent.start)));
+    return EncodeUtf8(text_.Substr(static_cast<std::size_t>(extent.start),
+                                   static_cast<std::size_t>(extent.end - extent.start)));
   }
   // The stretch from start to end; raises value_out_of_range() unless it lies in the text.
   Extent Checked(std::int64_t start, std::int64_t end) const {
@@ -221,8 +221,8 @@ class DocumentImpl final : public MemoryDocument,
   }
   // The first occurrence of `needle` at or behind `from`.
   std::optional<Extent> Find(std::u32string_view needle, std::int32_t from) const {
-    const std::size_t at = std::u32string_view(text_).find(needle, static_cast<std::size_t>(from));
-    if (at == std::u32string_view::npos) return std::nullopt;
+    const std::size_t at = text_.Find(needle, static_cast<std::size_t>(from));
+    if (at == TextStore::npos) return std::nullopt;
     return Extent{static_cast<std::int32_t>(at), static_cast<std::int32_t>(at + needle.size())};
   }
 
@@ -267,7 +267,7 @@ class DocumentImpl final : public MemoryDocument,
                             });
   }
 
-  std::u32string text_;
+  TextStore text_;
   AnchorTable anchors_;
   AnchorId selection_;
   BookmarkList bookmarks_;
@@ -282,7 +282,7 @@ class DocumentImpl final : public MemoryDocument,
 
 DocumentData DocumentImpl::Data() const {
   DocumentData data;
-  data.text = EncodeUtf8(text_);
+  data.text = EncodeUtf8(text_.Substr(0, text_.size()));
   const Extent selected = selection();
   data.selection_start = selected.start;
   data.selection_end = selected.end;
@@ -323,8 +323,8 @@ void DocumentImpl::EditAtSelection(Extent stretch, std::string_view text) {
   const std::int32_t selection_start = selection().start;
   const bool changes = stretch.start != stretch.end || inserted_length != 0;
   if (changes) {
-    text_.replace(static_cast<std::size_t>(stretch.start),
-                  static_cast<std::size_t>(stretch.end - stretch.start), inserted);
+    text_.Replace(static_cast<std::size_t>(stretch.start), static_cast<std::size_t>(stretch.end),
+                  inserted);
     anchors_.Follow(Edit{stretch.start, stretch.end, inserted_length});
   }
   Select(Extent{selection_start, stretch.start + inserted_length});
@@ -598,7 +598,7 @@ std::shared_ptr<MemoryDocument> NewMemoryDocument(const DocumentData& data) {
   check_names(data.bookmarks, "bookmarks");
   check_names(data.variables, "variables");
 
-  auto document = std::make_shared<DocumentImpl>(std::move(text));
+  auto document = std::make_shared<DocumentImpl>(text);
   document->Load(data);
   return document;
 }

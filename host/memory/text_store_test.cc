@@ -1,0 +1,74 @@
+// The chunked text against a plain string: the same text and the same search results after
+// every edit, with chunks small enough that edits and hits straddle their boundaries.
+#include "host/memory/text_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace host::memory {
+namespace {
+
+// A fixed sequence of pseudo-random numbers (a linear congruential generator), so that the
+// test replays the same edits every time.
+class Sequence {
+ public:
+  std::size_t Below(std::size_t bound) {
+    state_ = state_ * 6364136223846793005u + 1442695040888963407u;
+    return bound == 0 ? 0 : static_cast<std::size_t>(state_ >> 33) % bound;
+  }
+
+ private:
+  std::uint64_t state_ = 20240601;
+};
+
+TEST(TextStore, EditsAndSearchesLikeAPlainText) {
+  const std::u32string alphabet = U"!@#a₹\r";
+  const std::u32string needles[] = {U"!@#", U"!", U"a", U"#a!@", U"₹\r"};
+  for (const std::size_t chunk : {1u, 2u, 3u, 7u, 4096u}) {
+    SCOPED_TRACE("chunks of " + std::to_string(chunk));
+    Sequence random;
+    std::u32string plain = U"!@#Rs,Paise,!@# ₹";
+    TextStore store(plain, chunk);
+    for (int step = 0; step < 200; ++step) {
+      SCOPED_TRACE(step);
+      // Replace a stretch of up to five characters by up to six new ones.
+      const std::size_t start = random.Below(plain.size() + 1);
+      const std::size_t end =
+          start + random.Below(std::min<std::size_t>(5, plain.size() - start) + 1);
+      std::u32string text;
+      for (std::size_t n = random.Below(7); n > 0; --n)
+        text += alphabet[random.Below(alphabet.size())];
+      plain.replace(start, end - start, text);
+      store.Replace(start, end, text);
+      ASSERT_EQ(store.size(), plain.size());
+      ASSERT_TRUE(store.Substr(0, store.size()) == plain);
+
+      // Every hit of every needle, from every start.
+      for (const std::u32string& needle : needles) {
+        for (std::size_t from = 0; from <= plain.size(); ++from) {
+          ASSERT_EQ(store.Find(needle, from), plain.find(needle, from)) << "from " << from;
+        }
+      }
+      const std::size_t at = random.Below(plain.size() + 1);
+      const std::size_t length = random.Below(plain.size() - at + 1);
+      ASSERT_TRUE(store.Substr(at, length) == plain.substr(at, length));
+    }
+  }
+}
+
+TEST(TextStore, EmptyTextsAndNeedles) {
+  TextStore store;
+  EXPECT_EQ(store.size(), 0u);
+  EXPECT_EQ(store.Find(U"!@#", 0), TextStore::npos);
+  store.Replace(0, 0, U"!@#");
+  EXPECT_EQ(store.Find(U"!@#", 0), 0u);
+  EXPECT_EQ(store.Find(U"", 0), TextStore::npos);
+  store.Replace(0, 3, U"");
+  EXPECT_EQ(store.size(), 0u);
+  EXPECT_TRUE(store.Substr(0, 0).empty());
+}
+
+}  // namespace
+}  // namespace host::memory
