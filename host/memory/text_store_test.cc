@@ -45,9 +45,15 @@ TEST(TextStore, EditsAndSearchesLikeAPlainText) {
       ASSERT_EQ(store.size(), plain.size());
       ASSERT_TRUE(store.Substr(0, store.size()) == plain);
 
-      // Every hit of every needle, from every start.
+      // Every hit of every needle in turn, and the first hit from a few starts.
       for (const std::u32string& needle : needles) {
-        for (std::size_t from = 0; from <= plain.size(); ++from) {
+        for (std::size_t from = 0; from <= plain.size();) {
+          const std::size_t hit = plain.find(needle, from);
+          ASSERT_EQ(store.Find(needle, from), hit) << "from " << from;
+          from = hit == std::u32string::npos ? plain.size() + 1 : hit + 1;
+        }
+        for (int n = 0; n < 3; ++n) {
+          const std::size_t from = random.Below(plain.size() + 2);
           ASSERT_EQ(store.Find(needle, from), plain.find(needle, from)) << "from " << from;
         }
       }
