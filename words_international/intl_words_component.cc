@@ -1,0 +1,15 @@
+// The INTL_WORDS component library ("INTL_WORDS.dll"): registration, unregistration and the
+// class factory of INTL_WORDS, as the registrar's regsvr32 and the template's object
+// creation find them.
+#include <memory>
+
+#include "automation/component_exports.h"
+#include "words_international/intl_words.h"
+
+namespace {
+
+std::shared_ptr<automation::Object> Make() { return words_international::NewIntlWords(); }
+
+}  // namespace
+
+ORVEL_COMPONENT_EXPORTS(words_international::IntlWordsClass(), Make)
