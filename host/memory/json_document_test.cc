@@ -72,7 +72,7 @@ TEST(JsonDocument, RefusesMalformedFilesNamingTheProblem) {
       {R"({"text": "abc", "bookmarks": [{"name": 1, "start": 0, "end": 1}]})",
        "Invalid document: bookmarks[0].name is not a text"},
       {R"({"text": "abc", "bookmarks": [{"name": "A", "start": 0, "end": 4}]})",
-       "Invalid document: bookmarks[0].end 4 lies outside the text of 3 characters"},
+       "Invalid document: bookmarks[0].end 4 lies outside the text of length 3"},
       {R"({"text": "abc", "bookmarks": [{"name": "A", "start": 2, "end": 1}]})",
        "Invalid document: bookmarks[0].start 2 lies behind bookmarks[0].end 1"},
       {R"({"text": "abc", "bookmarks": [{"name": "A", "start": 0, "end": 1},

@@ -518,8 +518,8 @@ std::shared_ptr<host::Range> SelectionImpl::GoTo(std::int32_t what, std::string_
 // --- Building a document from data ---
 
 std::string outside_text(const std::string& field, std::int64_t value, std::int64_t length) {
-  return field + " " + std::to_string(value) + " lies outside the text of " +
-         std::to_string(length) + " characters";
+  return field + " " + std::to_string(value) + " lies outside the text of length " +
+         std::to_string(length);
 }
 
 void check_stretch(const std::string& field, std::int64_t start, std::int64_t end,

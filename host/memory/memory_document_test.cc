@@ -66,13 +66,13 @@ TEST(MemoryDocument, RefusesUnsoundData) {
   };
   const Case cases[] = {
       {{.text = "abc", .selection_start = 4, .selection_end = 4},
-       "Invalid document: selection.start 4 lies outside the text of 3 characters"},
+       "Invalid document: selection.start 4 lies outside the text of length 3"},
       {{.text = "₹", .selection_start = 0, .selection_end = 2},
-       "Invalid document: selection.end 2 lies outside the text of 1 characters"},
+       "Invalid document: selection.end 2 lies outside the text of length 1"},
       {{.text = "abc", .selection_start = 2, .selection_end = 1},
        "Invalid document: selection.start 2 lies behind selection.end 1"},
       {{.text = "abc", .bookmarks = {{"A", 0, 1}, {"B", -1, 1}}},
-       "Invalid document: bookmarks[1].start -1 lies outside the text of 3 characters"},
+       "Invalid document: bookmarks[1].start -1 lies outside the text of length 3"},
       {{.text = "abc", .bookmarks = {{"A", 3, 2}}},
        "Invalid document: bookmarks[0].start 3 lies behind bookmarks[0].end 2"},
       {{.text = "abc", .bookmarks = {{"", 0, 1}}}, "Invalid document: bookmarks[0].name is empty"},
