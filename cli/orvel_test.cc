@@ -119,6 +119,35 @@ TEST_F(OrvelTest, WordsAnswerTheDecimalsQueryAsTold) {
   }
 }
 
+TEST_F(OrvelTest, WordsAskTheDecimalsQueryOnTheTerminal) {
+  struct Case {
+    std::string typed, line;
+    int asked;
+  };
+  // An answer that is neither is asked again; at the end of the input --answer decides.
+  const Case cases[] = {
+      {"cancel\n", "", 1},
+      {"maybe\nOK\n", "twelve and ** thirty four", 2},
+      {"", "", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::istringstream terminal(c.typed);
+    std::ostringstream out;
+    std::ostringstream err;
+    Console console{out, err, &terminal};
+
+    const int status = RunOrvel({"words", "--raw", "--answer", "cancel", "12.345"}, console);
+
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Delimited(out.str()), Delimited(c.line + "\n"));
+    std::string expected_err =
+        "[More than two decimal positions] Only first two decimal places will be considered.\n";
+    for (int i = 0; i < c.asked; ++i) expected_err += "OK or Cancel? [ok/cancel] ";
+    EXPECT_EQ(err.str(), expected_err);
+  }
+}
+
 TEST_F(OrvelTest, BadOptionsExitWithTwo) {
   const std::vector<std::string> cases[] = {
       {},
