@@ -30,8 +30,12 @@ const std::set<std::string_view, std::less<>> kContainers = {
     "tbl",       "hyperlink", "smartTag", "customXml", "ins",       "moveTo",
     "fldSimple", "dir",       "bdo",      "sdt",       "sdtContent"};
 
+// The length of a text in the document's count; plain ASCII, the usual case, is counted
+// without decoding.
 std::int32_t code_point_count(std::string_view text) {
-  return static_cast<std::int32_t>(DecodeUtf8(text).size());
+  const bool ascii = std::all_of(text.begin(), text.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return static_cast<std::int32_t>(ascii ? text.size() : DecodeUtf8(text).size());
 }
 
 // Whether a character can be written into a run: XML holds no other control character, no
@@ -124,29 +128,29 @@ void MainText::VisitRun(pugi::xml_node run, std::vector<bool>& fields) {
 
 std::string MainText::Text() {
   EnsureScanned();
-  std::u32string text;
+  std::string text;
   text.reserve(static_cast<std::size_t>(length_));
   for (const Piece& piece : pieces_) {
     switch (piece.kind) {
       case Piece::Kind::kText:
-        text += DecodeUtf8(piece.node.child_value());
+        text += piece.node.child_value();
         break;
       case Piece::Kind::kRunChar: {
         const std::string_view local = names_.Local(piece.node);
         const std::string_view type = piece.node.attribute(names_("type").c_str()).value();
-        text += local == "tab" ? U'\t' : (local == "br" && type == "page" ? U'\f' : U'\v');
+        text += local == "tab" ? '\t' : (local == "br" && type == "page" ? '\f' : '\v');
         break;
       }
       case Piece::Kind::kParagraphEnd:
-        text += U'\r';
+        text += '\r';
         break;
       case Piece::Kind::kCellEnd:
       case Piece::Kind::kRowEnd:
-        text += U'\a';
+        text += '\a';
         break;
     }
   }
-  return EncodeUtf8(text);
+  return text;
 }
 
 std::vector<MarkedBookmark> MainText::Bookmarks() {
@@ -303,7 +307,13 @@ void MainText::PlaceBookmark(std::string_view id, std::string_view name, std::in
   start_marker.append_attribute(id_name.c_str()) = std::string(id).c_str();
   start_marker.append_attribute(names_("name").c_str()) = std::string(name).c_str();
   end_marker.append_attribute(id_name.c_str()) = std::string(id).c_str();
-  scanned_ = false;
+  // Splitting runs and text moved no piece's position; the markers join the list in order.
+  for (const Marker& marker : {Marker{start_marker, start, true}, Marker{end_marker, end, false}}) {
+    const auto at = std::partition_point(markers_.begin(), markers_.end(), [&](const Marker& m) {
+      return m.position <= marker.position;
+    });
+    markers_.insert(at, marker);
+  }
 }
 
 void MainText::RemoveBookmark(std::string_view name) {
@@ -316,14 +326,14 @@ void MainText::RemoveBookmark(std::string_view name) {
       ids.insert(marker.node.attribute(id_name.c_str()).value());
     }
   }
-  for (const Marker& marker : markers_) {
+  // Markers hold no text: the pieces stay as they are.
+  std::erase_if(markers_, [&](const Marker& marker) {
     const bool named = marker.node.attribute(name_name.c_str()).value() == name;
-    if ((marker.is_start && named) ||
-        (!marker.is_start && ids.contains(marker.node.attribute(id_name.c_str()).value()))) {
-      marker.node.parent().remove_child(marker.node);
-    }
-  }
-  scanned_ = false;
+    const bool goes =
+        marker.is_start ? named : ids.contains(marker.node.attribute(id_name.c_str()).value());
+    if (goes) marker.node.parent().remove_child(marker.node);
+    return goes;
+  });
 }
 
 void MainText::SplitParagraphAt(pugi::xml_node cursor) {

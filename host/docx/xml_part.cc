@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
 
 #include "host/memory/memory_errors.h"
 
@@ -24,13 +23,17 @@ std::string place_of(const std::string& bytes, std::ptrdiff_t offset) {
 }  // namespace
 
 void ParsePart(std::string_view where, const std::string& bytes, pugi::xml_document& document) {
-  for (const std::string_view declaration : {"<!DOCTYPE", "<!ENTITY"}) {
-    const auto found = std::search(
-        bytes.begin(), bytes.end(), declaration.begin(), declaration.end(),
-        [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
-    if (found != bytes.end()) {
-      throw invalid_document(std::string(where) + " holds a " + std::string(declaration.substr(2)) +
-                             " declaration, which is refused");
+  for (std::size_t at = bytes.find("<!"); at != std::string::npos; at = bytes.find("<!", at + 2)) {
+    for (const std::string_view declaration : {"<!DOCTYPE", "<!ENTITY"}) {
+      const std::string_view here = std::string_view(bytes).substr(at, declaration.size());
+      const bool same = std::equal(
+          here.begin(), here.end(), declaration.begin(), declaration.end(),
+          [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+      if (same) {
+        throw invalid_document(std::string(where) + " holds a " +
+                               std::string(declaration.substr(2)) +
+                               " declaration, which is refused");
+      }
     }
   }
   const pugi::xml_parse_result result =
@@ -45,9 +48,14 @@ void ParsePart(std::string_view where, const std::string& bytes, pugi::xml_docum
 }
 
 std::string SerializePart(const pugi::xml_document& document) {
-  std::ostringstream out;
-  document.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  return std::move(out).str();
+  struct StringWriter final : pugi::xml_writer {
+    std::string text;
+    void write(const void* data, std::size_t size) override {
+      text.append(static_cast<const char*>(data), size);
+    }
+  } writer;
+  document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  return std::move(writer.text);
 }
 
 QualifiedNames::QualifiedNames(pugi::xml_node root, std::string_view uri, std::string_view fallback)
