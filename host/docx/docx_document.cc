@@ -174,7 +174,7 @@ std::shared_ptr<MemoryDocument> LoadDocx(const std::filesystem::path& path) {
   package->path = path.string();
   package->main_part = find_main_part(*package);
   package->Parse(package->main_part, package->main_xml);
-  package->main_text.emplace(package->main_xml);
+  package->main_text.emplace(package->main_xml, package->Where(package->main_part));
   package->settings_part = find_settings_part(*package);
   if (!package->settings_part.empty()) {
     package->Parse(package->settings_part, package->settings_xml);

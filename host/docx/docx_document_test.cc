@@ -508,7 +508,8 @@ TEST(DocxLoad, BadInputIsRefusedWithItsError) {
       {"an entity declaration",
        docx_with("<?xml version=\"1.0\"?><!--<!ENTITY e \"x\">--><w:document/>"), 5,
        ": part word/document.xml holds a ENTITY declaration, which is refused"},
-      {"no body", docx_with("<w:document xmlns:w=\"x\"/>"), 5, ""},
+      {"no body", docx_with("<w:document xmlns:w=\"x\"/>"), 5,
+       ": part word/document.xml has no body"},
       {"a part declared larger than 256 MiB",
        [](const auto& path) {
          WriteZip(path, MinimalDocx("<w:p/>"));
@@ -520,9 +521,7 @@ TEST(DocxLoad, BadInputIsRefusedWithItsError) {
     SCOPED_TRACE(c.story);
     const std::filesystem::path path = NewTestFolder() / "bad.docx";
     c.make(path);
-    const std::string description = c.description.empty()
-                                        ? "Invalid document: the main document part has no body"
-                                        : "Invalid document: " + path.string() + c.description;
+    const std::string description = "Invalid document: " + path.string() + c.description;
     EXPECT_TRUE(RaisesError([&] { LoadDocx(path); }, c.number, description));
   }
   const std::filesystem::path missing = NewTestFolder() / "missing.docx";

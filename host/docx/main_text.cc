@@ -47,10 +47,11 @@ bool writable(char32_t c) {
 
 }  // namespace
 
-MainText::MainText(pugi::xml_document& document) : names_(WordNames(document.document_element())) {
+MainText::MainText(pugi::xml_document& document, std::string_view where)
+    : names_(WordNames(document.document_element())) {
   pugi::xml_node root = document.document_element();
   if (names_.Is(root, "document")) body_ = root.child(names_("body").c_str());
-  if (!body_) throw host::memory::invalid_document("the main document part has no body");
+  if (!body_) throw host::memory::invalid_document(std::string(where) + " has no body");
 }
 
 void MainText::EnsureScanned() {

@@ -30,9 +30,10 @@ struct MarkedBookmark {
 
 class MainText {
  public:
-  // The main text of `document`, a parsed main document part. Raises invalid_document()
-  // when it has no w:document root with a w:body.
-  explicit MainText(pugi::xml_document& document);
+  // The main text of `document`, a parsed main document part. Raises invalid_document(),
+  // beginning with `where` (the file and the part), when it has no w:document root with a
+  // w:body.
+  MainText(pugi::xml_document& document, std::string_view where);
 
   // The text, UTF-8.
   std::string Text();
