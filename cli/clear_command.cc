@@ -41,7 +41,7 @@ Command AddClearCommand(CLI::App& orvel) {
       "clear",
       "Removes every document variable of FILE (UNIT1, UNIT2, KCASE and any other), as the "
       "converter's test does, and saves it in place the safe way.");
-  clear->add_option("FILE", *file, "The document (.json)")->required();
+  clear->add_option("FILE", *file, "The document (.json)")->required()->type_name("");
   return {clear, [file](Console& console) { return Clear(*file, console); }};
 }
 

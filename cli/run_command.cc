@@ -149,20 +149,25 @@ Command AddRunCommand(CLI::App& orvel) {
       "selection, creates the converter by its class, sets this_wkbook to the document and "
       "runs vek (or veki), then saves the document with every message box of the run in "
       "\"messages\". Without --out or --in-place a .json document is printed on standard "
-      "output. The input is never damaged: a new file is written beside the target and moved "
+      "output. Without a --select option the selection saved in the document is used. The input is "
+      "never damaged: a new file is written beside the target and moved "
       "into place once complete.");
-  run->add_option("FILE", options->file, "The document (.json)")->required();
+  run->add_option("FILE", options->file, "The document (.json)")->required()->type_name("");
   run->add_flag("--international", options->international,
                 "Run INTL_WORDS (veki, international numbering) instead of CL_IND_WORDS (vek)");
   auto* bookmark = run->add_option("--select-bookmark", options->bookmark,
-                                   "Select the text of the bookmark NAME");
+                                   "Select the text of the bookmark NAME")
+                       ->type_name("NAME");
   auto* text = run->add_option("--select-text", options->text,
-                               "Select the first occurrence of TEXT in the main text");
+                               "Select the first occurrence of TEXT in the main text")
+                   ->type_name("TEXT");
   auto* span = run->add_option("--select", options->span,
-                               "Select from START to END, positions from 0, END exclusive");
+                               "Select from START to END, positions from 0, END exclusive")
+                   ->type_name("START:END");
   bookmark->excludes(text, span);
   text->excludes(span);
-  auto* out = run->add_option("--out", options->out, "Save the document as this file");
+  auto* out =
+      run->add_option("--out", options->out, "Save the document as this file")->type_name("FILE");
   run->add_flag("--in-place", options->in_place, "Save the document over FILE")->excludes(out);
   run->add_option("--answer", options->answer,
                   "The answer to a query (more than two decimals) when there is no terminal")

@@ -85,9 +85,11 @@ Command AddWordsCommand(CLI::App& orvel) {
                   "Only the engine's words for AMOUNT as given, with \"**\" for the unit of the "
                   "hundredths");
   words->add_option("--unit1", options->unit1, "The unit text in front of the words")
-      ->capture_default_str();
+      ->capture_default_str()
+      ->type_name("TEXT");
   words->add_option("--unit2", options->unit2, "The unit text of the hundredths")
-      ->capture_default_str();
+      ->capture_default_str()
+      ->type_name("TEXT");
   words->add_option("--case", options->kcase, "The letter case of the words")
       ->check(CLI::IsMember({"UPPER", "LOWER", "PROPER"}))
       ->capture_default_str();
@@ -96,7 +98,7 @@ Command AddWordsCommand(CLI::App& orvel) {
                    "The answer to a query (more than two decimals) when there is no terminal")
       ->check(CLI::IsMember({"ok", "cancel"}))
       ->capture_default_str();
-  words->add_option("AMOUNT", options->amount, "The amount in figures")->required();
+  words->add_option("AMOUNT", options->amount, "The amount in figures")->required()->type_name("");
   return {words, [options](Console& console) { return Words(*options, console); }};
 }
 
