@@ -6,7 +6,7 @@ target_link_libraries(orvel_platform_process
 orvel_warnings(orvel_platform_process)
 # Installed into the program folder, beside the libraries it loads.
 set_target_properties(orvel_platform_process PROPERTIES INSTALL_RPATH "$ORIGIN")
-install(TARGETS orvel_platform_process LIBRARY DESTINATION lib/orvel)
+
 
 # The program the process tests start: it writes down what it was started as.
 add_executable(orvel_argv_probe argv_probe.cc)
