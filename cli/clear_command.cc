@@ -24,7 +24,7 @@ int Clear(const std::string& file, Console& console) {
     if (!converter) throw vb::type_mismatch();
     converter->putref_this_wkbook(open.document());
     converter->test();
-    open.format().save(file, file, open.document()->Data(), {});
+    open.format().save(file, *open.document(), {});
   } catch (const vb::Error& error) {
     console.err << "orvel clear: " << file << ": error " << error.number() << ": "
                 << error.description() << "\n";
@@ -41,7 +41,7 @@ Command AddClearCommand(CLI::App& orvel) {
       "clear",
       "Removes every document variable of FILE (UNIT1, UNIT2, KCASE and any other), as the "
       "converter's test does, and saves it in place the safe way.");
-  clear->add_option("FILE", *file, "The document (.json)")->required()->type_name("");
+  clear->add_option("FILE", *file, "The document (.json or .docx)")->required()->type_name("");
   return {clear, [file](Console& console) { return Clear(*file, console); }};
 }
 

@@ -2,22 +2,30 @@
 #include "cli/document_files.h"
 
 #include "cli/command.h"
+#include "host/docx/docx_document.h"
 #include "host/memory/json_document.h"
 
 namespace cli {
 namespace {
 
-void SaveJson(const std::filesystem::path& /*source*/, const std::filesystem::path& target,
-              const host::memory::DocumentData& data, const Messages& messages) {
-  host::memory::SaveJsonDocument(target, data, messages);
+void SaveJson(const std::filesystem::path& target, const host::memory::MemoryDocument& document,
+              const Messages& messages) {
+  host::memory::SaveJsonDocument(target, document.Data(), messages);
 }
 
-std::string FormatJson(const host::memory::DocumentData& data, const Messages& messages) {
-  return host::memory::FormatJsonDocument(data, messages);
+std::string FormatJson(const host::memory::MemoryDocument& document, const Messages& messages) {
+  return host::memory::FormatJsonDocument(document.Data(), messages);
+}
+
+// A .docx file keeps no message boxes; they are on standard error.
+void SaveDocx(const std::filesystem::path& target, const host::memory::MemoryDocument& document,
+              const Messages& /*messages*/) {
+  docx::SaveDocx(target, document);
 }
 
 constexpr DocumentFormat kFormats[] = {
     {".json", host::memory::LoadJsonDocument, FormatJson, SaveJson},
+    {".docx", docx::LoadDocx, nullptr, SaveDocx},
 };
 
 }  // namespace

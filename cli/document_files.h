@@ -1,6 +1,6 @@
-// Documents on disk, by the extension of their file name: how each kind is loaded into
-// the in-memory document and saved from it. A new kind of file (.docx) is one more entry
-// of the table in document_files.cc.
+// Documents on disk, by the extension of their file name: how each kind (.json, .docx) is
+// loaded into the in-memory document and saved from it. A new kind of file is one more
+// entry of the table in document_files.cc.
 #pragma once
 
 #include <filesystem>
@@ -21,11 +21,12 @@ struct DocumentFormat {
   std::shared_ptr<host::memory::MemoryDocument> (*load)(const std::filesystem::path& path);
   // The document and the message boxes of its run as the file's content, or null for a
   // binary kind, which cannot go to standard output.
-  std::string (*format)(const host::memory::DocumentData& data, const Messages& messages);
-  // Writes the document to a new file beside `target` and moves it into place once
-  // complete; `source` is the file it was loaded from. Raises vb::Error naming the problem.
-  void (*save)(const std::filesystem::path& source, const std::filesystem::path& target,
-               const host::memory::DocumentData& data, const Messages& messages);
+  std::string (*format)(const host::memory::MemoryDocument& document, const Messages& messages);
+  // Writes the document, which `load` of this kind made, to a new file beside `target` and
+  // moves it into place once complete, with the message boxes of its run where the kind
+  // keeps them. Raises vb::Error naming the problem; nothing is written then.
+  void (*save)(const std::filesystem::path& target, const host::memory::MemoryDocument& document,
+               const Messages& messages);
 };
 
 // The kind of document a file name names. Raises UsageError for an unknown extension.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host/docx/docx_document.h"
 #include "host/memory/json_document.h"
 
 namespace cli {
@@ -239,6 +240,23 @@ TEST_F(OrvelTest, RunInPlaceAndClearRewriteTheFile) {
   data = host::memory::LoadJsonDocument(file)->Data();
   EXPECT_TRUE(data.variables.empty());
   EXPECT_EQ(Delimited(data.text), Delimited("Rs two hundred fifty  only 250"));
+}
+
+TEST_F(OrvelTest, RunFillsADocxFileInPlace) {
+  const std::string file = (folder_ / "voucher.docx").string();
+  std::filesystem::copy_file(ORVEL_VOUCHER_DOCX, file);
+
+  // A binary document cannot go to standard output.
+  EXPECT_EQ(Orvel({"run", file, "--select-bookmark", "AMT"}).status, 2);
+  EXPECT_EQ(Read(file), Read(ORVEL_VOUCHER_DOCX));
+
+  const Outcome outcome = Orvel({"run", file, "--select-bookmark", "AMT", "--in-place"});
+
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const auto document = docx::LoadDocx(file);
+  const std::string words = "Rs One Thousand Two Hundred Thirty Four And Paise Fifty  Only";
+  EXPECT_NE(document->Data().text.find("The sum of " + words + " is paid"), std::string::npos);
+  EXPECT_EQ(document->Bookmarks()->Item("AMT_1")->Range()->Text(), words);
 }
 
 TEST_F(OrvelTest, MalformedInputExitsWithTwoAndWritesNothing) {

@@ -97,8 +97,12 @@ int Run(const RunOptions& options, Console& console) {
       options.in_place ? std::optional(source)
       : options.out    ? std::optional(std::filesystem::path(*options.out))
                        : std::nullopt;
-  const DocumentFormat& target_format = FormatOf(target.value_or(source));
-  if (!target && target_format.format == nullptr) {
+  const DocumentFormat& source_format = FormatOf(source);
+  if (target && FormatOf(*target).extension != std::string_view(source_format.extension)) {
+    throw UsageError(target->string() + ": must be a " + source_format.extension + " file like " +
+                     options.file);
+  }
+  if (!target && source_format.format == nullptr) {
     throw UsageError(options.file + ": a binary document needs --out or --in-place");
   }
   OpenDocument open(source);
@@ -119,18 +123,17 @@ int Run(const RunOptions& options, Console& console) {
     return kExitFailed;
   }
 
-  const auto data = open.document()->Data();
   if (options.verbose) {
-    std::string text = data.text;
+    std::string text = open.document()->Data().text;
     std::replace(text.begin(), text.end(), '\r', '\n');
     console.err << "orvel run: the text after the run:\n" << text << "\n";
   }
   try {
     if (target) {
-      target_format.save(source, *target, data, box->records());
+      open.format().save(*target, *open.document(), box->records());
       if (options.verbose) console.err << "orvel run: wrote " << target->string() << "\n";
     } else {
-      console.out << target_format.format(data, box->records());
+      console.out << open.format().format(*open.document(), box->records());
     }
   } catch (const vb::Error& error) {
     console.err << "orvel run: cannot save: " << error.description() << "\n";
@@ -152,7 +155,9 @@ Command AddRunCommand(CLI::App& orvel) {
       "output. Without a --select option the selection saved in the document is used. The input is "
       "never damaged: a new file is written beside the target and moved "
       "into place once complete.");
-  run->add_option("FILE", options->file, "The document (.json)")->required()->type_name("");
+  run->add_option("FILE", options->file, "The document (.json or .docx)")
+      ->required()
+      ->type_name("");
   run->add_flag("--international", options->international,
                 "Run INTL_WORDS (veki, international numbering) instead of CL_IND_WORDS (vek)");
   auto* bookmark = run->add_option("--select-bookmark", options->bookmark,
