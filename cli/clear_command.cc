@@ -35,7 +35,7 @@ int Clear(const std::string& file, Console& console) {
 
 }  // namespace
 
-Command AddClearCommand(CLI::App& orvel) {
+Command AddClearCommand(CLI::App& orvel, Console& /*console*/) {
   auto file = std::make_shared<std::string>();
   CLI::App* clear = orvel.add_subcommand(
       "clear",

@@ -6,6 +6,6 @@
 
 namespace cli {
 
-Command AddClearCommand(CLI::App& orvel);
+Command AddClearCommand(CLI::App& orvel, Console& console);
 
 }  // namespace cli

@@ -35,13 +35,15 @@ class UsageError : public std::runtime_error {
 // raise UsageError.
 using Action = std::function<int(Console&)>;
 
-// A subcommand: its parser within `orvel`, and what it does when chosen.
+// A subcommand: its parser within `orvel`, and what it does when chosen; no action for a
+// subcommand that does its work in a callback while the line is parsed.
 struct Command {
   CLI::App* parser;
   Action action;
 };
 
-// Adds a subcommand with its options to `orvel`.
-using AddCommand = Command (*)(CLI::App& orvel);
+// Adds a subcommand with its options to `orvel`. `console` is where a subcommand that works
+// while the line is parsed writes; it may raise CLI::RuntimeError with its exit code then.
+using AddCommand = Command (*)(CLI::App& orvel, Console& console);
 
 }  // namespace cli

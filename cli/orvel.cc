@@ -5,17 +5,25 @@
 #include <ostream>
 
 #include "cli/clear_command.h"
+#include "cli/profile_command.h"
 #include "cli/run_command.h"
 #include "cli/words_command.h"
 
 namespace cli {
 namespace {
 
+// `orvel profile` works while the line is parsed, on the process's registry store.
+Command AddProfile(CLI::App& orvel, Console& console) {
+  AddProfileCommand(orvel, console.out, console.err);
+  return {orvel.get_subcommand("profile"), nullptr};
+}
+
 // The subcommands of `orvel`, in the order of its help; a new one is one more line.
 constexpr AddCommand kCommands[] = {
     AddWordsCommand,
     AddRunCommand,
     AddClearCommand,
+    AddProfile,
 };
 
 }  // namespace
@@ -29,16 +37,19 @@ int RunOrvel(const std::vector<std::string>& args, Console& console) {
       "orvel");
   orvel.require_subcommand(1);
   std::vector<Command> commands;
-  for (AddCommand add : kCommands) commands.push_back(add(orvel));
+  for (AddCommand add : kCommands) commands.push_back(add(orvel, console));
   std::vector<const char*> argv{"orvel"};
   for (const auto& arg : args) argv.push_back(arg.c_str());
   try {
     orvel.parse(static_cast<int>(argv.size()), argv.data());
   } catch (const CLI::ParseError& error) {
     return orvel.exit(error, console.out, console.err) == 0 ? kExitOk : kExitUsage;
+  } catch (const CLI::Error& error) {
+    return orvel.exit(error, console.out, console.err);
   }
   for (const auto& command : commands) {
     if (!command.parser->parsed()) continue;
+    if (!command.action) return kExitOk;
     try {
       return command.action(console);
     } catch (const UsageError& error) {

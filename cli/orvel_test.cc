@@ -173,10 +173,27 @@ TEST_F(OrvelTest, HelpDescribesEveryCommand) {
   const Outcome outcome = Orvel({"--help"});
 
   EXPECT_EQ(outcome.status, 0);
-  for (const char* command : {"words", "run", "clear"}) {
+  for (const char* command : {"words", "run", "clear", "profile"}) {
     EXPECT_NE(outcome.out.find(command), std::string::npos) << command;
   }
   EXPECT_NE(Orvel({"run", "--help"}).out.find("--select-bookmark"), std::string::npos);
+}
+
+TEST_F(OrvelTest, ProfileIsOneOfTheCommands) {
+  // A refused system: the gate's message, then the converter's; the document stays.
+  ASSERT_EQ(Orvel({"profile", "set", "10"}).status, 0);
+  const std::string file = Write("voucher.json", kVoucher);
+
+  const Outcome outcome = Orvel({"run", file, "--select-bookmark", "AMT"});
+
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err,
+            "[orvel]  THE O/S PLATFORM & VERSION ARE...2----10\n"
+            "[orvel] THIS S/W WILL RUN PROPERLY ONLY ON WXP, W7 AND W VISTA. INVALID OS. "
+            "QUITING\n");
+  const auto data = host::memory::ParseJsonDocument(outcome.out)->Data();
+  EXPECT_EQ(data.text, "Pay !@# only. Amount: 1234.50");
+  EXPECT_EQ(Orvel({"profile", "set", "bogus"}).status, 2);
 }
 
 TEST_F(OrvelTest, RunWritesTheWorkedExampleAndSelectsTheFiguresAgain) {

@@ -144,7 +144,7 @@ int Run(const RunOptions& options, Console& console) {
 
 }  // namespace
 
-Command AddRunCommand(CLI::App& orvel) {
+Command AddRunCommand(CLI::App& orvel, Console& /*console*/) {
   auto options = std::make_shared<RunOptions>();
   CLI::App* run = orvel.add_subcommand(
       "run",

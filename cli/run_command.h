@@ -7,6 +7,6 @@
 
 namespace cli {
 
-Command AddRunCommand(CLI::App& orvel);
+Command AddRunCommand(CLI::App& orvel, Console& console);
 
 }  // namespace cli

@@ -69,7 +69,7 @@ int Words(const WordsOptions& options, Console& console) {
 
 }  // namespace
 
-Command AddWordsCommand(CLI::App& orvel) {
+Command AddWordsCommand(CLI::App& orvel, Console& /*console*/) {
   auto options = std::make_shared<WordsOptions>();
   CLI::App* words = orvel.add_subcommand(
       "words",

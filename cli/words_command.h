@@ -6,6 +6,6 @@
 
 namespace cli {
 
-Command AddWordsCommand(CLI::App& orvel);
+Command AddWordsCommand(CLI::App& orvel, Console& console);
 
 }  // namespace cli
