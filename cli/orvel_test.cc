@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "automation/registration.h"
 #include "host/docx/docx_document.h"
 #include "host/memory/json_document.h"
+#include "platform/registry_api.h"
+#include "words_indian/cl_ind_words.h"
 
 namespace cli {
 namespace {
@@ -217,6 +220,40 @@ TEST_F(OrvelTest, RunWritesTheWorkedExampleAndSelectsTheFiguresAgain) {
     EXPECT_EQ(nlohmann::json::parse(outcome.out)["messages"], nlohmann::json::array());
     EXPECT_EQ(Read(file), kVoucher);
   }
+}
+
+TEST_F(OrvelTest, RunCreatesTheConverterFromTheRegisteredComponentFileOrTheOneBesideIt) {
+  const std::string file = Write("voucher.json", kVoucher);
+  const std::vector<std::string> args = {"run", file, "--select-text", "1234.50", "--verbose"};
+  const std::filesystem::path beside = std::filesystem::path(ORVEL_IND_WORDS_DLL).parent_path();
+
+  // Stage 1: nothing registered: the three component files beside orvel serve.
+  Outcome outcome = Orvel(args);
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  for (const char* name : {"IND_WORDS.dll", "INTL_WORDS.dll", "OS_GUARD.dll"}) {
+    SCOPED_TRACE(name);
+    const std::string said = "is not registered; using " + (beside / name).string();
+    EXPECT_NE(outcome.err.find(said), std::string::npos) << outcome.err;
+  }
+
+  // Stage 2: a registration that names a library which is not there is followed, and fails
+  // the run as a class that cannot be created.
+  auto registry = platform::DefaultRegistryApi();
+  automation::RegisterClassInStore(*registry, words_indian::IndWordsClass(),
+                                   (folder_ / "gone" / "IND_WORDS.dll").string());
+  outcome = Orvel(args);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.err.find("error 429: ActiveX component can't create object"), std::string::npos)
+      << outcome.err;
+
+  // Stage 3: registered where it is, the class comes from its registration.
+  automation::RegisterClassInStore(*registry, words_indian::IndWordsClass(), ORVEL_IND_WORDS_DLL);
+  outcome = Orvel(args);
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.err.find(std::string("PRJ_IND_WORDS.CL_IND_WORDS is registered: ") +
+                             ORVEL_IND_WORDS_DLL),
+            std::string::npos)
+      << outcome.err;
 }
 
 TEST_F(OrvelTest, RunSavesWithTheMessagesOfTheRun) {

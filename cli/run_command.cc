@@ -114,7 +114,7 @@ int Run(const RunOptions& options, Console& console) {
 
   auto box = std::make_shared<TerminalMessageBox>(console, AnswerNamed(options.answer));
   try {
-    RegisterComponents();
+    RegisterComponents(options.verbose ? &console.err : nullptr);
     vb::ScopedMessageBox scoped(box);
     Convert(options, open.document());
   } catch (const vb::Error& error) {

@@ -1,10 +1,13 @@
 // The application, the component classes and the open document of a command.
 #include "cli/session.h"
 
-#include <mutex>
+#include <string>
 
+#include "automation/registration.h"
 #include "cli/command.h"
 #include "os_guard/os_guard.h"
+#include "platform/program.h"
+#include "platform/registry_api.h"
 #include "vb/error.h"
 #include "words_indian/cl_ind_words.h"
 #include "words_international/intl_words.h"
@@ -20,13 +23,35 @@ host::memory::MemoryApplication& Application() {
   return *application;
 }
 
-void RegisterComponents() {
-  static std::once_flag registered;
-  std::call_once(registered, [] {
-    words_indian::RegisterClass();
-    words_international::RegisterClass();
-    os_guard::RegisterClass();
-  });
+void RegisterComponents(std::ostream* verbose) {
+  struct Component {
+    automation::ClassInfo info;
+    const char* file;
+  };
+  const Component components[] = {
+      {words_indian::IndWordsClass(), "IND_WORDS.dll"},
+      {words_international::IntlWordsClass(), "INTL_WORDS.dll"},
+      {os_guard::OsGuardClassInfo(), "OS_GUARD.dll"},
+  };
+  auto& registry = *platform::DefaultRegistryApi();
+  for (const auto& component : components) {
+    const auto& info = component.info;
+    if (auto registered = automation::FindRegisteredClass(registry, info.prog_id)) {
+      automation::RevokeClassFactory(info.prog_id);
+      if (verbose) {
+        *verbose << "orvel: " << info.prog_id << " is registered: " << registered->library_path
+                 << "\n";
+      }
+      continue;
+    }
+    const std::string path = platform::ProgramFolder() + "/" + component.file;
+    automation::RegisterClassFactory(info, [path, class_id = info.class_id] {
+      return automation::CreateObjectFromLibrary(path, class_id);
+    });
+    if (verbose) {
+      *verbose << "orvel: " << info.prog_id << " is not registered; using " << path << "\n";
+    }
+  }
 }
 
 namespace {

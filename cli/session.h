@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 
 #include "cli/document_files.h"
 #include "host/memory/memory_document.h"
@@ -15,8 +16,12 @@ namespace cli {
 // the process, because the converter classes keep the application they first meet.
 host::memory::MemoryApplication& Application();
 
-// Makes CL_IND_WORDS, INTL_WORDS and OS_GUARD creatable in this process.
-void RegisterComponents();
+// Makes CL_IND_WORDS, INTL_WORDS and OS_GUARD creatable by class: a class registered in the
+// registry store is created from the component file registered there; a class that is not
+// is created from its component file beside `orvel` (IND_WORDS.dll, INTL_WORDS.dll,
+// OS_GUARD.dll), so the command line works without registration. With verbose, says
+// which for each class.
+void RegisterComponents(std::ostream* verbose = nullptr);
 
 // A document file loaded and opened as the active document; closed again at the end.
 class OpenDocument {
