@@ -1,0 +1,95 @@
+// The registrar over the real product: its click starts the real regsvr32 beside it on the
+// three real component files, which register themselves in the registry store; a second
+// click with "UN REGISTER" removes them again.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "automation/registration.h"
+#include "platform/process.h"
+#include "platform/program.h"
+#include "platform/registry_api.h"
+#include "registrar/registrar_logic.h"
+#include "vb/msgbox.h"
+
+namespace registrar {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folder of the built programs and component files.
+const fs::path kProgramFolder = fs::path(ORVEL_IND_WORDS_DLL).parent_path();
+const char* const kProgIds[] = {"PRJ_IND_WORDS.CL_IND_WORDS", "Proj_INTL_WORDS.INTL_WORDS",
+                                "Proj_REGFUNS_1.OS_GUARD"};
+
+class RegistrarComponentsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "orvel_registrar_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    // The started regsvr32 processes inherit the store and write no window.
+    ::setenv("ORVEL_REGISTRY", (root_ / "registry.reg").c_str(), 1);
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+  }
+  void TearDown() override {
+    ::unsetenv("ORVEL_REGISTRY");
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  void Click(bool unregister) {
+    const auto starter = platform::NewProcessStarter(kProgramFolder.string());
+    platform::NoWindowPump pump;
+    const auto box = std::make_shared<vb::ScriptedMessageBox>();
+    const vb::ScopedMessageBox installed(box);
+    bool closed = false;
+    RegistrarLogic logic({*starter, pump, [] { return kProgramFolder.string(); }},
+                         [&] { closed = true; });
+    if (unregister) logic.OPT_UNREG_Click();
+    logic.Command1_Click();
+    EXPECT_EQ(box->prompts().size(), 1u) << "a step failed";
+    EXPECT_TRUE(closed);
+  }
+
+  // Waits, a bounded time, until each class is registered (or each is gone); the registrar
+  // does not wait for the tools it starts.
+  bool AllRegistered(bool registered) {
+    auto registry = platform::DefaultRegistryApi();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+      bool all = true;
+      for (const char* prog_id : kProgIds) {
+        all = all && automation::FindRegisteredClass(*registry, prog_id).has_value() == registered;
+      }
+      if (all) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(RegistrarComponentsTest, RegisterThenUnregisterTheThreeComponents) {
+  // Stage 1: REGISTER: the three classes end in the store, each with its file.
+  Click(false);
+  ASSERT_TRUE(AllRegistered(true));
+  auto registry = platform::DefaultRegistryApi();
+  const auto found = automation::FindRegisteredClass(*registry, kProgIds[0]);
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->library_path, fs::canonical(ORVEL_IND_WORDS_DLL).string());
+
+  // Stage 2: UN REGISTER removes all three.
+  Click(true);
+  EXPECT_TRUE(AllRegistered(false));
+}
+
+}  // namespace
+}  // namespace registrar
