@@ -1,10 +1,14 @@
 // The converter object's word tables: ONES_ARR with slots 0 to 20 and TENS_ARR with slots
 // 2 to 9. An index outside a table raises vb::subscript_out_of_range(), never clamped.
+// Beside them the words of every value 0 to 99, kept whole, so that a word engine copies a
+// group's words in one move instead of composing them from the tables for every amount.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "vb/error.h"
 
@@ -27,9 +31,34 @@ class TextTable {
 using OnesTable = TextTable<0, 20>;
 using TensTable = TextTable<2, 9>;
 
+// A text of at most 15 bytes in a slot of exactly 16: the whole slot may be copied into a
+// buffer with room behind its end, and the end then moved on by `size`.
+struct ShortText {
+  static constexpr std::size_t kMostBytes = 15;
+
+  std::array<char, kMostBytes> bytes{};
+  std::uint8_t size = 0;
+
+  constexpr ShortText() = default;
+  // `text` must be at most kMostBytes long.
+  explicit constexpr ShortText(std::string_view text)
+      : size(static_cast<std::uint8_t>(text.size())) {
+    for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = text[i];
+  }
+  constexpr std::string_view view() const { return {bytes.data(), size}; }
+};
+static_assert(sizeof(ShortText) == 16);
+
 struct WordTables {
   OnesTable ONES_ARR;
   TensTable TENS_ARR;
+  // The words of each value 0 to 99 as the Indian two-digit routine composes them from
+  // ONES_ARR and TENS_ARR ("seventy seven" for 77, the single blank for 0). INIT_ARR sets
+  // them right after the tables and only then sets `two_digit_texts_filled`; until then an
+  // engine composes the words from the tables. Slots of the tables are changed only by
+  // INIT_ARR, so the two never disagree.
+  std::array<ShortText, 100> two_digit_texts{};
+  bool two_digit_texts_filled = false;
 };
 
 }  // namespace converter

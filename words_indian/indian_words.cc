@@ -3,8 +3,10 @@
 // was, and so that a conversion allocates nothing once WRDS and in_words have grown.
 #include "words_indian/indian_words.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "vb/conversion.h"
@@ -24,6 +26,13 @@ constexpr std::string_view kAnd = " and ";
 constexpr std::string_view kBlank = " ";
 // The text of a group that the length of the amount does not reach.
 constexpr std::string_view kAbsent = "0";
+
+constexpr std::array<std::string_view, 8> kTensWords = {"twenty", "thirty",  "forty",  "fifty",
+                                                        "sixty",  "seventy", "eighty", "ninety"};
+constexpr std::array<std::string_view, 20> kOnesWords = {
+    " ",        "one",     "two",     "three",     "four",     "five",    "six",
+    "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",  "thirteen",
+    "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
 
 constexpr std::string_view kDecimalsPrompt = "Only first two decimal places will be considered.";
 constexpr std::string_view kDecimalsTitle = "More than two decimal positions";
@@ -132,38 +141,103 @@ std::string crore_words(const converter::WordTables& tables, std::string_view gr
   return words;
 }
 
+// The joiners as slots to copy whole.
+constexpr converter::ShortText kCroreSlot(kCrore);
+constexpr converter::ShortText kLakhSlot(kLakh);
+constexpr converter::ShortText kThousandSlot(kThousand);
+constexpr converter::ShortText kHundredSlot(kHundred);
+constexpr converter::ShortText kAndSlot(kAnd);
+constexpr converter::ShortText kBlankSlot(kBlank);
+
+// amt_words for an amount of plain figures of at most nine digits before the point, whose
+// groups are the arithmetic digit groups of its value: the same words as the cut of the
+// amount text gives, without a text or a number of its own for each group. Returns false,
+// having changed nothing, for any other amount, and before INIT_ARR has filled the tables.
+bool write_plain_amount(const converter::WordTables& tables, std::string& WRDS,
+                        std::string_view ch_amt, std::string& in_words, const std::string& unt) {
+  if (!tables.two_digit_texts_filled || unt.size() > WordsBuffer::kMostUnitBytes || &unt == &WRDS) {
+    return false;
+  }
+  const std::optional<PlainAmount> amount = plain_amount(ch_amt, 9);
+  if (!amount) return false;
+  const auto& words = tables.two_digit_texts;
+  const auto v = static_cast<std::uint32_t>(amount->integer);
+  const std::uint32_t C = v / 10'000'000;
+  const std::uint32_t L = v / 100'000 % 100;
+  const std::uint32_t T = v / 1'000 % 100;
+  const std::uint32_t H = v / 100 % 10;
+  const std::uint32_t U = v % 100;
+
+  WordsBuffer out;
+  if (C != 0) {
+    out.put(words[C]);
+    out.put(kCroreSlot);
+  }
+  if (L != 0) {
+    out.put(words[L]);
+    out.put(kLakhSlot);
+  }
+  if (T != 0) {
+    out.put(words[T]);
+    out.put(kThousandSlot);
+  }
+  if (H != 0) {
+    out.put(words[H]);
+    out.put(kHundredSlot);
+  }
+  if (U != 0) out.put(words[U]);
+  if (amount->hundredths != 0) {
+    out.put(out.empty() ? kBlankSlot : kAndSlot);
+    out.put(std::string_view(unt));
+    out.put(kBlankSlot);
+    out.put(words[amount->hundredths]);
+  }
+  out.copy_to(WRDS);
+  if (!WRDS.empty()) in_words = WRDS;
+  return true;
+}
+
 }  // namespace
 
-void INIT_ARR(converter::WordTables& tables) {
-  tables.TENS_ARR[2] = "twenty";
-  tables.TENS_ARR[3] = "thirty";
-  tables.TENS_ARR[4] = "forty";
-  tables.TENS_ARR[5] = "fifty";
-  tables.TENS_ARR[6] = "sixty";
-  tables.TENS_ARR[7] = "seventy";
-  tables.TENS_ARR[8] = "eighty";
-  tables.TENS_ARR[9] = "ninety";
+std::optional<PlainAmount> plain_amount_by_character(std::string_view ch_amt,
+                                                     std::size_t most_digits) {
+  PlainAmount amount;
+  std::size_t i = 0;
+  for (; i < ch_amt.size() && is_digit(ch_amt[i]); ++i) {
+    amount.integer = amount.integer * 10 + static_cast<std::uint64_t>(ch_amt[i] - '0');
+  }
+  amount.digits = i;
+  if (i > most_digits) return std::nullopt;
+  if (i == ch_amt.size()) return amount;
+  if (ch_amt[i] != '.') return std::nullopt;
+  const std::string_view R = ch_amt.substr(i + 1);
+  if (R.size() > 2) return std::nullopt;
+  for (const char c : R) {
+    if (!is_digit(c)) return std::nullopt;
+    amount.hundredths = amount.hundredths * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  if (R.size() == 1) amount.hundredths *= 10;
+  return amount;
+}
 
-  tables.ONES_ARR[0] = " ";
-  tables.ONES_ARR[1] = "one";
-  tables.ONES_ARR[2] = "two";
-  tables.ONES_ARR[3] = "three";
-  tables.ONES_ARR[4] = "four";
-  tables.ONES_ARR[5] = "five";
-  tables.ONES_ARR[6] = "six";
-  tables.ONES_ARR[7] = "seven";
-  tables.ONES_ARR[8] = "eight";
-  tables.ONES_ARR[9] = "nine";
-  tables.ONES_ARR[10] = "ten";
-  tables.ONES_ARR[11] = "eleven";
-  tables.ONES_ARR[12] = "twelve";
-  tables.ONES_ARR[13] = "thirteen";
-  tables.ONES_ARR[14] = "fourteen";
-  tables.ONES_ARR[15] = "fifteen";
-  tables.ONES_ARR[16] = "sixteen";
-  tables.ONES_ARR[17] = "seventeen";
-  tables.ONES_ARR[18] = "eighteen";
-  tables.ONES_ARR[19] = "nineteen";
+void INIT_ARR(converter::WordTables& tables) {
+  for (std::int64_t slot = 2; slot <= 9; ++slot) {
+    tables.TENS_ARR[slot].assign(kTensWords[static_cast<std::size_t>(slot - 2)]);
+  }
+  for (std::int64_t slot = 0; slot <= 19; ++slot) {
+    tables.ONES_ARR[slot].assign(kOnesWords[static_cast<std::size_t>(slot)]);
+  }
+
+  // The prebuilt words, composed from the tables just filled as TWO_DIGITS composes them.
+  tables.two_digit_texts_filled = false;
+  for (std::size_t value = 0; value < tables.two_digit_texts.size(); ++value) {
+    const std::array<char, 2> g = {static_cast<char>('0' + value / 10),
+                                   static_cast<char>('0' + value % 10)};
+    std::string words;
+    two_digit_words(tables, {g.data(), g.size()}, static_cast<double>(value)).append_to(words);
+    tables.two_digit_texts[value] = converter::ShortText(words);
+  }
+  tables.two_digit_texts_filled = true;
 }
 
 Phrase two_digit_words(const converter::WordTables& tables, std::string_view g) {
@@ -210,6 +284,7 @@ std::optional<AmountText> cut_amount(std::string_view ch_amt) {
 void amt_words(const converter::WordTables& tables, std::string& WRDS, const std::string& ch_amt,
                std::string& in_words, const std::string& unt) {
   in_words.clear();
+  if (write_plain_amount(tables, WRDS, ch_amt, in_words, unt)) return;
   const std::optional<AmountText> amount = cut_amount(ch_amt);
   if (!amount) return;
   const std::string_view I = amount->integer;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <variant>
 
@@ -78,6 +79,59 @@ GroupWords group_words(const converter::WordTables& tables, std::string_view RUP
   }
 }
 
+// The joiners as slots to copy whole, units first.
+constexpr std::array<converter::ShortText, kScales.size()> kScaleSlots = {
+    converter::ShortText(kScales[0]), converter::ShortText(kScales[1]),
+    converter::ShortText(kScales[2]), converter::ShortText(kScales[3]),
+    converter::ShortText(kScales[4]), converter::ShortText(kScales[5])};
+constexpr converter::ShortText kHundredSlot(kHundred);
+constexpr converter::ShortText kAndSlot(kAnd);
+constexpr converter::ShortText kBlankSlot(kBlank);
+
+// amt_words for an amount of plain figures of at most eighteen digits before the point with
+// a text for UNT: each group of three is its arithmetic digit group, empty exactly when its
+// value is 0, and HUNDREDS cannot fail on it. Returns false, having changed nothing, for any
+// other amount, and before INIT_ARR has filled the tables.
+bool write_plain_amount(const converter::WordTables& tables, std::string& WRDS,
+                        std::string_view ch_amt, std::string& in_words, const vb::Variant& UNT) {
+  const auto* unit = std::get_if<std::string>(&UNT);
+  if (!tables.two_digit_texts_filled || unit == nullptr ||
+      unit->size() > words_indian::WordsBuffer::kMostUnitBytes) {
+    return false;
+  }
+  const std::optional<words_indian::PlainAmount> amount =
+      words_indian::plain_amount(ch_amt, kMostDigits);
+  if (!amount) return false;
+  const auto& words = tables.two_digit_texts;
+
+  std::array<std::uint32_t, kScales.size()> groups{};
+  for (std::uint64_t rest = amount->integer, k = 0; rest != 0; rest /= 1000, ++k) {
+    groups[k] = static_cast<std::uint32_t>(rest % 1000);
+  }
+  words_indian::WordsBuffer out;
+  for (std::size_t k = groups.size(); k-- > 0;) {
+    const std::uint32_t group = groups[k];
+    if (group == 0) continue;
+    const std::uint32_t hundreds = group / 100;
+    const std::uint32_t last_two = group % 100;
+    if (hundreds != 0) {
+      out.put(words[hundreds]);
+      out.put(kHundredSlot);
+    }
+    if (last_two != 0) out.put(words[last_two]);
+    out.put(kScaleSlots[k]);
+  }
+  if (amount->hundredths != 0) {
+    if (!out.empty()) out.put(kAndSlot);
+    out.put(std::string_view(*unit));
+    out.put(kBlankSlot);
+    out.put(words[amount->hundredths]);
+  }
+  out.copy_to(WRDS);
+  if (!WRDS.empty()) in_words = WRDS;
+  return true;
+}
+
 }  // namespace
 
 std::string TWO_DIGITS(const converter::WordTables& tables, std::string_view g) {
@@ -99,6 +153,7 @@ std::string HUNDREDS(const converter::WordTables& tables, const std::string& RUP
 void amt_words(const converter::WordTables& tables, std::string& WRDS, const std::string& ch_amt,
                std::string& in_words, const vb::Variant& UNT) {
   in_words.clear();
+  if (write_plain_amount(tables, WRDS, ch_amt, in_words, UNT)) return;
   const std::optional<words_indian::AmountText> amount = words_indian::cut_amount(ch_amt);
   if (!amount) return;
   const std::string_view I = amount->integer;

@@ -1,0 +1,94 @@
+// The leading-number rule (vb::Val) on texts of any bytes: it raises nothing but 6 and 13;
+// blanks, tabs, line feeds and carriage returns change nothing wherever they stand (but
+// between "&" and its radix letter, where the runtimes disagree); a comma
+// ends the number; and a text of plain decimal figures reads as the correctly rounded
+// double that strtod gives.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_check.h"
+#include "vb/conversion.h"
+#include "vb/error.h"
+
+namespace {
+
+// The value, or the number of the error raised.
+struct Reading {
+  std::optional<double> value;
+  std::int32_t error = 0;
+  bool operator==(const Reading&) const = default;
+};
+
+Reading Read(std::string_view text) {
+  try {
+    return {vb::Val(text), 0};
+  } catch (const vb::Error& error) {
+    fuzz::CheckAllowed(error, {6, 13}, "Val");
+    return {std::nullopt, error.number()};
+  }
+}
+
+std::string Story(const Reading& reading) {
+  return reading.value ? std::to_string(*reading.value) : "error " + std::to_string(reading.error);
+}
+
+bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits with at most one point and at least one digit, nothing else.
+bool IsPlainDecimal(std::string_view text) {
+  bool point = false;
+  bool digit = false;
+  for (const char c : text) {
+    if (IsDigit(c)) {
+      digit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const Reading reading = Read(text);
+
+  std::string compact;
+  for (const char c : text) {
+    if (!IsSkipped(c)) compact += c;
+  }
+  const Reading compact_reading = Read(compact);
+  // Between "&" and its radix letter a blank ends the number, as in the .NET runtime's Val;
+  // the runtimes disagree there, so the property leaves it out.
+  const bool blank_after_ampersand =
+      std::adjacent_find(text.begin(), text.end(),
+                         [](char a, char b) { return a == '&' && IsSkipped(b); }) != text.end();
+  fuzz::Check(blank_after_ampersand || reading == compact_reading,
+              "blanks are ignored wherever they stand",
+              fuzz::Shown(text) + " reads " + Story(reading) + ", without blanks " +
+                  Story(compact_reading));
+
+  if (text.find(',') == std::string::npos) {
+    const Reading cut = Read(text + ",5");
+    fuzz::Check(
+        reading == cut, "a comma ends the number",
+        fuzz::Shown(text) + " reads " + Story(reading) + ", followed by \",5\" " + Story(cut));
+  }
+
+  if (IsPlainDecimal(text) && text.size() < 400) {
+    const double expected = std::strtod(text.c_str(), nullptr);
+    fuzz::Check(
+        reading.value == expected, "plain figures read as strtod reads them",
+        fuzz::Shown(text) + " reads " + Story(reading) + ", strtod " + std::to_string(expected));
+  }
+  return 0;
+}
