@@ -12,8 +12,8 @@
 
 namespace host::contract {
 
-std::shared_ptr<host::Application> HostContractTest::Open(const DocumentSpec& spec) const {
-  return GetParam().open(spec);
+std::shared_ptr<host::Application> HostContractTest::Open(const DocumentContent& content) const {
+  return GetParam().open(content);
 }
 
 std::string HostContractName(const ::testing::TestParamInfo<HostUnderTest>& info) {
@@ -245,7 +245,7 @@ TEST_P(HostContractTest, SelectionIsFetchedAfreshAndItsRangeIsHeldApart) {
 
 // --- Bookmarks of the document ---
 
-DocumentSpec BookmarkedDocument() {
+DocumentContent BookmarkedDocument() {
   // "AMT 1234.50 | one: .... | two: .... | other: ...."
   return {.text = "AMT 1234.50 | one: .... | two: .... | other: ....",
           .bookmarks = {{"AMT_2", 31, 35},
@@ -422,7 +422,7 @@ TEST_P(HostContractTest, GoToMovesTheSelectionToTheBookmark) {
 
 // --- Variables ---
 
-DocumentSpec VariablesDocument() {
+DocumentContent VariablesDocument() {
   return {.text = "Pay !@#", .variables = {{"A", "first"}, {"UNIT1", " Rs. "}, {"UNIT2", "रुपये"}}};
 }
 

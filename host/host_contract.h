@@ -36,7 +36,7 @@ struct VariableSpec {
 
 // What the opened document holds: its main text ("\r" ends a paragraph), the selection,
 // bookmarks (in any order) and variables (in collection order).
-struct DocumentSpec {
+struct DocumentContent {
   std::string text = {};
   std::int32_t selection_start = 0;
   std::int32_t selection_end = 0;
@@ -44,7 +44,7 @@ struct DocumentSpec {
   std::vector<VariableSpec> variables = {};
 };
 
-using HostFactory = std::function<std::shared_ptr<host::Application>(const DocumentSpec&)>;
+using HostFactory = std::function<std::shared_ptr<host::Application>(const DocumentContent&)>;
 
 struct HostUnderTest {
   std::string name;  // the instantiation's name in test names
@@ -53,8 +53,8 @@ struct HostUnderTest {
 
 class HostContractTest : public ::testing::TestWithParam<HostUnderTest> {
  protected:
-  // The application over a document holding `spec`.
-  std::shared_ptr<host::Application> Open(const DocumentSpec& spec) const;
+  // The application over a document holding `content`.
+  std::shared_ptr<host::Application> Open(const DocumentContent& content) const;
 };
 
 // The name of the host under test, for INSTANTIATE_TEST_SUITE_P and in test output.

@@ -85,7 +85,7 @@ TEST(QuoteArgument, EscapesQuotationMarksAndFinalBackslashes) {
 
 TEST(QuoteArgument, GivesBackEveryTextAsOneArgument) {
   const std::string kTexts[] = {
-      R"(/tmp/a "b; $(touch p)\IND_WORDS.dll)",
+      R"(/opt/a "b; $(touch p)\IND_WORDS.dll)",
       R"(" /U ")",
       R"(\\server\share\)",
       R"(a\\\"\\)",

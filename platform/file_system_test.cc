@@ -77,7 +77,7 @@ class MemoryMachine final : public Machine {
  public:
   MemoryMachine() { files_.AddFolder(root()); }
   FileSystem& files() override { return files_; }
-  std::string root() const override { return "/work/machine"; }
+  std::string root() const override { return "/srv/machine"; }
   void MakeFolder(const std::string& path) override { files_.AddFolder(path); }
   void MakeFile(const std::string& path, const std::string& content) override {
     files_.AddFile(path, content);

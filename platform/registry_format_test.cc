@@ -97,40 +97,40 @@ TEST(RegistryTextTest, FaultNamesTheFileAndTheLine) {
   const std::string h = "Windows Registry Editor Version 5.00\n";
   const Case cases[] = {
       {"REGEDIT4\n",
-       "/tmp/x.reg, line 1: the file does not start with \"Windows Registry Editor Version "
+       "/srv/x.reg, line 1: the file does not start with \"Windows Registry Editor Version "
        "5.00\""},
-      {h + "\"A\"=\"1\"\n", "/tmp/x.reg, line 2: a value before the first key"},
+      {h + "\"A\"=\"1\"\n", "/srv/x.reg, line 2: a value before the first key"},
       {h + "[HKEY_LOCAL_MACHINE\\A]\nA=1\n",
-       "/tmp/x.reg, line 3: a line that is neither a key nor a value"},
-      {h + "[HKEY_LOCAL_MACHINE\\A\n", "/tmp/x.reg, line 2: a key name without its closing \"]\""},
-      {h + "\n[HKEY_NOWHERE\\A]\n", "/tmp/x.reg, line 3: unknown root key \"HKEY_NOWHERE\""},
-      {h + "[HKEY_LOCAL_MACHINE\\A\\\\B]\n", "/tmp/x.reg, line 2: an empty key name"},
+       "/srv/x.reg, line 3: a line that is neither a key nor a value"},
+      {h + "[HKEY_LOCAL_MACHINE\\A\n", "/srv/x.reg, line 2: a key name without its closing \"]\""},
+      {h + "\n[HKEY_NOWHERE\\A]\n", "/srv/x.reg, line 3: unknown root key \"HKEY_NOWHERE\""},
+      {h + "[HKEY_LOCAL_MACHINE\\A\\\\B]\n", "/srv/x.reg, line 2: an empty key name"},
       {h + "[-HKEY_LOCAL_MACHINE\\A]\n",
-       "/tmp/x.reg, line 2: deleting a key (\"[-\") is not supported in the store"},
+       "/srv/x.reg, line 2: deleting a key (\"[-\") is not supported in the store"},
       {h + "[HKEY_LOCAL_MACHINE\\A]\n\"A\"=-\n",
-       "/tmp/x.reg, line 3: deleting a value (\"=-\") is not supported in the store"},
+       "/srv/x.reg, line 3: deleting a value (\"=-\") is not supported in the store"},
       {h + "[HKEY_LOCAL_MACHINE\\A]\n\"A\"=\"open\n",
-       "/tmp/x.reg, line 3: a quoted text without its closing quote"},
+       "/srv/x.reg, line 3: a quoted text without its closing quote"},
       {h + "[HKEY_LOCAL_MACHINE\\A]\n\"A\"=\"a\\n\"\n",
-       "/tmp/x.reg, line 3: a backslash in a quoted text that is not \\\\ or \\\""},
+       "/srv/x.reg, line 3: a backslash in a quoted text that is not \\\\ or \\\""},
       {h + "[HKEY_LOCAL_MACHINE\\A]\n\"A\"=\"a\" b\n",
-       "/tmp/x.reg, line 3: text after the closing quote"},
-      {h + "[HKEY_LOCAL_MACHINE\\A]\n\"A\"\n", "/tmp/x.reg, line 3: a value name without \"=\""},
+       "/srv/x.reg, line 3: text after the closing quote"},
+      {h + "[HKEY_LOCAL_MACHINE\\A]\n\"A\"\n", "/srv/x.reg, line 3: a value name without \"=\""},
       {h + "[HKEY_LOCAL_MACHINE\\A]\n\"A\"=dword:123456789\n",
-       "/tmp/x.reg, line 3: a dword value that is not 1 to 8 hexadecimal digits"},
+       "/srv/x.reg, line 3: a dword value that is not 1 to 8 hexadecimal digits"},
       {h + "[HKEY_LOCAL_MACHINE\\A]\n\"A\"=hex(x):00\n",
-       "/tmp/x.reg, line 3: a hex(N): value whose type N is not a hexadecimal number"},
+       "/srv/x.reg, line 3: a hex(N): value whose type N is not a hexadecimal number"},
       {h + "[HKEY_LOCAL_MACHINE\\A]\n\"A\"=hex:01,\\\n  2g\n",
-       "/tmp/x.reg, line 4: a byte that is not two hexadecimal digits"},
+       "/srv/x.reg, line 4: a byte that is not two hexadecimal digits"},
       {h + "[HKEY_LOCAL_MACHINE\\A]\n\"A\"=hex:01,\\\n",
-       "/tmp/x.reg, line 3: a byte list that continues past the end of the file"},
+       "/srv/x.reg, line 3: a byte list that continues past the end of the file"},
       {h + "[HKEY_LOCAL_MACHINE\\A]\n\"A\"=42\n",
-       "/tmp/x.reg, line 3: value data that is neither \"text\", dword: nor hex:"},
+       "/srv/x.reg, line 3: value data that is neither \"text\", dword: nor hex:"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Delimited(c.text));
     try {
-      ParseRegistryText(c.text, "/tmp/x.reg");
+      ParseRegistryText(c.text, "/srv/x.reg");
       ADD_FAILURE() << "parsed without an error";
     } catch (const vb::Error& e) {
       EXPECT_EQ(e.number(), ERROR_BADDB);

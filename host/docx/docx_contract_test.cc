@@ -18,13 +18,13 @@ namespace {
 
 using host::memory::DocumentData;
 
-DocumentData data_of(const DocumentSpec& spec) {
+DocumentData data_of(const DocumentContent& content) {
   DocumentData data;
-  data.text = spec.text;
-  for (const auto& bookmark : spec.bookmarks) {
+  data.text = content.text;
+  for (const auto& bookmark : content.bookmarks) {
     data.bookmarks.push_back({bookmark.name, bookmark.start, bookmark.end});
   }
-  for (const auto& variable : spec.variables) {
+  for (const auto& variable : content.variables) {
     data.variables.push_back({variable.name, variable.value});
   }
   return data;
@@ -36,16 +36,16 @@ DocumentData saved_part(DocumentData data) {
   return data;
 }
 
-std::shared_ptr<host::Application> OpenThroughDocx(const DocumentSpec& spec) {
+std::shared_ptr<host::Application> OpenThroughDocx(const DocumentContent& content) {
   const std::filesystem::path folder = docx::testing::NewTestFolder();
-  const DocumentData data = data_of(spec);
+  const DocumentData data = data_of(content);
   const std::string settings = docx::testing::SettingsOf(data);
   docx::testing::WriteZip(folder / "made.docx",
                           docx::testing::MinimalDocx(docx::testing::BodyOf(data), &settings));
   docx::SaveDocx(folder / "saved.docx", *docx::LoadDocx(folder / "made.docx"));
   const std::shared_ptr<host::memory::MemoryDocument> document =
       docx::LoadDocx(folder / "saved.docx");
-  document->Range(spec.selection_start, spec.selection_end)->Select();
+  document->Range(content.selection_start, content.selection_end)->Select();
   document->SetEditListener(
       [document = document.get(), folder](std::int32_t, std::int32_t, std::string_view) {
         try {

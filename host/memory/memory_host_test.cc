@@ -7,14 +7,14 @@
 namespace host::contract {
 namespace {
 
-std::shared_ptr<host::Application> OpenInMemory(const DocumentSpec& spec) {
-  memory::DocumentData data{.text = spec.text,
-                            .selection_start = spec.selection_start,
-                            .selection_end = spec.selection_end};
-  for (const BookmarkSpec& bookmark : spec.bookmarks) {
+std::shared_ptr<host::Application> OpenInMemory(const DocumentContent& content) {
+  memory::DocumentData data{.text = content.text,
+                            .selection_start = content.selection_start,
+                            .selection_end = content.selection_end};
+  for (const BookmarkSpec& bookmark : content.bookmarks) {
     data.bookmarks.push_back({bookmark.name, bookmark.start, bookmark.end});
   }
-  for (const VariableSpec& variable : spec.variables) {
+  for (const VariableSpec& variable : content.variables) {
     data.variables.push_back({variable.name, variable.value});
   }
   auto app = memory::NewMemoryApplication();
