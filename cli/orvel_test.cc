@@ -182,20 +182,36 @@ TEST_F(OrvelTest, HelpDescribesEveryCommand) {
   EXPECT_NE(Orvel({"run", "--help"}).out.find("--select-bookmark"), std::string::npos);
 }
 
-TEST_F(OrvelTest, ProfileIsOneOfTheCommands) {
-  // A refused system: the gate's message, then the converter's; the document stays.
-  ASSERT_EQ(Orvel({"profile", "set", "10"}).status, 0);
+TEST_F(OrvelTest, ARefusedSystemShowsTheGateAndTheRefusalAndLeavesTheDocument) {
   const std::string file = Write("voucher.json", kVoucher);
+  const struct {
+    const char* profile;
+    const char* version;
+  } kRefused[] = {{"8", "6.02"}, {"10", "10"}};
+  for (const auto& refused : kRefused) {
+    SCOPED_TRACE(refused.profile);
+    ASSERT_EQ(Orvel({"profile", "set", refused.profile}).status, 0);
 
-  const Outcome outcome = Orvel({"run", file, "--select-bookmark", "AMT"});
+    const Outcome outcome = Orvel({"run", file, "--select-bookmark", "AMT"});
 
-  ASSERT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(outcome.err,
-            "[orvel]  THE O/S PLATFORM & VERSION ARE...2----10\n"
-            "[orvel] THIS S/W WILL RUN PROPERLY ONLY ON WXP, W7 AND W VISTA. INVALID OS. "
-            "QUITING\n");
-  const auto data = host::memory::ParseJsonDocument(outcome.out)->Data();
-  EXPECT_EQ(data.text, "Pay !@# only. Amount: 1234.50");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const std::string gate =
+        std::string(" THE O/S PLATFORM & VERSION ARE...2----") + refused.version;
+    const std::string refusal =
+        "THIS S/W WILL RUN PROPERLY ONLY ON WXP, W7 AND W VISTA. INVALID OS. QUITING";
+    EXPECT_EQ(outcome.err, "[orvel] " + gate + "\n[orvel] " + refusal + "\n");
+    const auto saved = nlohmann::json::parse(outcome.out);
+    ASSERT_EQ(saved["messages"].size(), 2u);
+    EXPECT_EQ(saved["messages"][0]["prompt"], gate);
+    EXPECT_EQ(saved["messages"][1]["prompt"], refusal);
+    EXPECT_EQ(saved["text"], "Pay !@# only. Amount: 1234.50");
+  }
+
+  // The profile of a new store lets the run through.
+  ASSERT_EQ(Orvel({"profile", "set", "7"}).status, 0);
+  const Outcome allowed = Orvel({"run", file, "--select-bookmark", "AMT"});
+  ASSERT_EQ(allowed.status, 0) << allowed.err;
+  EXPECT_EQ(nlohmann::json::parse(allowed.out)["text"], "Pay " + kWords + " only. Amount: 1234.50");
   EXPECT_EQ(Orvel({"profile", "set", "bogus"}).status, 2);
 }
 
