@@ -14,6 +14,8 @@
 #include "platform/process.h"
 #include "platform/program.h"
 #include "platform/registry_api.h"
+#include "platform/registry_format.h"
+#include "platform/registry_store.h"
 #include "registrar/registrar_logic.h"
 #include "vb/msgbox.h"
 
@@ -78,6 +80,17 @@ class RegistrarComponentsTest : public ::testing::Test {
 };
 
 TEST_F(RegistrarComponentsTest, RegisterThenUnregisterTheThreeComponents) {
+  // Stage 0: a store that already holds something else.
+  automation::RegisterClassInStore(*platform::DefaultRegistryApi(),
+                                   {.prog_id = "Other.Other",
+                                    .class_id = "{0}",
+                                    .default_interface = "_Other",
+                                    .type_library = "Other",
+                                    .interface_id = "{1}",
+                                    .type_library_id = "{2}"},
+                                   "/opt/other/OTHER.dll");
+  const std::string before = platform::FormatRegistryText(platform::DefaultRegistryStore()->Read());
+
   // Stage 1: REGISTER: the three classes end in the store, each with its file.
   Click(false);
   ASSERT_TRUE(AllRegistered(true));
@@ -86,9 +99,10 @@ TEST_F(RegistrarComponentsTest, RegisterThenUnregisterTheThreeComponents) {
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(found->library_path, fs::canonical(ORVEL_IND_WORDS_DLL).string());
 
-  // Stage 2: UN REGISTER removes all three.
+  // Stage 2: UN REGISTER removes all three and leaves the rest as it was.
   Click(true);
   EXPECT_TRUE(AllRegistered(false));
+  EXPECT_EQ(platform::FormatRegistryText(platform::DefaultRegistryStore()->Read()), before);
 }
 
 }  // namespace
