@@ -2,8 +2,9 @@
 // blanks, tabs, line feeds and carriage returns change nothing wherever they stand (but
 // between "&" and its radix letter, where the runtimes disagree); a comma
 // ends the number; and a text of plain decimal figures reads as the correctly rounded
-// double that strtod gives.
+// double that strtod gives, or overflows where strtod gives an infinity.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -85,10 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   if (IsPlainDecimal(text) && text.size() < 400) {
-    const double expected = std::strtod(text.c_str(), nullptr);
-    fuzz::Check(
-        reading.value == expected, "plain figures read as strtod reads them",
-        fuzz::Shown(text) + " reads " + Story(reading) + ", strtod " + std::to_string(expected));
+    // Past the largest double strtod gives an infinity, where Val raises overflow.
+    const double read = std::strtod(text.c_str(), nullptr);
+    const Reading expected = std::isinf(read) ? Reading{std::nullopt, 6} : Reading{read, 0};
+    fuzz::Check(reading == expected, "plain figures read as strtod reads them",
+                fuzz::Shown(text) + " reads " + Story(reading) + ", strtod " + Story(expected));
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 // group of amounts of ten or more digits.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -215,6 +216,44 @@ TEST_F(IndianEngineTest, TwoDigitsRaisesForAnIndexOutsideTheTables) {
   for (const std::string g : {"-5", "-1", "123"}) {
     SCOPED_TRACE(shown(g));
     EXPECT_TRUE(RaisesError([&] { TWO_DIGITS(tables_, g); }, 9, "Subscript out of range"));
+  }
+}
+
+// Amounts of plain figures are written from the prebuilt two-digit texts; tables without
+// them compose the words from ONES_ARR and TENS_ARR. Both must give the same words for
+// every kind of plain amount: each digit count, zero groups, leading zeros, no decimals,
+// one or two, a lone point, and texts just too long or not plain at all.
+TEST_F(IndianEngineTest, PrebuiltTextsGiveTheWordsTheTablesCompose) {
+  converter::WordTables composed = tables_;
+  composed.two_digit_texts_filled = false;
+  std::vector<std::string> amounts = {
+      "",    ".",    "5.",          ".5",         ".05",           "0",
+      "00",  "0.00", "007",         "1000000000", "123456789.123", "12a",
+      "1 2", "+5",   "99999999.99", "100000000",  "0000000001.5"};
+  std::uint64_t state = 0x9e3779b97f4a7c15;  // a fixed sequence, the same on every run
+  for (int i = 0; i < 3000; ++i) {
+    state = state * 6364136223846793005 + 1442695040888963407;
+    const std::size_t digits = 1 + (state >> 33) % 9;
+    std::string amount;
+    for (std::size_t k = 0; k < digits; ++k) {
+      // Every third digit a zero, so that whole groups are zero too.
+      const auto bits = state >> (4 * k + 3);
+      amount += bits % 3 == 0 ? '0' : static_cast<char>('0' + bits % 10);
+    }
+    const std::size_t decimals = (state >> 60) % 4;
+    if (decimals > 0) amount += '.' + std::to_string(state % 100).substr(0, decimals - 1);
+    amounts.push_back(amount);
+  }
+  for (const std::string& amount : amounts) {
+    SCOPED_TRACE(shown(amount));
+    std::string prebuilt_words = "left over";
+    std::string composed_words = "left over";
+    std::string composed_WRDS = kPreviousWords;
+    WRDS_ = kPreviousWords;
+    amt_words(tables_, WRDS_, amount, prebuilt_words, "**");
+    amt_words(composed, composed_WRDS, amount, composed_words, "**");
+    EXPECT_EQ(shown(prebuilt_words), shown(composed_words));
+    EXPECT_EQ(shown(WRDS_), shown(composed_WRDS));
   }
 }
 

@@ -168,24 +168,18 @@ bool write_plain_amount(const converter::WordTables& tables, std::string& WRDS,
   const std::uint32_t H = v / 100 % 10;
   const std::uint32_t U = v % 100;
 
-  WordsBuffer out;
-  if (C != 0) {
-    out.put(words[C]);
-    out.put(kCroreSlot);
-  }
-  if (L != 0) {
-    out.put(words[L]);
-    out.put(kLakhSlot);
-  }
-  if (T != 0) {
-    out.put(words[T]);
-    out.put(kThousandSlot);
-  }
-  if (H != 0) {
-    out.put(words[H]);
-    out.put(kHundredSlot);
-  }
-  if (U != 0) out.put(words[U]);
+  // Every group is written and kept only when it is not 0, which costs no branch.
+  WordsBuffer::Storage storage;
+  WordsBuffer out(storage);
+  out.put_if(C != 0, words[C]);
+  out.put_if(C != 0, kCroreSlot);
+  out.put_if(L != 0, words[L]);
+  out.put_if(L != 0, kLakhSlot);
+  out.put_if(T != 0, words[T]);
+  out.put_if(T != 0, kThousandSlot);
+  out.put_if(H != 0, words[H]);
+  out.put_if(H != 0, kHundredSlot);
+  out.put_if(U != 0, words[U]);
   if (amount->hundredths != 0) {
     out.put(out.empty() ? kBlankSlot : kAndSlot);
     out.put(std::string_view(unt));

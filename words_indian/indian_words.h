@@ -183,12 +183,19 @@ inline std::optional<PlainAmount> plain_amount(std::string_view ch_amt, std::siz
   return amount;
 }
 
-// The words of a plain amount, put together in a buffer of fixed size: a text from a table
+// The words of a plain amount, put together in storage of fixed size: a text from a table
 // or a joiner is copied as its whole 16-byte slot, which the room behind the end allows.
+// The storage is not part of the buffer, so that its end can stay in a register while
+// texts are copied into the storage.
 class WordsBuffer {
  public:
   // The most bytes a unit text may have for the words to go through this buffer.
   static constexpr std::size_t kMostUnitBytes = 64;
+  // Room for six groups of three with their joiners, " and ", a unit text, a blank and the
+  // hundredths, and the spare slot behind the last text.
+  using Storage = std::array<char, 448>;
+
+  explicit WordsBuffer(Storage& storage) : begin_(storage.data()), end_(storage.data()) {}
 
   void put(const converter::ShortText& text) {
     std::memcpy(end_, &text, sizeof text);
@@ -218,17 +225,15 @@ class WordsBuffer {
     }
     end_ += n;
   }
-  bool empty() const { return end_ == bytes_.data(); }
+  bool empty() const { return end_ == begin_; }
   // Sets `text` to the words; no allocation once its capacity holds them.
   void copy_to(std::string& text) const {
-    text.assign(bytes_.data(), static_cast<std::size_t>(end_ - bytes_.data()));
+    text.assign(begin_, static_cast<std::size_t>(end_ - begin_));
   }
 
  private:
-  // Room for six groups of three with their joiners, " and ", a unit text, a blank and the
-  // hundredths, and the spare slot behind the last text.
-  std::array<char, 448> bytes_;
-  char* end_ = bytes_.data();
+  char* begin_;
+  char* end_;
 };
 
 // An amount cut at its first point: the integer text before it and the hundredths group

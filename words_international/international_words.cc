@@ -85,6 +85,9 @@ constexpr std::array<converter::ShortText, kScales.size()> kScaleSlots = {
     converter::ShortText(kScales[2]), converter::ShortText(kScales[3]),
     converter::ShortText(kScales[4]), converter::ShortText(kScales[5])};
 constexpr converter::ShortText kHundredSlot(kHundred);
+// The value of a one in each group of three, units first.
+constexpr std::array<std::uint64_t, kScales.size()> kThousands = {
+    1, 1'000, 1'000'000, 1'000'000'000, 1'000'000'000'000, 1'000'000'000'000'000};
 constexpr converter::ShortText kAndSlot(kAnd);
 constexpr converter::ShortText kBlankSlot(kBlank);
 
@@ -104,22 +107,19 @@ bool write_plain_amount(const converter::WordTables& tables, std::string& WRDS,
   if (!amount) return false;
   const auto& words = tables.two_digit_texts;
 
-  std::array<std::uint32_t, kScales.size()> groups{};
-  for (std::uint64_t rest = amount->integer, k = 0; rest != 0; rest /= 1000, ++k) {
-    groups[k] = static_cast<std::uint32_t>(rest % 1000);
-  }
-  words_indian::WordsBuffer out;
-  for (std::size_t k = groups.size(); k-- > 0;) {
-    const std::uint32_t group = groups[k];
-    if (group == 0) continue;
+  // Each group of three is written and kept only when it is not 0, which costs no branch
+  // but the one for the number of groups.
+  const std::size_t count = (amount->digits + 2) / 3;
+  words_indian::WordsBuffer::Storage storage;
+  words_indian::WordsBuffer out(storage);
+  for (std::size_t k = count; k-- > 0;) {
+    const auto group = static_cast<std::uint32_t>(amount->integer / kThousands[k] % 1000);
     const std::uint32_t hundreds = group / 100;
     const std::uint32_t last_two = group % 100;
-    if (hundreds != 0) {
-      out.put(words[hundreds]);
-      out.put(kHundredSlot);
-    }
-    if (last_two != 0) out.put(words[last_two]);
-    out.put(kScaleSlots[k]);
+    out.put_if(hundreds != 0, words[hundreds]);
+    out.put_if(hundreds != 0, kHundredSlot);
+    out.put_if(last_two != 0, words[last_two]);
+    out.put_if(group != 0, kScaleSlots[k]);
   }
   if (amount->hundredths != 0) {
     if (!out.empty()) out.put(kAndSlot);

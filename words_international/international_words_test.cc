@@ -224,6 +224,61 @@ TEST_F(InternationalEngineTest, HundredsTrapsItsOwnErrors) {
   }
 }
 
+// Amounts of plain figures are written from the prebuilt two-digit texts; tables without
+// them compose the words group by group. Both must give the same words for every digit
+// count up to the limit and past it, zero groups, leading zeros, zero to two decimals, and
+// texts that are not plain.
+TEST_F(InternationalEngineTest, PrebuiltTextsGiveTheWordsTheTablesCompose) {
+  converter::WordTables composed = tables_;
+  composed.two_digit_texts_filled = false;
+  std::vector<std::string> amounts = {"",
+                                      ".",
+                                      "5.",
+                                      ".5",
+                                      ".05",
+                                      "0",
+                                      "000",
+                                      "0.00",
+                                      "000000000000000001",
+                                      "1000000000000000000.5",
+                                      "12.345",
+                                      "12a",
+                                      "1 2",
+                                      "+5",
+                                      "999000000000000000"};
+  std::uint64_t state = 0x9e3779b97f4a7c15;  // a fixed sequence, the same on every run
+  for (int i = 0; i < 3000; ++i) {
+    state = state * 6364136223846793005 + 1442695040888963407;
+    const std::size_t digits = 1 + (state >> 33) % 18;
+    std::string amount;
+    for (std::size_t k = 0; k < digits; ++k) {
+      // Every third digit or so a zero, so that whole groups are zero too.
+      const auto bits = (state >> (3 * k % 60)) + k;
+      amount += bits % 3 == 0 ? '0' : static_cast<char>('0' + bits % 10);
+    }
+    const std::size_t decimals = (state >> 60) % 4;
+    if (decimals > 0) amount += '.' + std::to_string(state % 100).substr(0, decimals - 1);
+    amounts.push_back(amount);
+  }
+  for (const std::string& amount : amounts) {
+    SCOPED_TRACE(shown(amount));
+    std::string prebuilt_words = "left over";
+    std::string composed_words = "left over";
+    std::string composed_WRDS = kPreviousWords;
+    WRDS_ = kPreviousWords;
+    const std::size_t before = box_->records().size();
+    amt_words(tables_, WRDS_, amount, prebuilt_words, std::string("**"));
+    const std::size_t between = box_->records().size();
+    amt_words(composed, composed_WRDS, amount, composed_words, std::string("**"));
+    EXPECT_EQ(shown(prebuilt_words), shown(composed_words));
+    EXPECT_EQ(shown(WRDS_), shown(composed_WRDS));
+    // The same messages, each once per call.
+    const std::vector<std::string> prompts = box_->prompts();
+    EXPECT_EQ(std::vector<std::string>(prompts.begin() + before, prompts.begin() + between),
+              std::vector<std::string>(prompts.begin() + between, prompts.end()));
+  }
+}
+
 TEST_F(InternationalEngineTest, TwoDigitsGivesNothingForZero) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"0", ""}, {"00", ""}, {"", ""}, {"7", "seven"}, {"40", "forty"}, {"21", "twenty one"},
