@@ -272,6 +272,48 @@ TEST_F(OrvelTest, RunCreatesTheConverterFromTheRegisteredComponentFileOrTheOneBe
       << outcome.err;
 }
 
+TEST_F(OrvelTest, RunWritesIndianAndInternationalWordsAtTheMarker) {
+  const struct {
+    const char* head;  // the text before the figures: a marker or a block
+    const char* figures;
+    bool international;
+    const char* written;  // what replaces the marker or block
+  } kCases[] = {
+      {"!@# ", "1234567.89", true,
+       " RS.  ONE MILLION TWO HUNDRED THIRTY FOUR THOUSAND FIVE HUNDRED SIXTY SEVEN AND  Paise "
+       " EIGHTY NINE  ONLY"},
+      {"!@# ", "250", false, " RS.  TWO HUNDRED FIFTY  ONLY"},
+      {"!@# ", "250", true, " RS.  TWO HUNDRED FIFTY  ONLY"},
+      {"!@# ", "0.50", false, " RS.    Paise  FIFTY  ONLY"},
+      {"!@# ", "0.50", true, " RS.   Paise  FIFTY  ONLY"},
+      {"!@# ", "1234567", false,
+       " RS.  TWELVE LAKH THIRTY FOUR THOUSAND FIVE HUNDRED SIXTY SEVEN  ONLY"},
+      {"!@# ", "1234567", true,
+       " RS.  ONE MILLION TWO HUNDRED THIRTY FOUR THOUSAND FIVE HUNDRED SIXTY SEVEN  ONLY"},
+      {"!@#Rs,Paise,PROPER,!@# ", "1234567", true,
+       "Rs One Million Two Hundred Thirty Four Thousand Five Hundred Sixty Seven  Only"},
+      {"!@# ", "1000000000000000", true, " RS.  ONE QUADRILLION   ONLY"},
+      {"!@# ", "999999999999999999", true,
+       " RS.  NINE HUNDRED NINETY NINE QUADRILLION NINE HUNDRED NINETY NINE TRILLION NINE "
+       "HUNDRED NINETY NINE BILLION NINE HUNDRED NINETY NINE MILLION NINE HUNDRED NINETY NINE "
+       "THOUSAND NINE HUNDRED NINETY NINE  ONLY"},
+      {"!@# ", "1000000000000000000", true, " RS.   CANNOT BE MORE THAN 999QUADRILLION  ONLY"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.figures) + (c.international ? " veki" : " vek"));
+    const std::string text = std::string(c.head) + c.figures;
+    const std::string file = Write("amount.json", nlohmann::json{{"text", text}}.dump());
+    std::vector<std::string> args = {"run", file, "--select-text", c.figures};
+    if (c.international) args.push_back("--international");
+
+    const Outcome outcome = Orvel(args);
+
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const auto saved = nlohmann::json::parse(outcome.out);
+    EXPECT_EQ(Delimited(saved["text"]), Delimited(std::string(c.written) + " " + c.figures));
+  }
+}
+
 TEST_F(OrvelTest, RunSavesWithTheMessagesOfTheRun) {
   const std::string file =
       Write("block.json",
