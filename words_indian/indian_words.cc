@@ -34,6 +34,30 @@ constexpr std::array<std::string_view, 20> kOnesWords = {
     "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",  "thirteen",
     "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
 
+// The words of 0 to 99 that TWO_DIGITS composes from the texts above: the units word
+// below 20, otherwise the tens word and, unless the last digit is 0, a blank and the units
+// word.
+constexpr std::array<converter::ShortText, 100> TwoDigitTexts() {
+  std::array<converter::ShortText, 100> texts;
+  for (std::size_t value = 0; value < texts.size(); ++value) {
+    converter::ShortText& text = texts[value];
+    const auto append = [&text](std::string_view part) {
+      for (const char c : part) text.bytes[text.size++] = c;
+    };
+    if (value < 20) {
+      append(kOnesWords[value]);
+      continue;
+    }
+    append(kTensWords[value / 10 - 2]);
+    if (value % 10 != 0) {
+      append(" ");
+      append(kOnesWords[value % 10]);
+    }
+  }
+  return texts;
+}
+constexpr std::array<converter::ShortText, 100> kTwoDigitTexts = TwoDigitTexts();
+
 constexpr std::string_view kDecimalsPrompt = "Only first two decimal places will be considered.";
 constexpr std::string_view kDecimalsTitle = "More than two decimal positions";
 constexpr std::string_view kNegativeAmount =
@@ -222,15 +246,8 @@ void INIT_ARR(converter::WordTables& tables) {
     tables.ONES_ARR[slot].assign(kOnesWords[static_cast<std::size_t>(slot)]);
   }
 
-  // The prebuilt words, composed from the tables just filled as TWO_DIGITS composes them.
-  tables.two_digit_texts_filled = false;
-  for (std::size_t value = 0; value < tables.two_digit_texts.size(); ++value) {
-    const std::array<char, 2> g = {static_cast<char>('0' + value / 10),
-                                   static_cast<char>('0' + value % 10)};
-    std::string words;
-    two_digit_words(tables, {g.data(), g.size()}, static_cast<double>(value)).append_to(words);
-    tables.two_digit_texts[value] = converter::ShortText(words);
-  }
+  // The prebuilt words of the texts just stored, made once when the program starts.
+  tables.two_digit_texts = kTwoDigitTexts;
   tables.two_digit_texts_filled = true;
 }
 

@@ -1,0 +1,170 @@
+// How one run of CL_IND_WORDS over the in-memory document grows: with the size of the
+// document (one marker, 1 to 100 MB), with the number of partner bookmarks it writes, with
+// the number of markers it finds, and with the number of ranges the caller holds while it
+// edits. In every row but the first the document grows with the count, one short paragraph
+// per bookmark, marker or range, so a run that grows no faster than the document grows in
+// proportion to the count. Only the run is timed, not the making of the document.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bench_options.h"
+#include "converter/gate.h"
+#include "host/memory/memory_document.h"
+#include "vb/msgbox.h"
+#include "words_indian/cl_ind_words.h"
+
+namespace {
+
+constexpr char kAmountLine[] = "Amount: 1234.50\r";
+constexpr std::int32_t kAmountStart = 8;  // where "1234.50" starts
+constexpr std::int32_t kAmountEnd = 15;
+constexpr char kFiller[] = "The quick brown fox jumps over the lazy dog, 0123456789.\r";
+constexpr std::int64_t kFillerLength = sizeof kFiller - 1;
+
+host::memory::MemoryApplication& Application() {
+  static const std::shared_ptr<host::memory::MemoryApplication> application = [] {
+    auto app = host::memory::NewMemoryApplication();
+    host::SetApplication(app);
+    return app;
+  }();
+  return *application;
+}
+
+// The amount selected, as every row's document starts.
+host::memory::DocumentData AmountDocument() {
+  host::memory::DocumentData data;
+  data.text = kAmountLine;
+  data.selection_start = kAmountStart;
+  data.selection_end = kAmountEnd;
+  return data;
+}
+
+// A marker behind the amount, then filler up to `bytes`.
+host::memory::DocumentData SizedDocument(std::int64_t bytes) {
+  host::memory::DocumentData data = AmountDocument();
+  data.text += "Pay !@# only.\r";
+  data.text.reserve(static_cast<std::size_t>(bytes) + sizeof kFiller);
+  while (static_cast<std::int64_t>(data.text.size()) < bytes) data.text += kFiller;
+  return data;
+}
+
+// The base bookmark over the amount and `count` partners, one per paragraph.
+host::memory::DocumentData BookmarkDocument(std::int64_t count) {
+  host::memory::DocumentData data = AmountDocument();
+  data.bookmarks.push_back({"AMT", kAmountStart, kAmountEnd});
+  for (std::int64_t i = 0; i < count; ++i) {
+    // Names that sort as the partners lie, so that the collection order is the text order.
+    std::string name = std::to_string(i);
+    name = "AMT_" + std::string(6 - std::min<std::size_t>(6, name.size()), '0') + name;
+    data.text += "In words: ";
+    const auto start = static_cast<std::int32_t>(data.text.size());
+    data.text += "(words)";
+    data.bookmarks.push_back({name, start, static_cast<std::int32_t>(data.text.size())});
+    data.text += "\r";
+  }
+  return data;
+}
+
+// `count` markers, one per paragraph.
+host::memory::DocumentData MarkerDocument(std::int64_t count) {
+  host::memory::DocumentData data = AmountDocument();
+  for (std::int64_t i = 0; i < count; ++i) data.text += "Here !@# the words.\r";
+  return data;
+}
+
+// One run over `data`; `hold` ranges of one paragraph each are held by the caller.
+template <host::memory::DocumentData (*Make)(std::int64_t)>
+void Run(benchmark::State& state, std::int64_t hold) {
+  auto box = std::make_shared<vb::ScriptedMessageBox>();
+  vb::ScopedMessageBox installed(box);
+  const std::int64_t count = state.range(0);
+  const host::memory::DocumentData data = Make(hold > 0 ? 1 : count);
+  std::int64_t bytes = 0;
+  for (auto _ : state) {
+    host::memory::DocumentData held_data = data;
+    for (std::int64_t i = 0; i < hold * count; ++i) held_data.text += kFiller;
+    bytes = static_cast<std::int64_t>(held_data.text.size());
+    const auto document = host::memory::NewMemoryDocument(held_data);
+    std::vector<std::shared_ptr<host::Range>> held;
+    const auto length = static_cast<std::int64_t>(held_data.text.size());
+    for (std::int64_t i = 0; i < hold * count; ++i) {
+      const auto start = static_cast<std::int32_t>(length - (i + 1) * kFillerLength);
+      held.push_back(document->Range(start, start + 3));
+    }
+    Application().Open(document);
+    const auto converter = words_indian::NewIndWords();
+    converter->putref_REGFUNS(converter::NewFixedGate(0));
+    converter->putref_this_wkbook(document);
+
+    const auto start = std::chrono::steady_clock::now();
+    converter->vek();
+    const auto stop = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+
+    const std::string words = document->Range(0, 60)->Text();
+    if (words.find("..ERROR...") != std::string::npos) state.SkipWithError(words.c_str());
+    Application().Close(*document);
+  }
+  state.counters["count"] = static_cast<double>(count);
+  state.counters["document_bytes"] = static_cast<double>(bytes);
+}
+
+void DocumentSize(benchmark::State& state) {
+  auto box = std::make_shared<vb::ScriptedMessageBox>();
+  vb::ScopedMessageBox installed(box);
+  const host::memory::DocumentData data = SizedDocument(state.range(0));
+  for (auto _ : state) {
+    const auto document = host::memory::NewMemoryDocument(data);
+    Application().Open(document);
+    const auto converter = words_indian::NewIndWords();
+    converter->putref_REGFUNS(converter::NewFixedGate(0));
+    converter->putref_this_wkbook(document);
+    const auto start = std::chrono::steady_clock::now();
+    converter->vek();
+    const auto stop = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+    Application().Close(*document);
+  }
+  state.counters["count"] = 1;
+  state.counters["document_bytes"] = static_cast<double>(data.text.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bench::Options options = bench::TakeOptions(argc, argv);
+  const auto configure = [&](benchmark::internal::Benchmark* registered, int iterations) {
+    registered->UseManualTime()->Unit(benchmark::kMillisecond);
+    registered->Iterations(options.smoke ? 1 : iterations);
+  };
+  const std::int64_t mb = options.smoke ? 10'000 : 1'000'000;
+  configure(benchmark::RegisterBenchmark("scaling/document_bytes", DocumentSize)
+                ->Arg(mb)
+                ->Arg(10 * mb)
+                ->Arg(100 * mb),
+            3);
+  const auto rows = [&](const char* name, void (*body)(benchmark::State&, std::int64_t),
+                        std::int64_t hold, std::vector<std::int64_t> counts) {
+    auto* registered = benchmark::RegisterBenchmark(name, body, hold);
+    for (const std::int64_t count : counts) registered->Arg(count);
+    configure(registered, 3);
+  };
+  const auto small = [&](std::vector<std::int64_t> counts) {
+    return options.smoke ? std::vector<std::int64_t>{10, 100} : counts;
+  };
+  rows("scaling/partner_bookmarks", Run<BookmarkDocument>, 0, small({10, 1'000, 10'000}));
+  rows("scaling/markers", Run<MarkerDocument>, 0, small({10, 1'000, 30'000}));
+  rows("scaling/held_ranges", Run<SizedDocument>, 1, small({10, 1'000, 10'000}));
+
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
