@@ -1,7 +1,7 @@
 // What the converter tests share: the test program's one application over in-memory
 // documents, documents built from a text with a part of it selected, the converter classes
-// as type parameters, and a fault-injecting wrapper of a converter class. Header-only, for
-// test programs.
+// as type parameters with their identity as components, and a fault-injecting wrapper of a
+// converter class. Header-only, for test programs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "automation/object.h"
 #include "converter/gate.h"
 #include "host/memory/memory_document.h"
 #include "vb/error.h"
@@ -65,16 +66,32 @@ inline host::memory::BookmarkData BookmarkOver(std::string name, std::string_vie
 
 inline std::string Delimited(std::string_view text) { return "«" + std::string(text) + "»"; }
 
-// The two converter classes, for tests that hold for both.
+// The two converter classes, for tests that hold for both: each with its run, its identity
+// as its users know it, what the class says of itself, its registration in this process
+// and a new object of it.
 struct IndianClass {
   using Interface = words_indian::_CL_IND_WORDS;
   using Class = words_indian::CL_IND_WORDS;
   static void Run(Interface& converter) { converter.vek(); }
+
+  static constexpr const char* kProgId = "PRJ_IND_WORDS.CL_IND_WORDS";
+  static constexpr const char* kInterface = "_CL_IND_WORDS";
+  static constexpr const char* kTypeLibrary = "PRJ_IND_WORDS";
+  static const automation::ClassInfo& Info() { return words_indian::IndWordsClass(); }
+  static void Register() { words_indian::RegisterClass(); }
+  static std::shared_ptr<Interface> New() { return words_indian::NewIndWords(); }
 };
 struct InternationalClass {
   using Interface = words_international::_INTL_WORDS;
   using Class = words_international::INTL_WORDS;
   static void Run(Interface& converter) { converter.veki(); }
+
+  static constexpr const char* kProgId = "Proj_INTL_WORDS.INTL_WORDS";
+  static constexpr const char* kInterface = "_INTL_WORDS";
+  static constexpr const char* kTypeLibrary = "Proj_INTL_WORDS";
+  static const automation::ClassInfo& Info() { return words_international::IntlWordsClass(); }
+  static void Register() { words_international::RegisterClass(); }
+  static std::shared_ptr<Interface> New() { return words_international::NewIntlWords(); }
 };
 using ConverterClasses = ::testing::Types<IndianClass, InternationalClass>;
 

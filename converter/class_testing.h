@@ -1,0 +1,140 @@
+// What the tests of the two converter classes as components share: a voucher "!@# 250" and
+// what a run writes into it, a run the way the template's macro makes it, a typed suite over
+// a class's identity, creation by class and registration through its component file, and
+// runs around a change of the installed application, whose outcome is what sets the two
+// classes apart. A test program instantiates ComponentClassTest for its own class: a class
+// description of converter/converter_testing.h with `kComponentFile`, the path of its
+// component file, added. Header-only; include it in one source file of a test program.
+#pragma once
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "automation/component_exports.h"
+#include "automation/object.h"
+#include "converter/converter_testing.h"
+#include "converter/gate.h"
+#include "host/document_host.h"
+#include "host/memory/memory_document.h"
+#include "vb/error_testing.h"
+
+namespace converter::testing {
+
+// What a run writes into a voucher.
+inline const std::string kVoucherWritten = " RS.  TWO HUNDRED FIFTY  ONLY 250";
+
+// A new document "!@# 250" with the figures selected, the active one of `application`.
+inline std::shared_ptr<host::memory::MemoryDocument> OpenVoucher(
+    host::memory::MemoryApplication& application) {
+  auto document = host::memory::NewMemoryDocument(
+      {.text = "!@# 250", .selection_start = 4, .selection_end = 7});
+  application.Open(document);
+  return document;
+}
+
+// Runs `converter`, of class C, on `workbook` with a gate that allows the system.
+template <class C>
+void RunOn(typename C::Interface& converter, const std::shared_ptr<host::Document>& workbook) {
+  converter.putref_REGFUNS(NewFixedGate(0));
+  converter.putref_this_wkbook(workbook);
+  C::Run(converter);
+}
+
+// The texts of three vouchers run on around a change of the installed application.
+struct AroundAnApplicationChange {
+  std::string before;     // in the test application, run before the change
+  std::string in_first;   // in the test application, run after the change on this thread
+  std::string in_second;  // in the application installed by the change, run on a new thread
+};
+
+// Runs a new object of class C on a voucher of the test application; installs a second
+// application and runs one object on a new voucher of the test application from this
+// thread and one on a voucher of the second from a new thread; installs the test
+// application again.
+template <class C>
+AroundAnApplicationChange RunAroundAnApplicationChange() {
+  auto& first = TestApplication();
+  const auto before = OpenVoucher(first);
+  RunOn<C>(*C::New(), before);
+  const std::string before_text = before->Data().text;
+
+  const auto second = host::memory::NewMemoryApplication();
+  const auto in_second = OpenVoucher(*second);
+  const auto previous = host::SetApplication(second);
+  const auto in_first = OpenVoucher(first);
+  RunOn<C>(*C::New(), in_first);
+  std::thread([&in_second] { RunOn<C>(*C::New(), in_second); }).join();
+  host::SetApplication(previous);
+  return {before_text, in_first->Data().text, in_second->Data().text};
+}
+
+template <class C>
+class ComponentClassTest : public ::testing::Test {};
+TYPED_TEST_SUITE_P(ComponentClassTest);
+
+TYPED_TEST_P(ComponentClassTest, IsCreatedByItsClassWithEmptyFields) {
+  using C = TypeParam;
+  EXPECT_EQ(C::Info().prog_id, C::kProgId);
+  EXPECT_EQ(C::Info().default_interface, C::kInterface);
+  EXPECT_EQ(C::Info().type_library, C::kTypeLibrary);
+  C::Register();
+
+  for (const std::string& id : {C::Info().prog_id, C::Info().class_id}) {
+    SCOPED_TRACE(id);
+    const auto converter =
+        automation::QueryInterface<typename C::Interface>(automation::CreateObject(id));
+    ASSERT_NE(converter, nullptr);
+    EXPECT_EQ(converter->get_REGFUNS(), nullptr);
+    EXPECT_EQ(converter->get_sect(), "");
+    EXPECT_EQ(converter->get_this_wkbook(), nullptr);
+    EXPECT_EQ(converter->get_WKBOOK(), nullptr);
+    // sect and WKBOOK are kept for the caller and nothing else.
+    converter->put_sect("voucher");
+    EXPECT_EQ(converter->get_sect(), "voucher");
+  }
+  automation::RevokeClassFactory(C::Info().prog_id);
+}
+
+TYPED_TEST_P(ComponentClassTest, ComponentFileRegistersAndCreatesTheClass) {
+  using C = TypeParam;
+  const std::filesystem::path file = C::kComponentFile;
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("orvel_" + file.stem().string() + "_test");
+  std::filesystem::create_directories(folder);
+  setenv("ORVEL_REGISTRY", (folder / "registry.reg").c_str(), 1);
+  void* library = dlopen(file.c_str(), RTLD_NOW);
+  ASSERT_NE(library, nullptr) << dlerror();
+  using Export = std::int32_t (*)();
+  const auto do_register = reinterpret_cast<Export>(dlsym(library, "DllRegisterServer"));
+  const auto do_unregister = reinterpret_cast<Export>(dlsym(library, "DllUnregisterServer"));
+  ASSERT_NE(do_register, nullptr);
+  ASSERT_NE(do_unregister, nullptr);
+
+  // Registered, the class is created from its file by its programmatic identifier.
+  ASSERT_EQ(do_register(), automation::kS_OK);
+  const auto converter =
+      automation::QueryInterface<typename C::Interface>(automation::CreateObject(C::kProgId));
+  ASSERT_NE(converter, nullptr);
+  const auto document = OpenVoucher(TestApplication());
+  RunOn<C>(*converter, document);
+  EXPECT_EQ(document->Data().text, kVoucherWritten);
+
+  // Unregistered, it cannot be created any more.
+  ASSERT_EQ(do_unregister(), automation::kS_OK);
+  EXPECT_TRUE(vb::testing::RaisesError([] { automation::CreateObject(C::kProgId); }, 429,
+                                       "ActiveX component can't create object"));
+  dlclose(library);
+  std::filesystem::remove_all(folder);
+}
+
+REGISTER_TYPED_TEST_SUITE_P(ComponentClassTest, IsCreatedByItsClassWithEmptyFields,
+                            ComponentFileRegistersAndCreatesTheClass);
+
+}  // namespace converter::testing
