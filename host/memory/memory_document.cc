@@ -6,15 +6,18 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
 
+#include "host/memory/anchor_table.h"
 #include "host/memory/code_points.h"
 #include "host/memory/follow_edit.h"
 #include "host/memory/memory_errors.h"
 #include "host/memory/text_store.h"
+#include "host/memory/weighted_sequence.h"
 
 namespace host::memory {
 
@@ -22,59 +25,40 @@ namespace {
 
 constexpr std::int64_t kMaxLength = std::numeric_limits<std::int32_t>::max();
 
-using AnchorId = std::uint32_t;
+using AnchorId = AnchorTable::Id;
 
-// The stretches that follow edits, in slots that are reused once their holder lets go.
-// Freeing a slot allocates nothing, so a range's destructor cannot fail.
-class AnchorTable {
- public:
-  AnchorId Add(Extent extent) {
-    if (first_free_ != kNone) {
-      const AnchorId id = first_free_;
-      first_free_ = slots_[id].next_free;
-      slots_[id] = Slot{extent, kNone, true};
-      return id;
-    }
-    slots_.push_back(Slot{extent, kNone, true});
-    return static_cast<AnchorId>(slots_.size() - 1);
-  }
-  void Free(AnchorId id) noexcept {
-    slots_[id].used = false;
-    slots_[id].next_free = first_free_;
-    first_free_ = id;
-  }
-  Extent Get(AnchorId id) const { return slots_[id].extent; }
-  void Set(AnchorId id, Extent extent) { slots_[id].extent = extent; }
-  void Follow(Edit edit) {
-    for (Slot& slot : slots_) {
-      if (slot.used) slot.extent = FollowEdit(slot.extent, edit);
-    }
-  }
-
- private:
-  static constexpr AnchorId kNone = std::numeric_limits<AnchorId>::max();
-  struct Slot {
-    Extent extent;
-    AnchorId next_free = kNone;
-    bool used = false;
-  };
-  std::vector<Slot> slots_;
-  AnchorId first_free_ = kNone;
-};
+struct BookmarkEntry;
+struct VariableEntry;
+// Both weigh 1 each, so that an offset is an index from 0.
+using BookmarkSequence = WeightedSequence<std::shared_ptr<BookmarkEntry>>;
+using VariableSequence = WeightedSequence<std::shared_ptr<VariableEntry>>;
 
 struct BookmarkEntry {
   std::string name;
   AnchorId anchor = 0;
+  BookmarkSequence::Handle place = BookmarkSequence::kEnd;  // in the collection
   bool deleted = false;
 };
 
 struct VariableEntry {
   std::string name;
   std::string value;
+  VariableSequence::Handle place = VariableSequence::kEnd;  // in the collection
   bool deleted = false;
 };
 
 using BookmarkList = std::vector<std::shared_ptr<BookmarkEntry>>;
+
+// The items of a sequence, in its order.
+template <class Item>
+std::vector<Item> all_of(const WeightedSequence<Item>& sequence) {
+  std::vector<Item> all;
+  all.reserve(sequence.size());
+  for (auto at = sequence.First(); at != WeightedSequence<Item>::kEnd; at = sequence.Next(at)) {
+    all.push_back(sequence[at]);
+  }
+  return all;
+}
 
 class DocumentImpl;
 
@@ -125,7 +109,6 @@ class BookmarksImpl final : public host::Bookmarks {
   std::vector<std::shared_ptr<host::Bookmark>> Enumerate() const override;
 
  private:
-  const BookmarkList& entries() const;
   std::shared_ptr<host::Bookmark> handle(std::shared_ptr<BookmarkEntry> entry) const;
 
   std::shared_ptr<DocumentImpl> document_;
@@ -244,34 +227,48 @@ class DocumentImpl final : public MemoryDocument,
   void EditAtSelection(Extent stretch, std::string_view text);
 
   // Bookmarks, in name order.
-  const BookmarkList& bookmarks() const { return bookmarks_; }
+  std::size_t bookmark_count() const { return bookmarks_.size(); }
+  // The bookmark at `index` from 0, below the count.
+  std::shared_ptr<BookmarkEntry> BookmarkAt(std::size_t index) const {
+    return bookmarks_[bookmarks_.Find(static_cast<std::int64_t>(index))];
+  }
+  BookmarkList AllBookmarks() const { return all_of(bookmarks_); }
+  // Those that lie within the selection, as Selection.Bookmarks counts them.
   const BookmarkList& bookmarks_in_selection() const;
+  bool in_selection(const BookmarkEntry& entry) const;
   std::shared_ptr<BookmarkEntry> FindBookmark(std::string_view name) const;
   std::shared_ptr<BookmarkEntry> AddBookmark(std::string_view name, Extent extent);
   void DeleteBookmark(BookmarkEntry& entry);
   Extent extent_of(const BookmarkEntry& entry) const { return anchors_.Get(entry.anchor); }
 
   // Variables, in the order of adding.
-  std::vector<std::shared_ptr<VariableEntry>>& variables() { return variables_; }
-  std::shared_ptr<VariableEntry> FindVariable(std::string_view name) const {
-    const auto found = std::find_if(variables_.begin(), variables_.end(),
-                                    [&](const auto& entry) { return entry->name == name; });
-    return found == variables_.end() ? nullptr : *found;
+  std::size_t variable_count() const { return variables_.size(); }
+  // The variable at `index` from 0, below the count.
+  std::shared_ptr<VariableEntry> VariableAt(std::size_t index) const {
+    return variables_[variables_.Find(static_cast<std::int64_t>(index))];
   }
+  std::vector<std::shared_ptr<VariableEntry>> AllVariables() const { return all_of(variables_); }
+  std::shared_ptr<VariableEntry> FindVariable(std::string_view name) const {
+    const auto found = variables_by_name_.find(name);
+    return found == variables_by_name_.end() ? nullptr : found->second;
+  }
+  // A variable of a name that is not taken, at the end of the collection.
+  std::shared_ptr<VariableEntry> AddVariable(std::string_view name, std::string_view value);
+  void DeleteVariable(VariableEntry& entry);
 
  private:
-  BookmarkList::const_iterator bookmark_position(std::string_view name) const {
-    return std::lower_bound(bookmarks_.begin(), bookmarks_.end(), name,
-                            [](const auto& entry, std::string_view key) {
-                              return std::string_view(entry->name) < key;
-                            });
+  // The first bookmark whose name does not come before `name`, or kEnd.
+  BookmarkSequence::Handle bookmark_position(std::string_view name) const {
+    return bookmarks_.PartitionPoint(
+        [name](const auto& entry) { return std::string_view(entry->name) < name; });
   }
 
   TextStore text_;
   AnchorTable anchors_;
   AnchorId selection_;
-  BookmarkList bookmarks_;
-  std::vector<std::shared_ptr<VariableEntry>> variables_;
+  BookmarkSequence bookmarks_;
+  VariableSequence variables_;
+  std::map<std::string, std::shared_ptr<VariableEntry>, std::less<>> variables_by_name_;
   EditListener listener_;
   std::uint64_t generation_ = 0;  // counts changes of the selection and the bookmarks
   mutable BookmarkList selection_bookmarks_;
@@ -287,12 +284,12 @@ DocumentData DocumentImpl::Data() const {
   data.selection_start = selected.start;
   data.selection_end = selected.end;
   data.bookmarks.reserve(bookmarks_.size());
-  for (const auto& entry : bookmarks_) {
+  for (const auto& entry : AllBookmarks()) {
     const Extent extent = extent_of(*entry);
     data.bookmarks.push_back(BookmarkData{entry->name, extent.start, extent.end});
   }
   data.variables.reserve(variables_.size());
-  for (const auto& entry : variables_) {
+  for (const auto& entry : AllVariables()) {
     data.variables.push_back(VariableData{entry->name, entry->value});
   }
   return data;
@@ -300,18 +297,14 @@ DocumentData DocumentImpl::Data() const {
 
 void DocumentImpl::Load(const DocumentData& data) {
   Select(Extent{data.selection_start, data.selection_end});
-  for (const BookmarkData& bookmark : data.bookmarks) {
-    auto entry = std::make_shared<BookmarkEntry>();
-    entry->name = bookmark.name;
-    entry->anchor = anchors_.Add(Extent{bookmark.start, bookmark.end});
-    bookmarks_.push_back(std::move(entry));
+  std::vector<const BookmarkData*> by_name;
+  for (const BookmarkData& bookmark : data.bookmarks) by_name.push_back(&bookmark);
+  std::sort(by_name.begin(), by_name.end(),
+            [](const auto* left, const auto* right) { return left->name < right->name; });
+  for (const BookmarkData* bookmark : by_name) {
+    AddBookmark(bookmark->name, Extent{bookmark->start, bookmark->end});
   }
-  std::sort(bookmarks_.begin(), bookmarks_.end(),
-            [](const auto& left, const auto& right) { return left->name < right->name; });
-  for (const VariableData& variable : data.variables) {
-    variables_.push_back(
-        std::make_shared<VariableEntry>(VariableEntry{variable.name, variable.value, false}));
-  }
+  for (const VariableData& variable : data.variables) AddVariable(variable.name, variable.value);
 }
 
 void DocumentImpl::EditAtSelection(Extent stretch, std::string_view text) {
@@ -333,44 +326,65 @@ void DocumentImpl::EditAtSelection(Extent stretch, std::string_view text) {
 
 const BookmarkList& DocumentImpl::bookmarks_in_selection() const {
   if (selection_bookmarks_generation_ == generation_) return selection_bookmarks_;
-  const Extent selected = selection();
   selection_bookmarks_.clear();
-  for (const auto& entry : bookmarks_) {
-    const Extent extent = extent_of(*entry);
-    const bool inside = selected.start == selected.end
-                            ? extent.start <= selected.start && selected.start <= extent.end
-                            : selected.start <= extent.start && extent.end <= selected.end;
-    if (inside) selection_bookmarks_.push_back(entry);
+  for (auto at = bookmarks_.First(); at != BookmarkSequence::kEnd; at = bookmarks_.Next(at)) {
+    if (in_selection(*bookmarks_[at])) selection_bookmarks_.push_back(bookmarks_[at]);
   }
   selection_bookmarks_generation_ = generation_;
   return selection_bookmarks_;
 }
 
+bool DocumentImpl::in_selection(const BookmarkEntry& entry) const {
+  const Extent selected = selection();
+  const Extent extent = extent_of(entry);
+  return selected.start == selected.end
+             ? extent.start <= selected.start && selected.start <= extent.end
+             : selected.start <= extent.start && extent.end <= selected.end;
+}
+
 std::shared_ptr<BookmarkEntry> DocumentImpl::FindBookmark(std::string_view name) const {
   const auto at = bookmark_position(name);
-  if (at == bookmarks_.end() || (*at)->name != name) return nullptr;
-  return *at;
+  if (at == BookmarkSequence::kEnd || bookmarks_[at]->name != name) return nullptr;
+  return bookmarks_[at];
 }
 
 std::shared_ptr<BookmarkEntry> DocumentImpl::AddBookmark(std::string_view name, Extent extent) {
   if (name.empty()) throw bad_bookmark_name();
   ++generation_;
   const auto at = bookmark_position(name);
-  if (at != bookmarks_.end() && (*at)->name == name) {
-    anchors_.Set((*at)->anchor, extent);
-    return *at;
+  if (at != BookmarkSequence::kEnd && bookmarks_[at]->name == name) {
+    anchors_.Set(bookmarks_[at]->anchor, extent);
+    return bookmarks_[at];
   }
   auto entry = std::make_shared<BookmarkEntry>();
   entry->name = std::string(name);
+  bookmarks_.Reserve(1);
   entry->anchor = anchors_.Add(extent);
-  bookmarks_.insert(at, entry);
+  entry->place = bookmarks_.Insert(at, entry, 1);
   return entry;
 }
 
 void DocumentImpl::DeleteBookmark(BookmarkEntry& entry) {
   ++generation_;
-  bookmarks_.erase(bookmark_position(entry.name));
+  bookmarks_.Erase(entry.place);
   anchors_.Free(entry.anchor);
+  entry.deleted = true;
+}
+
+std::shared_ptr<VariableEntry> DocumentImpl::AddVariable(std::string_view name,
+                                                         std::string_view value) {
+  auto entry = std::make_shared<VariableEntry>();
+  entry->name = std::string(name);
+  entry->value = std::string(value);
+  variables_.Reserve(1);
+  variables_by_name_.emplace(entry->name, entry);
+  entry->place = variables_.Insert(VariableSequence::kEnd, entry, 1);
+  return entry;
+}
+
+void DocumentImpl::DeleteVariable(VariableEntry& entry) {
+  variables_.Erase(entry.place);
+  variables_by_name_.erase(entry.name);
   entry.deleted = true;
 }
 
@@ -415,24 +429,22 @@ void BookmarkImpl::Delete() {
 
 // --- BookmarksImpl ---
 
-const BookmarkList& BookmarksImpl::entries() const {
-  return of_selection_ ? document_->bookmarks_in_selection() : document_->bookmarks();
-}
 std::shared_ptr<host::Bookmark> BookmarksImpl::handle(std::shared_ptr<BookmarkEntry> entry) const {
   return std::make_shared<BookmarkImpl>(document_, std::move(entry));
 }
-std::int32_t BookmarksImpl::Count() const { return static_cast<std::int32_t>(entries().size()); }
+std::int32_t BookmarksImpl::Count() const {
+  return static_cast<std::int32_t>(of_selection_ ? document_->bookmarks_in_selection().size()
+                                                 : document_->bookmark_count());
+}
 std::shared_ptr<host::Bookmark> BookmarksImpl::Item(std::int32_t index) const {
-  const BookmarkList& list = entries();
-  if (index < 1 || static_cast<std::size_t>(index) > list.size()) throw missing_member();
-  return handle(list[static_cast<std::size_t>(index - 1)]);
+  if (index < 1 || index > Count()) throw missing_member();
+  const auto at = static_cast<std::size_t>(index - 1);
+  return handle(of_selection_ ? document_->bookmarks_in_selection()[at]
+                              : document_->BookmarkAt(at));
 }
 std::shared_ptr<host::Bookmark> BookmarksImpl::Item(std::string_view name) const {
   std::shared_ptr<BookmarkEntry> entry = document_->FindBookmark(name);
-  if (entry && of_selection_) {
-    const BookmarkList& list = document_->bookmarks_in_selection();
-    if (std::find(list.begin(), list.end(), entry) == list.end()) entry = nullptr;
-  }
+  if (entry && of_selection_ && !document_->in_selection(*entry)) entry = nullptr;
   if (!entry) throw missing_member();
   return handle(std::move(entry));
 }
@@ -443,7 +455,10 @@ std::shared_ptr<host::Bookmark> BookmarksImpl::Add(std::string_view name,
 }
 std::vector<std::shared_ptr<host::Bookmark>> BookmarksImpl::Enumerate() const {
   std::vector<std::shared_ptr<host::Bookmark>> all;
-  for (const auto& entry : entries()) all.push_back(handle(entry));
+  for (const auto& entry :
+       of_selection_ ? document_->bookmarks_in_selection() : document_->AllBookmarks()) {
+    all.push_back(handle(entry));
+  }
   return all;
 }
 
@@ -454,20 +469,16 @@ VariableEntry& VariableImpl::live() const {
   return *entry_;
 }
 void VariableImpl::SetValue(std::string_view value) { live().value = std::string(value); }
-void VariableImpl::Delete() {
-  live();
-  auto& all = document_->variables();
-  all.erase(std::find(all.begin(), all.end(), entry_));
-  entry_->deleted = true;
-}
+void VariableImpl::Delete() { document_->DeleteVariable(live()); }
 
 std::int32_t VariablesImpl::Count() const {
-  return static_cast<std::int32_t>(document_->variables().size());
+  return static_cast<std::int32_t>(document_->variable_count());
 }
 std::shared_ptr<host::Variable> VariablesImpl::Item(std::int32_t index) const {
-  const auto& all = document_->variables();
-  if (index < 1 || static_cast<std::size_t>(index) > all.size()) throw missing_member();
-  return handle(all[static_cast<std::size_t>(index - 1)]);
+  if (index < 1 || static_cast<std::size_t>(index) > document_->variable_count()) {
+    throw missing_member();
+  }
+  return handle(document_->VariableAt(static_cast<std::size_t>(index - 1)));
 }
 std::shared_ptr<host::Variable> VariablesImpl::Item(std::string_view name) const {
   std::shared_ptr<VariableEntry> entry = document_->FindVariable(name);
@@ -477,15 +488,11 @@ std::shared_ptr<host::Variable> VariablesImpl::Item(std::string_view name) const
 std::shared_ptr<host::Variable> VariablesImpl::Add(std::string_view name, std::string_view value) {
   if (name.empty()) throw vb::invalid_procedure_call();
   if (document_->FindVariable(name)) throw variable_exists();
-  auto entry = std::make_shared<VariableEntry>();
-  entry->name = std::string(name);
-  entry->value = std::string(value);
-  document_->variables().push_back(entry);
-  return handle(std::move(entry));
+  return handle(document_->AddVariable(name, value));
 }
 std::vector<std::shared_ptr<host::Variable>> VariablesImpl::Enumerate() const {
   std::vector<std::shared_ptr<host::Variable>> all;
-  for (const auto& entry : document_->variables()) all.push_back(handle(entry));
+  for (const auto& entry : document_->AllVariables()) all.push_back(handle(entry));
   return all;
 }
 
