@@ -1,12 +1,14 @@
 // How long a large .docx takes to go through a run: a document whose main part is about
-// 10 MB of XML (some 55,000 paragraphs over two runs each) is loaded, its parameter block
-// near the end is replaced by the words, a variable is stored, two partner bookmarks are
-// rewritten, and it is saved; and each of the three steps alone.
+// 10 MB of XML (some 55,000 paragraphs over two runs each), and one of about 1 MB (5,500
+// paragraphs), is loaded, its parameter block near the end is replaced by the words, a
+// variable is stored, two partner bookmarks are rewritten, and it is saved; and each of the
+// three steps alone. The argument of each benchmark is the number of paragraphs.
 // Run: build/<dir>/bin/orvel_docx_bench
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -42,12 +44,15 @@ std::string large_document(std::size_t paragraphs) {
          body + "<w:sectPr/></w:body></w:document>";
 }
 
-// Writes the large document once and answers its path.
-const std::filesystem::path& large_docx() {
-  static const std::filesystem::path path = [] {
+// Writes the document of `paragraphs` paragraphs once and answers its path.
+const std::filesystem::path& large_docx(std::int64_t paragraphs) {
+  static std::map<std::int64_t, std::filesystem::path> paths;
+  const auto [it, added] = paths.try_emplace(paragraphs);
+  if (added) {
     const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / "orvel_docx_bench_input.docx";
-    static const std::string document = large_document(55000);
+        std::filesystem::temp_directory_path() /
+        ("orvel_docx_bench_input_" + std::to_string(paragraphs) + ".docx");
+    const std::string document = large_document(static_cast<std::size_t>(paragraphs));
     static const std::string types =
         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
         "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>";
@@ -62,9 +67,9 @@ const std::filesystem::path& large_docx() {
       }
     }
     if (zip_close(archive) != 0) throw std::runtime_error("cannot write the benchmark document");
-    return file;
-  }();
-  return path;
+    it->second = file;
+  }
+  return it->second;
 }
 
 // The run's edits: the block replaced by the words, the parameters stored, the partners
@@ -92,7 +97,7 @@ const std::filesystem::path& output() {
 }
 
 void BM_LoadFillSave(benchmark::State& state) {
-  const std::filesystem::path& input = large_docx();
+  const std::filesystem::path& input = large_docx(state.range(0));
   for (auto _ : state) {
     const auto document = docx::LoadDocx(input);
     fill(*document);
@@ -101,34 +106,34 @@ void BM_LoadFillSave(benchmark::State& state) {
   state.counters["input_bytes"] = static_cast<double>(std::filesystem::file_size(input));
   state.counters["output_bytes"] = static_cast<double>(std::filesystem::file_size(output()));
 }
-BENCHMARK(BM_LoadFillSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFillSave)->Arg(55000)->Arg(5500)->Unit(benchmark::kMillisecond);
 
 void BM_Load(benchmark::State& state) {
-  const std::filesystem::path& input = large_docx();
+  const std::filesystem::path& input = large_docx(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(docx::LoadDocx(input));
 }
-BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Arg(55000)->Arg(5500)->Unit(benchmark::kMillisecond);
 
 void BM_Fill(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    const auto document = docx::LoadDocx(large_docx());
+    const auto document = docx::LoadDocx(large_docx(state.range(0)));
     state.ResumeTiming();
     fill(*document);
   }
 }
-BENCHMARK(BM_Fill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fill)->Arg(55000)->Arg(5500)->Unit(benchmark::kMillisecond);
 
 void BM_Save(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    const auto document = docx::LoadDocx(large_docx());
+    const auto document = docx::LoadDocx(large_docx(state.range(0)));
     fill(*document);
     state.ResumeTiming();
     docx::SaveDocx(output(), *document);
   }
 }
-BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Arg(55000)->Arg(5500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -36,6 +36,7 @@ struct Package {
   std::string path;  // the file it was loaded from, for messages
   ZipPackage zip;
   std::string main_part;
+  std::size_t main_size = 0;  // the bytes of the main part as read, to size its writing
   pugi::xml_document main_xml;
   std::optional<MainText> main_text;
   bool main_changed = false;
@@ -72,6 +73,7 @@ class DocxDocument final : public MemoryDocument {
   }
 
   Package& package() const { return *package_; }
+  MemoryDocument& memory() const { return *memory_; }
 
  private:
   std::shared_ptr<MemoryDocument> memory_;
@@ -167,13 +169,33 @@ void write_bookmarks(Package& package, const std::vector<BookmarkData>& bookmark
   }
 }
 
+// The model's bookmarks and variables in their collection order, as its Data() has them,
+// without copying out its text.
+std::vector<BookmarkData> bookmarks_of(MemoryDocument& document) {
+  std::vector<BookmarkData> bookmarks;
+  for (const std::shared_ptr<host::Bookmark>& bookmark : document.Bookmarks()->Enumerate()) {
+    const std::shared_ptr<host::Range> range = bookmark->Range();
+    bookmarks.push_back({bookmark->Name(), range->Start(), range->End()});
+  }
+  return bookmarks;
+}
+std::vector<VariableData> variables_of(MemoryDocument& document) {
+  std::vector<VariableData> variables;
+  for (const std::shared_ptr<host::Variable>& variable : document.Variables()->Enumerate()) {
+    variables.push_back({variable->Name(), variable->Value()});
+  }
+  return variables;
+}
+
 }  // namespace
 
 std::shared_ptr<MemoryDocument> LoadDocx(const std::filesystem::path& path) {
   auto package = std::make_shared<Package>(ZipPackage::Read(path.string()));
   package->path = path.string();
   package->main_part = find_main_part(*package);
-  package->Parse(package->main_part, package->main_xml);
+  const std::string main_bytes = package->zip.ReadPart(package->main_part);
+  ParsePart(package->Where(package->main_part), main_bytes, package->main_xml);
+  package->main_size = main_bytes.size();
   package->main_text.emplace(package->main_xml, package->Where(package->main_part));
   package->settings_part = find_settings_part(*package);
   if (!package->settings_part.empty()) {
@@ -209,17 +231,19 @@ void SaveDocx(const std::filesystem::path& path, const MemoryDocument& document)
   if (!docx) throw cannot_save("the document was not loaded from a .docx file");
   Package& package = docx->package();
   if (package.failure) throw *package.failure;
-  const host::memory::DocumentData data = document.Data();
-  write_bookmarks(package, data.bookmarks);
-  if (data.variables != package.saved_variables) {
+  write_bookmarks(package, bookmarks_of(docx->memory()));
+  std::vector<VariableData> variables = variables_of(docx->memory());
+  if (variables != package.saved_variables) {
     if (package.settings_part.empty()) create_settings_part(package);
-    WriteDocVars(package.settings_xml, data.variables);
-    package.saved_variables = data.variables;
+    WriteDocVars(package.settings_xml, variables);
+    package.saved_variables = std::move(variables);
     package.settings_changed = true;
   }
 
   std::map<std::string, std::string> parts;
-  if (package.main_changed) parts[package.main_part] = SerializePart(package.main_xml);
+  if (package.main_changed) {
+    parts[package.main_part] = SerializePart(package.main_xml, package.main_size);
+  }
   if (package.settings_changed) parts[package.settings_part] = SerializePart(package.settings_xml);
   for (const auto& [part, xml] : package.bookkeeping) parts[part] = SerializePart(xml);
   package.zip.Write(path.string(), parts);

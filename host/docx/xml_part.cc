@@ -47,13 +47,15 @@ void ParsePart(std::string_view where, const std::string& bytes, pugi::xml_docum
   }
 }
 
-std::string SerializePart(const pugi::xml_document& document) {
+std::string SerializePart(const pugi::xml_document& document, std::size_t expected_size) {
   struct StringWriter final : pugi::xml_writer {
     std::string text;
     void write(const void* data, std::size_t size) override {
       text.append(static_cast<const char*>(data), size);
     }
   } writer;
+  // Room for a little more than the part had, as an edit usually adds a few words.
+  writer.text.reserve(expected_size + expected_size / 16);
   document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
   return std::move(writer.text);
 }

@@ -20,8 +20,9 @@ inline constexpr unsigned kParseOptions =
 // its line and column).
 void ParsePart(std::string_view where, const std::string& bytes, pugi::xml_document& document);
 
-// The part's XML text, the declaration included, without indentation.
-std::string SerializePart(const pugi::xml_document& document);
+// The part's XML text, the declaration included, without indentation, written into one
+// buffer that starts with room for `expected_size` bytes (the size the part had, say).
+std::string SerializePart(const pugi::xml_document& document, std::size_t expected_size = 0);
 
 // Element names of one namespace under the prefix that a part's root element binds to it.
 class QualifiedNames {

@@ -1,7 +1,8 @@
 // The zip package over libzip: the file read into memory once and opened from there, so
-// that saving never depends on the input file staying as it was; writing copies those bytes
-// beside the target, lets libzip replace the changed entries in the copy (it copies every
-// other entry's compressed bytes as they are) and renames the copy into place.
+// that saving never depends on the input file staying as it was. Writing lets libzip build
+// the new package in memory from those bytes (it copies every entry it does not replace
+// with its compressed bytes as they are, and compresses the replaced ones for speed), writes
+// it once to a temporary file beside the target, and renames that into place.
 #include "host/docx/zip_package.h"
 
 #include <fcntl.h>
@@ -10,6 +11,8 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -22,6 +25,12 @@ namespace {
 using host::memory::file_access_error;
 using host::memory::invalid_document;
 
+// The deflate level of a replaced or added entry. libzip would take the best compression
+// (9), which costs some four times as long as the fastest on a large main document part
+// for a file about a fifth smaller; the entries kept keep their bytes, whatever they were
+// compressed with.
+constexpr zip_uint32_t kCompressionLevel = 1;
+
 struct ArchiveCloser {
   void operator()(zip_t* archive) const { zip_discard(archive); }
 };
@@ -29,6 +38,10 @@ using ArchivePtr = std::unique_ptr<zip_t, ArchiveCloser>;
 
 struct ZipFileCloser {
   void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+struct SourceFreer {
+  void operator()(zip_source_t* source) const { zip_source_free(source); }
 };
 
 // The one translation of a failure to read a file: file_not_found() for a missing file,
@@ -97,11 +110,12 @@ class TemporaryFile {
     if (!committed_) ::unlink(path_.c_str());
   }
 
-  const std::string& path() const { return path_; }
   int fd() const { return fd_; }
+  // Flushes the file to the disk and closes it.
   void Close(const std::string& target) {
     const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0) throw file_access_error(target);
+    const bool synced = ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !synced) throw file_access_error(target);
   }
   void Commit(const std::string& target) {
     if (::rename(path_.c_str(), target.c_str()) != 0) throw file_access_error(target);
@@ -114,12 +128,58 @@ class TemporaryFile {
   bool committed_ = false;
 };
 
-void sync_file(const std::string& path, const std::string& target) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw file_access_error(target);
-  const int result = ::fsync(fd);
-  ::close(fd);
-  if (result != 0) throw file_access_error(target);
+// Writes to the open file `fd` the package read as `bytes` with `parts` replaced or added.
+// libzip builds it in a buffer source that starts as a copy of `bytes` and holds the new
+// package once the archive is closed. The source owns its copy, as libzip frees the
+// buffer it read from once it holds the new package.
+void write_rewritten(int fd, const std::string& path, const std::string& bytes,
+                     const std::map<std::string, std::string>& parts) {
+  void* copy = std::malloc(bytes.size());
+  if (!copy) throw file_access_error(path);
+  std::memcpy(copy, bytes.data(), bytes.size());
+  zip_error_t error;
+  zip_error_init(&error);
+  std::unique_ptr<zip_source_t, SourceFreer> source(
+      zip_source_buffer_create(copy, bytes.size(), 1, &error));
+  if (!source) std::free(copy);
+  ArchivePtr archive(source ? zip_open_from_source(source.get(), 0, &error) : nullptr);
+  zip_error_fini(&error);
+  if (!archive) throw file_access_error(path);
+  zip_source_keep(source.get());  // the archive holds the source too
+  for (const auto& [name, part_bytes] : parts) {
+    zip_source_t* part = zip_source_buffer(archive.get(), part_bytes.data(), part_bytes.size(), 0);
+    if (!part) throw file_access_error(path);
+    zip_int64_t index = zip_name_locate(archive.get(), name.c_str(), 0);
+    // libzip takes a level only with a method other than the entry's own, so a replaced
+    // entry asks for the default method (deflate) and an added one for deflate by name.
+    zip_int32_t method = ZIP_CM_DEFAULT;
+    if (index >= 0) {
+      if (zip_file_replace(archive.get(), static_cast<zip_uint64_t>(index), part, 0) != 0)
+        index = -1;
+    } else {
+      index = zip_file_add(archive.get(), name.c_str(), part, ZIP_FL_ENC_UTF_8);
+      method = ZIP_CM_DEFLATE;
+    }
+    if (index < 0) {
+      zip_source_free(part);
+      throw file_access_error(path);
+    }
+    if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), method,
+                                 kCompressionLevel) != 0) {
+      throw file_access_error(path);
+    }
+  }
+  if (zip_close(archive.get()) != 0) throw file_access_error(path);
+  static_cast<void>(archive.release());
+
+  if (zip_source_open(source.get()) != 0) throw file_access_error(path);
+  std::vector<char> buffer(1 << 16);
+  zip_int64_t n = 0;
+  while ((n = zip_source_read(source.get(), buffer.data(), buffer.size())) > 0) {
+    write_all(fd, std::string_view(buffer.data(), static_cast<std::size_t>(n)), path);
+  }
+  zip_source_close(source.get());
+  if (n < 0) throw file_access_error(path);
 }
 
 std::string size_text(std::uint64_t bytes) {
@@ -202,29 +262,12 @@ void ZipPackage::Write(const std::string& path,
                        const std::map<std::string, std::string>& parts) const {
   TemporaryFile temporary(path);
   if (::fchmod(temporary.fd(), mode_for(path)) != 0) throw file_access_error(path);
-  write_all(temporary.fd(), state_->bytes, path);
-  temporary.Close(path);
-  if (!parts.empty()) {
-    int error_code = 0;
-    ArchivePtr archive(zip_open(temporary.path().c_str(), 0, &error_code));
-    if (!archive) throw file_access_error(path);
-    for (const auto& [name, bytes] : parts) {
-      zip_source_t* source = zip_source_buffer(archive.get(), bytes.data(), bytes.size(), 0);
-      if (!source) throw file_access_error(path);
-      const zip_int64_t index = zip_name_locate(archive.get(), name.c_str(), 0);
-      const bool stored =
-          index >= 0
-              ? zip_file_replace(archive.get(), static_cast<zip_uint64_t>(index), source, 0) == 0
-              : zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8) >= 0;
-      if (!stored) {
-        zip_source_free(source);
-        throw file_access_error(path);
-      }
-    }
-    if (zip_close(archive.get()) != 0) throw file_access_error(path);
-    static_cast<void>(archive.release());
+  if (parts.empty()) {
+    write_all(temporary.fd(), state_->bytes, path);
+  } else {
+    write_rewritten(temporary.fd(), path, state_->bytes, parts);
   }
-  sync_file(temporary.path(), path);
+  temporary.Close(path);
   temporary.Commit(path);
 }
 

@@ -35,10 +35,11 @@ class ZipPackage {
   // entry, when its declared or its actual size passes `cap`, or when it cannot be read.
   std::string ReadPart(std::string_view name, std::uint64_t cap = kMaxPartSize) const;
   // Writes the package to `path`: the entries of `parts` replace the entries of the same
-  // name or are added behind the others; every other entry is copied unchanged. The file
-  // is written beside `path` under a temporary name and renamed into place only when
-  // complete, so `path` is either left as it was or replaced whole. Raises
-  // file_access_error() when the file cannot be written.
+  // name or are added behind the others, compressed at the fastest deflate level; every
+  // other entry is copied unchanged, and with no parts the file is the one read, byte for
+  // byte. The file is written beside `path` under a temporary name, flushed to the disk
+  // and renamed into place only when complete, so `path` is either left as it was or
+  // replaced whole. Raises file_access_error() when the file cannot be written.
   void Write(const std::string& path, const std::map<std::string, std::string>& parts) const;
 
  private:
