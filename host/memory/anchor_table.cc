@@ -1,4 +1,5 @@
-// The stretches that follow edits, their ends kept in text order by their distances.
+// The stretches that follow edits: placed ones with their ends in text order by their
+// distances, loose ones followed one by one until they are placed.
 #include "host/memory/anchor_table.h"
 
 #include <algorithm>
@@ -6,7 +7,7 @@
 namespace host::memory {
 
 AnchorTable::Id AnchorTable::Add(Extent extent) {
-  ends_.Reserve(2);
+  loose_.reserve(loose_.size() + 1);
   Id id = first_free_;
   if (id == kNone) {
     slots_.emplace_back();
@@ -14,33 +15,61 @@ AnchorTable::Id AnchorTable::Add(Extent extent) {
   } else {
     first_free_ = slots_[id].next_free;
   }
-  place(id, extent);
+  loosen(id, extent);
   return id;
 }
 
 void AnchorTable::Free(Id id) noexcept {
-  Slot& slot = slots_[id];
-  erase_end(slot.start);
-  erase_end(slot.end);
-  slot = Slot{Ends::kEnd, Ends::kEnd, first_free_};
+  if (placed(slots_[id])) {
+    unplace(id);
+  } else {
+    unloose(id);
+  }
+  slots_[id] = Slot{};
+  slots_[id].next_free = first_free_;
   first_free_ = id;
 }
 
 Extent AnchorTable::Get(Id id) const {
   const Slot& slot = slots_[id];
-  return Extent{static_cast<std::int32_t>(position_of(slot.start)),
-                static_cast<std::int32_t>(position_of(slot.end))};
+  if (placed(slot) && slot.known_at != edits_) {
+    slot.extent = Extent{static_cast<std::int32_t>(position_of(slot.start)),
+                         static_cast<std::int32_t>(position_of(slot.end))};
+    slot.known_at = edits_;
+  }
+  return slot.extent;
 }
 
 void AnchorTable::Set(Id id, Extent extent) {
-  // The two ends freed are the two taken again: nothing is allocated.
-  erase_end(slots_[id].start);
-  erase_end(slots_[id].end);
-  place(id, extent);
+  if (placed(slots_[id])) {
+    loose_.reserve(loose_.size() + 1);
+    unplace(id);
+  } else {
+    unloose(id);
+  }
+  loosen(id, extent);
 }
 
 void AnchorTable::Follow(Edit edit) {
-  // The stretches with an end in the edited stretch or on its bounds, followed one by one.
+  ends_.Reserve(2 * loose_.size());
+  ++edits_;
+  follow_placed(edit);
+  // The loose ones; those that follow their second edit are placed.
+  for (std::size_t i = 0; i < loose_.size();) {
+    const Id id = loose_[i];
+    Slot& slot = slots_[id];
+    slot.extent = FollowEdit(slot.extent, edit);
+    if (slot.followed) {
+      unloose(id);
+      place(id, slot.extent);
+    } else {
+      slot.followed = true;
+      ++i;
+    }
+  }
+}
+
+void AnchorTable::follow_placed(Edit edit) {
   met_.clear();
   Ends::Handle end = first_from(edit.start);
   std::int64_t at = end == Ends::kEnd ? 0 : position_of(end);
@@ -65,7 +94,39 @@ void AnchorTable::Follow(Edit edit) {
     const std::int64_t delta = std::int64_t{edit.length} - (std::int64_t{edit.end} - edit.start);
     ends_.SetWeight(behind, ends_.Weight(behind) + delta);
   }
+  // The two ends freed for each are the two taken again: nothing is allocated.
   for (const Met& met : met_) place(met.id, met.followed);
+}
+
+void AnchorTable::unplace(Id id) noexcept {
+  Slot& slot = slots_[id];
+  erase_end(slot.start);
+  erase_end(slot.end);
+  slot.start = slot.end = Ends::kEnd;
+}
+
+void AnchorTable::unloose(Id id) noexcept {
+  const std::uint32_t at = slots_[id].loose_at;
+  loose_[at] = loose_.back();
+  slots_[loose_[at]].loose_at = at;
+  loose_.pop_back();
+  slots_[id].loose_at = kNone;
+}
+
+void AnchorTable::loosen(Id id, Extent extent) {
+  Slot& slot = slots_[id];
+  slot.extent = extent;
+  slot.followed = false;
+  slot.loose_at = static_cast<std::uint32_t>(loose_.size());
+  loose_.push_back(id);
+}
+
+void AnchorTable::place(Id id, Extent extent) {
+  Slot& slot = slots_[id];
+  slot.start = insert_end(id, extent.start);
+  slot.end = insert_end(id, extent.end);
+  slot.extent = extent;
+  slot.known_at = edits_;
 }
 
 AnchorTable::Ends::Handle AnchorTable::insert_end(Id id, std::int32_t at) {
@@ -79,11 +140,6 @@ void AnchorTable::erase_end(Ends::Handle end) noexcept {
   const Ends::Handle next = ends_.Next(end);
   if (next != Ends::kEnd) ends_.SetWeight(next, ends_.Weight(next) + ends_.Weight(end));
   ends_.Erase(end);
-}
-
-void AnchorTable::place(Id id, Extent extent) {
-  slots_[id].start = insert_end(id, extent.start);
-  slots_[id].end = insert_end(id, extent.end);
 }
 
 }  // namespace host::memory

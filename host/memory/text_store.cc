@@ -3,45 +3,39 @@
 #include "host/memory/text_store.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace host::memory {
 
 TextStore::TextStore(std::u32string_view text, std::size_t chunk)
     : chunk_(std::max<std::size_t>(chunk, 1)) {
-  insert_chunks(0, text);
-  reindex(0);
+  insert_chunks(Chunks::kEnd, text);
   size_ = text.size();
 }
 
-std::size_t TextStore::chunk_at(std::size_t position) const {
-  const auto after = std::upper_bound(starts_.begin(), starts_.end(), position);
-  return static_cast<std::size_t>(std::distance(starts_.begin(), after)) - 1;
+TextStore::Chunks::Handle TextStore::chunk_at(std::size_t position) const {
+  const Chunks::Handle found = chunks_.Find(static_cast<std::int64_t>(position));
+  return found == Chunks::kEnd ? chunks_.Last() : found;
 }
 
-void TextStore::insert_chunks(std::size_t at, std::u32string_view text) {
-  std::vector<std::u32string> pieces;
-  for (std::size_t from = 0; from < text.size(); from += chunk_) {
-    pieces.emplace_back(text.substr(from, chunk_));
-  }
-  chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(at),
-                 std::make_move_iterator(pieces.begin()), std::make_move_iterator(pieces.end()));
-}
-
-void TextStore::reindex(std::size_t first) {
-  starts_.resize(chunks_.size());
-  for (std::size_t i = first; i < chunks_.size(); ++i) {
-    starts_[i] = i == 0 ? 0 : starts_[i - 1] + chunks_[i - 1].size();
+void TextStore::insert_chunks(Chunks::Handle at, std::u32string_view text) {
+  // Pieces of equal size, so that an edit that follows one has room to grow it in place.
+  const std::size_t count = (text.size() + chunk_ - 1) / chunk_;
+  for (std::size_t i = 0, from = 0; i < count; ++i) {
+    const std::size_t to = text.size() * (i + 1) / count;
+    chunks_.Insert(at, std::u32string(text.substr(from, to - from)),
+                   static_cast<std::int64_t>(to - from));
+    from = to;
   }
 }
 
 std::u32string TextStore::Substr(std::size_t start, std::size_t length) const {
   std::u32string out;
   out.reserve(length);
-  for (std::size_t i = length == 0 ? chunks_.size() : chunk_at(start);
-       i < chunks_.size() && out.size() < length; ++i) {
-    const std::size_t offset = start + out.size() - starts_[i];
-    out.append(chunks_[i], offset, length - out.size());
+  if (length == 0) return out;
+  Chunks::Handle chunk = chunk_at(start);
+  std::size_t offset = start - static_cast<std::size_t>(chunks_.Offset(chunk));
+  for (; chunk != Chunks::kEnd && out.size() < length; chunk = chunks_.Next(chunk), offset = 0) {
+    out.append(chunks_[chunk], offset, length - out.size());
   }
   return out;
 }
@@ -49,35 +43,53 @@ std::u32string TextStore::Substr(std::size_t start, std::size_t length) const {
 std::size_t TextStore::Find(std::u32string_view needle, std::size_t from) const {
   if (needle.empty() || from >= size_ || size_ - from < needle.size()) return npos;
   const std::size_t reach = needle.size() - 1;  // how far a hit runs past its first character
-  std::size_t local = from - starts_[chunk_at(from)];
-  for (std::size_t i = chunk_at(from); i < chunks_.size(); ++i, local = 0) {
-    const std::u32string& chunk = chunks_[i];
-    const std::size_t inside = std::u32string_view(chunk).find(needle, local);
-    if (inside != npos) return starts_[i] + inside;
+  Chunks::Handle chunk = chunk_at(from);
+  auto chunk_start = static_cast<std::size_t>(chunks_.Offset(chunk));
+  std::size_t local = from - chunk_start;
+  for (; chunk != Chunks::kEnd; chunk = chunks_.Next(chunk), local = 0) {
+    const std::u32string& text = chunks_[chunk];
+    const std::size_t inside = std::u32string_view(text).find(needle, local);
+    if (inside != npos) return chunk_start + inside;
     // A hit that starts in this chunk's last characters and runs on into the next ones.
-    const std::size_t next = starts_[i] + chunk.size();
-    if (reach == 0 || next == size_) continue;
-    const std::size_t tail = std::max(local, chunk.size() > reach ? chunk.size() - reach : 0);
-    const std::u32string window = chunk.substr(tail) + Substr(next, std::min(reach, size_ - next));
-    const std::size_t across = window.find(needle);
-    if (across != npos) return starts_[i] + tail + across;
+    const std::size_t next = chunk_start + text.size();
+    if (reach != 0 && next != size_) {
+      const std::size_t tail = std::max(local, text.size() > reach ? text.size() - reach : 0);
+      const std::u32string window = text.substr(tail) + Substr(next, std::min(reach, size_ - next));
+      const std::size_t across = window.find(needle);
+      if (across != npos) return chunk_start + tail + across;
+    }
+    chunk_start = next;
   }
   return npos;
 }
 
 void TextStore::Replace(std::size_t start, std::size_t end, std::u32string_view text) {
-  std::size_t first = 0;
-  std::u32string merged(text);
-  if (!chunks_.empty()) {
-    first = chunk_at(start);
-    const std::size_t last = chunk_at(end);
-    merged = chunks_[first].substr(0, start - starts_[first]) + merged +
-             chunks_[last].substr(end - starts_[last]);
-    chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(first),
-                  chunks_.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+  if (chunks_.size() == 0) {
+    insert_chunks(Chunks::kEnd, text);
+  } else {
+    const Chunks::Handle first = chunk_at(start);
+    const Chunks::Handle last = chunk_at(end);
+    const auto first_start = static_cast<std::size_t>(chunks_.Offset(first));
+    std::u32string& chunk = chunks_[first];
+    if (first == last && chunk.size() - (end - start) + text.size() <= chunk_ &&
+        chunk.size() != end - start) {
+      // The chunk stays within its bounds and keeps a character: edited in place.
+      chunk.replace(start - first_start, end - start, text);
+      chunks_.SetWeight(first, static_cast<std::int64_t>(chunk.size()));
+      size_ = size_ - (end - start) + text.size();
+      return;
+    }
+    const auto last_start = static_cast<std::size_t>(chunks_.Offset(last));
+    const std::u32string merged = chunk.substr(0, start - first_start) + std::u32string(text) +
+                                  chunks_[last].substr(end - last_start);
+    const Chunks::Handle behind = chunks_.Next(last);
+    for (Chunks::Handle gone = first; gone != behind;) {
+      const Chunks::Handle next = chunks_.Next(gone);
+      chunks_.Erase(gone);
+      gone = next;
+    }
+    insert_chunks(behind, merged);
   }
-  insert_chunks(first, merged);
-  reindex(first);
   size_ = size_ - (end - start) + text.size();
 }
 

@@ -1,13 +1,15 @@
-// The main text of the in-memory document as code points, kept in chunks of bounded size,
-// so that an edit costs the size of a chunk and the number of chunks rather than the
-// length of the text, and a search reads the text where it lies, copying only the few
-// characters around a chunk boundary.
+// The main text of the in-memory document as code points, kept in chunks of bounded size in
+// a weighted sequence (each weighing its length), so that an edit costs the size of the
+// chunks it touches and O(log n) for n chunks rather than the length of the text, and a
+// search reads the text where it lies, copying only the few characters around a chunk
+// boundary.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "host/memory/weighted_sequence.h"
 
 namespace host::memory {
 
@@ -29,16 +31,15 @@ class TextStore {
   static constexpr std::size_t npos = std::u32string_view::npos;
 
  private:
+  using Chunks = WeightedSequence<std::u32string>;  // none empty
+
   // The chunk that holds `position`; the end of the text belongs to the last chunk.
-  std::size_t chunk_at(std::size_t position) const;
-  // Cuts `text` into chunks inserted before chunk `at`.
-  void insert_chunks(std::size_t at, std::u32string_view text);
-  // Recomputes the starts of the chunks from `first` on.
-  void reindex(std::size_t first);
+  Chunks::Handle chunk_at(std::size_t position) const;
+  // Cuts `text` into chunks inserted before chunk `at` (at the end for kEnd).
+  void insert_chunks(Chunks::Handle at, std::u32string_view text);
 
   std::size_t chunk_;
-  std::vector<std::u32string> chunks_;  // none empty
-  std::vector<std::size_t> starts_;     // the position of each chunk's first code point
+  Chunks chunks_;
   std::size_t size_ = 0;
 };
 
