@@ -30,6 +30,10 @@ struct Edit {
 // included) moves behind the new text, one that ends there does not grow, and one that
 // holds it strictly inside grows. The resulting positions must fit 32 bits; the document
 // never makes a text longer than that.
+// So an extent with neither end from edit.start to edit.end (both included) keeps each end
+// before the edit and moves each end behind it by the change in length; the table of
+// stretches (host/memory/anchor_table.h) moves such ends all at once and follows the others
+// through this function.
 Extent FollowEdit(Extent extent, Edit edit);
 
 }  // namespace host::memory

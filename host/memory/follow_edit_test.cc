@@ -39,5 +39,31 @@ TEST(FollowEdit, KeepsCoveringTheSameText) {
   }
 }
 
+TEST(FollowEdit, EndsOutsideTheEditedStretchStayBeforeItAndMoveBehindIt) {
+  // Every extent and edit of a short text: an extent with no end from the edit's start to
+  // its end moves each end by where it lies alone.
+  constexpr std::int32_t kLength = 7;
+  for (std::int32_t start = 0; start <= kLength; ++start) {
+    for (std::int32_t end = start; end <= kLength; ++end) {
+      for (std::int32_t length = 0; length <= 3; ++length) {
+        const Edit edit{start, end, length};
+        const std::int32_t delta = length - (end - start);
+        const auto moved = [&](std::int32_t at) { return at < start ? at : at + delta; };
+        for (std::int32_t from = 0; from <= kLength; ++from) {
+          for (std::int32_t to = from; to <= kLength; ++to) {
+            const auto met = [&](std::int32_t at) { return start <= at && at <= end; };
+            if (met(from) || met(to)) continue;
+            SCOPED_TRACE(testing::Message() << "extent " << from << ".." << to << ", edit " << start
+                                            << ".." << end << " by " << length);
+            const Extent followed = FollowEdit(Extent{from, to}, edit);
+            EXPECT_EQ(followed.start, moved(from));
+            EXPECT_EQ(followed.end, moved(to));
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace host::memory

@@ -1,6 +1,8 @@
 // The in-memory document and application: the main text as chunked code points, a table of the
 // stretches that follow edits (ranges handed out, the selection, bookmarks), the bookmark
-// collection kept in name order, the variable collection kept in the order of adding.
+// collection kept in name order and the variable collection kept in the order of adding, both
+// in weighted sequences so that an index finds its item in O(log n), the variables found by
+// name through a map.
 #include "host/memory/memory_document.h"
 
 #include <algorithm>

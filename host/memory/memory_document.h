@@ -15,6 +15,14 @@
 // processor deletes the next character); a range of another document passed to
 // Bookmarks.Add counts by its positions alone. Not safe for use from several threads.
 //
+// Costs, for a text of n characters in chunks of 4,096, b bookmarks, v variables and r
+// ranges held: an edit costs the chunks it touches plus O(log n) and O(log (b + r)) for the
+// stretches that follow it (host/memory/anchor_table.h), whatever lies behind it; a
+// bookmark by index or name, adding and deleting one, cost O(log b); a variable by index or
+// name, adding and deleting one, O(log v); a search reads the text from where it starts.
+// Selection.Bookmarks reads every bookmark once after each change of the selection or the
+// bookmarks, O(b log (b + r)); Enumerate and Data go through the whole collection.
+//
 // Errors (host/memory/memory_errors.h): no_document() from an application without one,
 // missing_member() for a missing item, object_deleted() for a bookmark or variable used
 // after its Delete, value_out_of_range() for positions outside the text,
