@@ -71,8 +71,9 @@ void AnchorTable::Follow(Edit edit) {
 
 void AnchorTable::follow_placed(Edit edit) {
   met_.clear();
-  Ends::Handle end = first_from(edit.start);
-  std::int64_t at = end == Ends::kEnd ? 0 : position_of(end);
+  const auto [first, into] = ends_.Locate(std::int64_t{edit.start} - 1);
+  Ends::Handle end = first;
+  std::int64_t at = edit.start - 1 - into + (end == Ends::kEnd ? 0 : ends_.Weight(end));
   while (end != Ends::kEnd && at <= edit.end) {
     met_.push_back(Met{ends_[end], Extent{}});
     end = ends_.Next(end);
@@ -130,10 +131,10 @@ void AnchorTable::place(Id id, Extent extent) {
 }
 
 AnchorTable::Ends::Handle AnchorTable::insert_end(Id id, std::int32_t at) {
-  const Ends::Handle behind = ends_.Find(at);
-  const std::int64_t distance = at - (behind == Ends::kEnd ? ends_.Total() : ends_.Offset(behind));
-  if (behind != Ends::kEnd) ends_.SetWeight(behind, ends_.Weight(behind) - distance);
-  return ends_.Insert(behind, id, distance);
+  // The new end lies `into` past the end before the first one behind it.
+  const auto [behind, into] = ends_.Locate(at);
+  if (behind != Ends::kEnd) ends_.SetWeight(behind, ends_.Weight(behind) - into);
+  return ends_.Insert(behind, id, into);
 }
 
 void AnchorTable::erase_end(Ends::Handle end) noexcept {

@@ -62,25 +62,31 @@ class WeightedSequence {
     return parent;
   }
 
-  // The first item whose weight, added to the weights before it, exceeds `offset`; kEnd when
-  // the total does not: the first item of all for an offset below 0. With weights of 1 that
-  // is the item at index `offset` from 0.
-  Handle Find(std::int64_t offset) const {
-    if (offset < 0) return First();
+  // The first item whose weight, added to the weights before it, exceeds `offset`, and how
+  // far the offset lies into that item's weight (the offset less the item's own); kEnd when
+  // the total does not exceed it. An offset below 0 finds the first item of all, so far in as
+  // the offset (below 0). With weights of 1 the item is the one at index `offset` from 0.
+  struct Place {
+    Handle item;
+    std::int64_t into;
+  };
+  Place Locate(std::int64_t offset) const {
+    if (offset < 0) return Place{First(), offset};
     Handle item = root_;
     while (item != kEnd) {
       const std::int64_t before = sum(nodes_[item].left);
       if (offset < before) {
         item = nodes_[item].left;
       } else if (offset < before + nodes_[item].weight) {
-        return item;
+        return Place{item, offset - before};
       } else {
         offset -= before + nodes_[item].weight;
         item = nodes_[item].right;
       }
     }
-    return kEnd;
+    return Place{kEnd, offset};
   }
+  Handle Find(std::int64_t offset) const { return Locate(offset).item; }
 
   // The first item for which `before(item)` is false, or kEnd; `before` must hold for a
   // leading run of the items and for none behind it.
