@@ -48,7 +48,8 @@ void ExpectLike(const Sequence& sequence, const std::vector<Held>& held) {
   EXPECT_EQ(at, Sequence::kEnd);
   EXPECT_EQ(sequence.Total(), offset);
   EXPECT_EQ(sequence.Last(), held.empty() ? Sequence::kEnd : held.back().handle);
-  // Find: the first item whose weights up to its own exceed the offset.
+  // Locate and Find: the first item whose weights up to its own exceed the offset, and how
+  // far into it the offset lies.
   std::size_t expected = 0;
   std::int64_t upto = held.empty() ? 0 : held[0].weight;
   for (std::int64_t wanted = -1; wanted <= offset; ++wanted) {
@@ -56,9 +57,16 @@ void ExpectLike(const Sequence& sequence, const std::vector<Held>& held) {
       ++expected;
       if (expected < held.size()) upto += held[expected].weight;
     }
-    ASSERT_EQ(sequence.Find(wanted),
-              expected < held.size() ? held[expected].handle : Sequence::kEnd)
-        << "offset " << wanted;
+    SCOPED_TRACE("offset " + std::to_string(wanted));
+    const Sequence::Place place = sequence.Locate(wanted);
+    if (expected < held.size()) {
+      ASSERT_EQ(place.item, held[expected].handle);
+      ASSERT_EQ(place.into, wanted < 0 ? wanted : wanted - (upto - held[expected].weight));
+    } else {
+      ASSERT_EQ(place.item, Sequence::kEnd);
+      ASSERT_EQ(place.into, wanted - offset);
+    }
+    ASSERT_EQ(sequence.Find(wanted), place.item);
   }
 }
 
