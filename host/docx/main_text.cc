@@ -1,9 +1,13 @@
 // Reading the main text out of the document part, and writing edits and bookmark markers
-// back into it. The pieces (one per stretch of text, break or end) are found by walking the
-// body and are found again after every change; an edit first splits text at its two ends,
-// so that it covers whole pieces, marks where the new text goes with a temporary element,
-// removes the pieces and joins the paragraphs whose ends went, and then writes the new
-// text at the mark.
+// back into it. The pieces (one per stretch of text, break or end) and the bookmark markers
+// are found by walking the body once. An edit first splits text at its two ends, so that it
+// covers whole pieces, marks where the new text goes with a temporary element, removes the
+// pieces and joins the paragraphs whose ends went, and then writes the new text at the mark;
+// the index follows it there: the stretch's pieces give way to those of the new text, the
+// pieces and markers behind it move by the difference, and a marker of the stretch stands
+// before or behind the new text as it stands before or behind the mark. Every change keeps
+// the order of the elements it leaves in place, which is what lets the index follow without
+// walking the body again.
 #include "host/docx/main_text.h"
 
 #include <algorithm>
@@ -45,6 +49,30 @@ bool writable(char32_t c) {
   return !(c >= 0xD800 && c <= 0xDFFF) && c != 0xFFFE && c != 0xFFFF;
 }
 
+// Whether `a` comes before `b` in the document (an element before what it holds).
+bool precedes(pugi::xml_node a, pugi::xml_node b) {
+  const auto ancestry = [](pugi::xml_node node) {
+    std::vector<pugi::xml_node> nodes;
+    for (; node; node = node.parent()) nodes.push_back(node);
+    std::reverse(nodes.begin(), nodes.end());
+    return nodes;
+  };
+  const std::vector<pugi::xml_node> a_line = ancestry(a);
+  const std::vector<pugi::xml_node> b_line = ancestry(b);
+  std::size_t depth = 0;
+  while (depth < a_line.size() && depth < b_line.size() && a_line[depth] == b_line[depth]) ++depth;
+  if (depth == a_line.size() || depth == b_line.size()) return depth == a_line.size();
+  // Two children of one element: looked for on both sides at once, as they are near.
+  const pugi::xml_node target = b_line[depth];
+  for (pugi::xml_node after = a_line[depth], before = a_line[depth]; after || before;) {
+    after = after.next_sibling();
+    if (after == target) return true;
+    before = before.previous_sibling();
+    if (before == target) return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 MainText::MainText(pugi::xml_document& document, std::string_view where)
@@ -52,17 +80,10 @@ MainText::MainText(pugi::xml_document& document, std::string_view where)
   pugi::xml_node root = document.document_element();
   if (names_.Is(root, "document")) body_ = root.child(names_("body").c_str());
   if (!body_) throw host::memory::invalid_document(std::string(where) + " has no body");
-}
-
-void MainText::EnsureScanned() {
-  if (!scanned_) Scan();
+  Scan();
 }
 
 void MainText::Scan() {
-  pieces_.clear();
-  markers_.clear();
-  length_ = 0;
-  final_paragraph_ = pugi::xml_node();
   std::vector<bool> fields;
   Visit(body_, fields);
   if (!pieces_.empty() && pieces_.back().kind == Piece::Kind::kParagraphEnd &&
@@ -72,7 +93,6 @@ void MainText::Scan() {
     --length_;
     for (Marker& marker : markers_) marker.position = std::min(marker.position, length_);
   }
-  scanned_ = true;
 }
 
 void MainText::AddPiece(Piece::Kind kind, pugi::xml_node node, std::int32_t length) {
@@ -82,7 +102,7 @@ void MainText::AddPiece(Piece::Kind kind, pugi::xml_node node, std::int32_t leng
 }
 
 void MainText::Visit(pugi::xml_node container, std::vector<bool>& fields) {
-  for (pugi::xml_node child : container.children()) {
+  for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling()) {
     const std::string_view local = names_.Local(child);
     if (local == "bookmarkStart" || local == "bookmarkEnd") {
       markers_.push_back({child, length_, local == "bookmarkStart"});
@@ -104,7 +124,7 @@ void MainText::Visit(pugi::xml_node container, std::vector<bool>& fields) {
 }
 
 void MainText::VisitRun(pugi::xml_node run, std::vector<bool>& fields) {
-  for (pugi::xml_node child : run.children()) {
+  for (pugi::xml_node child = run.first_child(); child; child = child.next_sibling()) {
     const std::string_view local = names_.Local(child);
     if (local == "fldChar") {
       const std::string_view type = child.attribute(names_("fldCharType").c_str()).value();
@@ -127,8 +147,7 @@ void MainText::VisitRun(pugi::xml_node run, std::vector<bool>& fields) {
   }
 }
 
-std::string MainText::Text() {
-  EnsureScanned();
+std::string MainText::Text() const {
   std::string text;
   text.reserve(static_cast<std::size_t>(length_));
   for (const Piece& piece : pieces_) {
@@ -154,8 +173,7 @@ std::string MainText::Text() {
   return text;
 }
 
-std::vector<MarkedBookmark> MainText::Bookmarks() {
-  EnsureScanned();
+std::vector<MarkedBookmark> MainText::Bookmarks() const {
   const std::string id_name = names_("id");
   std::map<std::string, const Marker*> ends;  // the first end marker of each id
   for (const Marker& marker : markers_) {
@@ -178,11 +196,11 @@ std::vector<MarkedBookmark> MainText::Bookmarks() {
   return bookmarks;
 }
 
-std::int64_t MainText::HighestBookmarkId() {
-  EnsureScanned();
+std::int64_t MainText::HighestBookmarkId() const {
+  const std::string id_name = names_("id");
   std::int64_t highest = -1;
   for (const Marker& marker : markers_) {
-    const char* id = marker.node.attribute(names_("id").c_str()).value();
+    const char* id = marker.node.attribute(id_name.c_str()).value();
     highest = std::max<std::int64_t>(highest, std::strtoll(id, nullptr, 10));
   }
   return highest;
@@ -193,6 +211,19 @@ std::size_t MainText::PieceAt(std::int32_t position) const {
       pieces_.begin(), pieces_.end(),
       [position](const Piece& piece) { return piece.start + piece.length <= position; });
   return static_cast<std::size_t>(it - pieces_.begin());
+}
+
+// An edit's paragraphs end behind its stretch, at index `from` or later, or with the body's
+// last paragraph, whose end is no piece.
+pugi::xml_node& MainText::EndOf(pugi::xml_node paragraph, std::size_t from) {
+  if (paragraph != final_paragraph_) {
+    for (std::size_t i = from; i < pieces_.size(); ++i) {
+      if (pieces_[i].kind == Piece::Kind::kParagraphEnd && pieces_[i].node == paragraph) {
+        return pieces_[i].node;
+      }
+    }
+  }
+  return final_paragraph_;
 }
 
 void MainText::SetText(pugi::xml_node t, std::string_view text) {
@@ -261,7 +292,6 @@ pugi::xml_node MainText::SplitRunAfter(pugi::xml_node child) {
 }
 
 pugi::xml_node MainText::InsertAtStartSide(std::int32_t position, const char* name) {
-  EnsureScanned();
   SplitTextAt(position);
   const std::string qualified = names_(name);
   const std::size_t index = PieceAt(position);
@@ -281,7 +311,6 @@ pugi::xml_node MainText::InsertAtStartSide(std::int32_t position, const char* na
 
 pugi::xml_node MainText::InsertAtEndSide(std::int32_t position, const char* name) {
   if (position == 0) return InsertAtStartSide(position, name);
-  EnsureScanned();
   SplitTextAt(position);
   const std::string qualified = names_(name);
   Piece& piece = pieces_[PieceAt(position - 1)];
@@ -318,7 +347,6 @@ void MainText::PlaceBookmark(std::string_view id, std::string_view name, std::in
 }
 
 void MainText::RemoveBookmark(std::string_view name) {
-  EnsureScanned();
   const std::string id_name = names_("id");
   const std::string name_name = names_("name");
   std::set<std::string, std::less<>> ids;
@@ -337,7 +365,8 @@ void MainText::RemoveBookmark(std::string_view name) {
   });
 }
 
-void MainText::SplitParagraphAt(pugi::xml_node cursor) {
+// Answers the new paragraph, which holds the cursor.
+pugi::xml_node MainText::SplitParagraphAt(pugi::xml_node cursor) {
   pugi::xml_node node = cursor;
   while (node.parent() && !names_.Is(node.parent(), "p")) {
     pugi::xml_node copy = ShallowCopyAfter(node.parent());
@@ -358,6 +387,7 @@ void MainText::SplitParagraphAt(pugi::xml_node cursor) {
     second.append_move(moving);
     moving = next;
   }
+  return second;
 }
 
 void MainText::MergeParagraphs(pugi::xml_node first, pugi::xml_node second) {
@@ -391,7 +421,6 @@ void MainText::MergeParagraphs(pugi::xml_node first, pugi::xml_node second) {
 }
 
 void MainText::Replace(std::int32_t start, std::int32_t end, std::u32string_view text) {
-  EnsureScanned();
   if (start < 0 || end < start || end > length_) {
     throw cannot_save("an edit lies outside the main text");
   }
@@ -455,6 +484,15 @@ void MainText::Replace(std::int32_t start, std::int32_t end, std::u32string_view
       cursor = run.append_child(kCursor);
     }
   }
+  const auto paragraph_of = [this](pugi::xml_node node) {
+    while (node && !names_.Is(node, "p")) node = node.parent();
+    return node;
+  };
+  // A malformed body may hold runs outside paragraphs; no paragraph end is written there.
+  if (cursor && text.find(U'\r') != std::u32string_view::npos && !paragraph_of(cursor)) {
+    cursor.parent().remove_child(cursor);
+    throw cannot_save("a paragraph end cannot be written outside a paragraph");
+  }
 
   // The stretch goes.
   std::vector<pugi::xml_node> runs;  // runs that lost or gained content
@@ -467,25 +505,45 @@ void MainText::Replace(std::int32_t start, std::int32_t end, std::u32string_view
   for (auto join = joins.rbegin(); join != joins.rend(); ++join) {
     MergeParagraphs(join->first, join->second);
   }
+  // The end behind the stretch is now the end of the first joined paragraph.
+  if (!joins.empty()) EndOf(joins.back().second, stop) = joins.front().first;
 
-  // The new text comes in at the cursor.
+  // The new text comes in at the cursor, and its pieces with it.
+  std::vector<Piece> added;
+  std::int32_t added_length = 0;
+  const auto add_piece = [&](Piece::Kind kind, pugi::xml_node node, std::int32_t length) {
+    added.push_back({kind, node, start + added_length, length});
+    added_length += length;
+  };
   if (cursor) {
     std::u32string chunk;
     const auto add = [&](const char* local) {
       if (!chunk.empty()) {
-        SetText(cursor.parent().insert_child_before(names_("t").c_str(), cursor),
-                EncodeUtf8(chunk));
+        pugi::xml_node t = cursor.parent().insert_child_before(names_("t").c_str(), cursor);
+        SetText(t, EncodeUtf8(chunk));
+        add_piece(Piece::Kind::kText, t, static_cast<std::int32_t>(chunk.size()));
         chunk.clear();
       }
-      return local ? cursor.parent().insert_child_before(names_(local).c_str(), cursor)
-                   : pugi::xml_node();
+      if (!local) return pugi::xml_node();
+      pugi::xml_node node = cursor.parent().insert_child_before(names_(local).c_str(), cursor);
+      add_piece(Piece::Kind::kRunChar, node, 1);
+      return node;
     };
+    // Once a paragraph end comes in, the paragraph the cursor is in, and where its end is.
+    pugi::xml_node paragraph;
+    pugi::xml_node* paragraph_end = nullptr;
     for (const char32_t c : text) {
       switch (c) {
         case U'\r':
           add(nullptr);
           runs.push_back(cursor.parent());
-          SplitParagraphAt(cursor);
+          if (!paragraph_end) {
+            paragraph = paragraph_of(cursor);
+            paragraph_end = &EndOf(paragraph, stop);
+          }
+          add_piece(Piece::Kind::kParagraphEnd, paragraph, 1);
+          paragraph = SplitParagraphAt(cursor);
+          *paragraph_end = paragraph;
           break;
         case U'\t':
           add("tab");
@@ -503,8 +561,19 @@ void MainText::Replace(std::int32_t start, std::int32_t end, std::u32string_view
     }
     add(nullptr);
     runs.push_back(cursor.parent());
-    cursor.parent().remove_child(cursor);
   }
+
+  // The markers behind the stretch move with it; those of the stretch stand at its start,
+  // or behind the new text when they come after the cursor.
+  const std::int32_t difference = added_length - (end - start);
+  for (Marker& marker : markers_) {
+    if (marker.position > end) {
+      marker.position += difference;
+    } else if (marker.position >= start) {
+      marker.position = cursor && !precedes(marker.node, cursor) ? start + added_length : start;
+    }
+  }
+  if (cursor) cursor.parent().remove_child(cursor);
 
   // Runs left with nothing but their properties go.
   std::sort(runs.begin(), runs.end());
@@ -514,7 +583,17 @@ void MainText::Replace(std::int32_t start, std::int32_t end, std::u32string_view
         run.begin(), run.end(), [this](pugi::xml_node child) { return names_.Is(child, "rPr"); });
     if (empty) run.parent().remove_child(run);
   }
-  scanned_ = false;
+
+  // The stretch's pieces give way to the new text's; those behind move by the difference.
+  const auto at = [this](std::size_t index) {
+    return pieces_.begin() + static_cast<std::ptrdiff_t>(index);
+  };
+  pieces_.erase(at(first), at(stop));
+  pieces_.insert(at(first), added.begin(), added.end());
+  for (auto piece = at(first + added.size()); piece != pieces_.end(); ++piece) {
+    piece->start += difference;
+  }
+  length_ += difference;
 }
 
 }  // namespace docx

@@ -5,7 +5,8 @@
 // text does not hold (so "one\rtwo" is two paragraphs); a field counts by its result (the runs of a
 // simple field, the runs between "separate" and "end" of a complex one); deleted text, text boxes
 // and every other story count nothing. Edits and bookmark markers are written into the XML here, so
-// that reading the text again gives what the edit made.
+// that reading the text again gives what the edit made. The body is walked once, when the text is
+// made; every change then keeps the index of pieces and markers in step by itself.
 #pragma once
 
 #include <cstdint>
@@ -36,13 +37,13 @@ class MainText {
   MainText(pugi::xml_document& document, std::string_view where);
 
   // The text, UTF-8.
-  std::string Text();
+  std::string Text() const;
   // Every bookmark whose start and end markers are both found, in the order of their start
   // markers; a marker without its partner, a start behind its end, an empty name and a
   // name met before are left out.
-  std::vector<MarkedBookmark> Bookmarks();
+  std::vector<MarkedBookmark> Bookmarks() const;
   // The highest w:id of a bookmark marker, -1 when there is none.
-  std::int64_t HighestBookmarkId();
+  std::int64_t HighestBookmarkId() const;
 
   // Writes into the XML that the stretch from start to end (exclusive) now holds `text`:
   // the stretch's runs, breaks and paragraph ends go; the new text takes the formatting of
@@ -82,21 +83,20 @@ class MainText {
   void Visit(pugi::xml_node container, std::vector<bool>& fields);
   void VisitRun(pugi::xml_node run, std::vector<bool>& fields);
   void AddPiece(Piece::Kind kind, pugi::xml_node node, std::int32_t length);
-  void EnsureScanned();
   std::size_t PieceAt(std::int32_t position) const;
+  pugi::xml_node& EndOf(pugi::xml_node paragraph, std::size_t from);
   void SplitTextAt(std::int32_t position);
   pugi::xml_node InsertAtStartSide(std::int32_t position, const char* name);
   pugi::xml_node InsertAtEndSide(std::int32_t position, const char* name);
   pugi::xml_node SplitRunBefore(pugi::xml_node child);
   pugi::xml_node SplitRunAfter(pugi::xml_node child);
-  void SplitParagraphAt(pugi::xml_node cursor);
+  pugi::xml_node SplitParagraphAt(pugi::xml_node cursor);
   void MergeParagraphs(pugi::xml_node first, pugi::xml_node second);
   pugi::xml_node ShallowCopyAfter(pugi::xml_node element);
   void SetText(pugi::xml_node t, std::string_view text);
 
   QualifiedNames names_;
   pugi::xml_node body_;
-  bool scanned_ = false;
   std::vector<Piece> pieces_;
   std::vector<Marker> markers_;
   std::int32_t length_ = 0;
