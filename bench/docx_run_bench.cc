@@ -22,14 +22,7 @@ namespace {
 
 constexpr char kFiller[] = "The quick brown fox jumps over the lazy dog, 0123456789.";
 
-host::memory::MemoryApplication& Application() {
-  static const std::shared_ptr<host::memory::MemoryApplication> application = [] {
-    auto app = host::memory::NewMemoryApplication();
-    host::SetApplication(app);
-    return app;
-  }();
-  return *application;
-}
+host::memory::MemoryApplication& Application() { return host::memory::ProcessApplication(); }
 
 std::string Paragraph(const std::string& text) {
   return "<w:p><w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";

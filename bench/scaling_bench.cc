@@ -27,14 +27,7 @@ constexpr std::int32_t kAmountEnd = 15;
 constexpr char kFiller[] = "The quick brown fox jumps over the lazy dog, 0123456789.\r";
 constexpr std::int64_t kFillerLength = sizeof kFiller - 1;
 
-host::memory::MemoryApplication& Application() {
-  static const std::shared_ptr<host::memory::MemoryApplication> application = [] {
-    auto app = host::memory::NewMemoryApplication();
-    host::SetApplication(app);
-    return app;
-  }();
-  return *application;
-}
+host::memory::MemoryApplication& Application() { return host::memory::ProcessApplication(); }
 
 // The amount selected, as every row's document starts.
 host::memory::DocumentData AmountDocument() {

@@ -14,14 +14,7 @@
 
 namespace cli {
 
-host::memory::MemoryApplication& Application() {
-  static const std::shared_ptr<host::memory::MemoryApplication> application = [] {
-    auto app = host::memory::NewMemoryApplication();
-    host::SetApplication(app);
-    return app;
-  }();
-  return *application;
-}
+host::memory::MemoryApplication& Application() { return host::memory::ProcessApplication(); }
 
 void RegisterComponents(std::ostream* verbose) {
   struct Component {

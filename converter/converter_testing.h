@@ -27,12 +27,7 @@ namespace converter::testing {
 // keeps the application of its thread from its first use; each test opens its own
 // document in it.
 inline host::memory::MemoryApplication& TestApplication() {
-  static const std::shared_ptr<host::memory::MemoryApplication> application = [] {
-    auto app = host::memory::NewMemoryApplication();
-    host::SetApplication(app);
-    return app;
-  }();
-  return *application;
+  return host::memory::ProcessApplication();
 }
 
 // The first occurrence of `part` in an ASCII text, at or after `from`, as positions.

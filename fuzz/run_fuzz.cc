@@ -21,14 +21,7 @@
 
 namespace {
 
-host::memory::MemoryApplication& Application() {
-  static const std::shared_ptr<host::memory::MemoryApplication> application = [] {
-    auto app = host::memory::NewMemoryApplication();
-    host::SetApplication(app);
-    return app;
-  }();
-  return *application;
-}
+host::memory::MemoryApplication& Application() { return host::memory::ProcessApplication(); }
 
 template <class Converter>
 void RunTwice(Converter& converter, void (Converter::*run)(),

@@ -70,14 +70,7 @@ Expected Model(const std::string& INS, std::vector<host::memory::VariableData> v
   return expected;
 }
 
-host::memory::MemoryApplication& Application() {
-  static const std::shared_ptr<host::memory::MemoryApplication> application = [] {
-    auto app = host::memory::NewMemoryApplication();
-    host::SetApplication(app);
-    return app;
-  }();
-  return *application;
-}
+host::memory::MemoryApplication& Application() { return host::memory::ProcessApplication(); }
 
 }  // namespace
 

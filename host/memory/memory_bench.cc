@@ -29,14 +29,7 @@ using host::memory::DocumentData;
 constexpr char kFigures[] = "1234.50";
 
 // The one application of the program: CL_IND_WORDS keeps the application of its thread.
-host::memory::MemoryApplication& application() {
-  static const std::shared_ptr<host::memory::MemoryApplication> app = [] {
-    auto made = host::memory::NewMemoryApplication();
-    host::SetApplication(made);
-    return made;
-  }();
-  return *app;
-}
+host::memory::MemoryApplication& application() { return host::memory::ProcessApplication(); }
 
 std::int32_t position(const std::string& text) { return static_cast<std::int32_t>(text.size()); }
 
