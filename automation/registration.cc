@@ -73,19 +73,21 @@ void RegisterClassInStore(platform::RegistryApi& api, const ClassInfo& info,
   set_text(api, clsid + "\\InprocServer32", "ThreadingModel", "Apartment");
   set_text(api, clsid + "\\ProgID", nullptr, info.prog_id);
   set_text(api, clsid + "\\TypeLib", nullptr, info.type_library_id);
-  set_text(api, info.prog_id, nullptr, info.prog_id);
-  set_text(api, info.prog_id + "\\CLSID", nullptr, info.class_id);
   const std::string iface = "Interface\\" + info.interface_id;
   set_text(api, iface, nullptr, info.default_interface);
   set_text(api, iface + "\\TypeLib", nullptr, info.type_library_id);
   const std::string typelib = "TypeLib\\" + info.type_library_id;
   set_text(api, typelib + "\\1.0", nullptr, info.type_library);
   set_text(api, typelib + "\\1.0\\0\\win32", nullptr, library_path);
+  // The programmatic identifier last: a class is found by it only once it is complete.
+  set_text(api, info.prog_id, nullptr, info.prog_id);
+  set_text(api, info.prog_id + "\\CLSID", nullptr, info.class_id);
 }
 
 void UnregisterClassFromStore(platform::RegistryApi& api, const ClassInfo& info) {
-  delete_tree(api, "CLSID\\" + info.class_id);
+  // The programmatic identifier first: the class is not found once its removal begins.
   delete_tree(api, info.prog_id);
+  delete_tree(api, "CLSID\\" + info.class_id);
   delete_tree(api, "Interface\\" + info.interface_id);
   delete_tree(api, "TypeLib\\" + info.type_library_id);
 }

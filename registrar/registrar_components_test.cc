@@ -76,6 +76,18 @@ class RegistrarComponentsTest : public ::testing::Test {
     return false;
   }
 
+  // The store's text once it equals `expected`, or after a bounded wait, whatever it is
+  // then: the registrar does not wait for the tools it starts.
+  std::string StoreOnceSettled(const std::string& expected) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::string text = platform::FormatRegistryText(platform::DefaultRegistryStore()->Read());
+    while (text != expected && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      text = platform::FormatRegistryText(platform::DefaultRegistryStore()->Read());
+    }
+    return text;
+  }
+
   fs::path root_;
 };
 
@@ -99,10 +111,11 @@ TEST_F(RegistrarComponentsTest, RegisterThenUnregisterTheThreeComponents) {
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(found->library_path, fs::canonical(ORVEL_IND_WORDS_DLL).string());
 
-  // Stage 2: UN REGISTER removes all three and leaves the rest as it was.
+  // Stage 2: UN REGISTER removes all three and leaves the rest as it was, once the three
+  // tools it started have ended.
   Click(true);
   EXPECT_TRUE(AllRegistered(false));
-  EXPECT_EQ(platform::FormatRegistryText(platform::DefaultRegistryStore()->Read()), before);
+  EXPECT_EQ(StoreOnceSettled(before), before);
 }
 
 }  // namespace
