@@ -563,6 +563,26 @@ TEST(DocxSave, SavingInPlaceReplacesTheFileWholeAndLeavesNothingBeside) {
   EXPECT_EQ(testing::ReadFile(path), before);
 }
 
+TEST(DocxSave, WrittenPartsAreDeflatedAndReadBackAsWritten) {
+  // A package without settings: an edit rewrites the main part, a variable adds the settings.
+  const std::filesystem::path folder = NewTestFolder();
+  const auto document = LoadDocx(MakeDocx(folder, "<w:p>" + TextRun("Pay !@#") + "</w:p>"));
+  Write(*document, 4, 7, "ONE  ONLY");
+  document->Variables()->Add("UNIT1", "Rs");
+  SaveDocx(folder / "out.docx", *document);
+
+  constexpr std::int32_t kDeflated = 8;  // the zip method number of deflate
+  const auto stored = testing::ReadStoredZip(folder / "out.docx");
+  for (const char* part : {"word/document.xml", "word/settings.xml"}) {
+    SCOPED_TRACE(part);
+    EXPECT_EQ(stored.at(part).method, kDeflated);
+  }
+  EXPECT_TRUE(UnzipTestPasses(folder / "out.docx"));
+  const DocumentData saved = LoadDocx(folder / "out.docx")->Data();
+  EXPECT_EQ(Quoted(saved.text), Quoted("Pay ONE  ONLY"));
+  EXPECT_EQ(saved.variables, (std::vector<VariableData>{{"UNIT1", "Rs"}}));
+}
+
 TEST(DocxSave, DocumentNotLoadedFromADocxIsRefused) {
   const auto document = host::memory::NewMemoryDocument({.text = "plain"});
   const std::filesystem::path path = NewTestFolder() / "out.docx";

@@ -53,7 +53,8 @@ class MainText {
   // text reads, when the XML cannot follow: the stretch holds a table cell or row end, the
   // last paragraph end of a cell, or a paragraph end before or behind a table; text goes
   // behind the last paragraph end of a cell or row; the text holds a character that XML
-  // cannot hold.
+  // cannot hold, or a paragraph end while it goes into a run outside any paragraph (which
+  // only a malformed body holds).
   void Replace(std::int32_t start, std::int32_t end, std::u32string_view text);
 
   // Writes the markers of bookmark `name` with w:id `id` around start..end, splitting runs

@@ -23,7 +23,11 @@ std::string place_of(const std::string& bytes, std::ptrdiff_t offset) {
 }  // namespace
 
 void ParsePart(std::string_view where, const std::string& bytes, pugi::xml_document& document) {
-  for (std::size_t at = bytes.find("<!"); at != std::string::npos; at = bytes.find("<!", at + 2)) {
+  // Every "<!" is looked at: found by its "!", which a part holds far more rarely than "<".
+  for (std::size_t bang = bytes.find('!', 1); bang != std::string::npos;
+       bang = bytes.find('!', bang + 1)) {
+    if (bytes[bang - 1] != '<') continue;
+    const std::size_t at = bang - 1;
     for (const std::string_view declaration : {"<!DOCTYPE", "<!ENTITY"}) {
       const std::string_view here = std::string_view(bytes).substr(at, declaration.size());
       const bool same = std::equal(
