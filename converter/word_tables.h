@@ -31,23 +31,33 @@ class TextTable {
 using OnesTable = TextTable<0, 20>;
 using TensTable = TextTable<2, 9>;
 
-// A text of at most 15 bytes in a slot of exactly 16: the whole slot may be copied into a
-// buffer with room behind its end, and the end then moved on by `size`.
-struct ShortText {
-  static constexpr std::size_t kMostBytes = 15;
+// A text of at most kSlotBytes - 1 bytes in a slot of exactly kSlotBytes: the whole slot
+// may be copied into a buffer with room behind its end, and the end then moved on by `size`.
+template <std::size_t kSlotBytes>
+struct SlotText {
+  static constexpr std::size_t kMostBytes = kSlotBytes - 1;
 
   std::array<char, kMostBytes> bytes{};
   std::uint8_t size = 0;
 
-  constexpr ShortText() = default;
+  constexpr SlotText() = default;
   // `text` must be at most kMostBytes long.
-  explicit constexpr ShortText(std::string_view text)
+  explicit constexpr SlotText(std::string_view text)
       : size(static_cast<std::uint8_t>(text.size())) {
     for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = text[i];
   }
+  // Appends `text`; the result must be at most kMostBytes long.
+  constexpr void append(std::string_view text) {
+    for (const char c : text) bytes[size++] = c;
+  }
   constexpr std::string_view view() const { return {bytes.data(), size}; }
 };
+// A word, a joiner or the words of a two-digit value.
+using ShortText = SlotText<16>;
+// The words of a whole group of up to three digits, or of a group with its joiner.
+using GroupText = SlotText<32>;
 static_assert(sizeof(ShortText) == 16);
+static_assert(sizeof(GroupText) == 32);
 
 struct WordTables {
   OnesTable ONES_ARR;

@@ -27,37 +27,6 @@ constexpr std::string_view kBlank = " ";
 // The text of a group that the length of the amount does not reach.
 constexpr std::string_view kAbsent = "0";
 
-constexpr std::array<std::string_view, 8> kTensWords = {"twenty", "thirty",  "forty",  "fifty",
-                                                        "sixty",  "seventy", "eighty", "ninety"};
-constexpr std::array<std::string_view, 20> kOnesWords = {
-    " ",        "one",     "two",     "three",     "four",     "five",    "six",
-    "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",  "thirteen",
-    "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
-
-// The words of 0 to 99 that TWO_DIGITS composes from the texts above: the units word
-// below 20, otherwise the tens word and, unless the last digit is 0, a blank and the units
-// word.
-constexpr std::array<converter::ShortText, 100> TwoDigitTexts() {
-  std::array<converter::ShortText, 100> texts;
-  for (std::size_t value = 0; value < texts.size(); ++value) {
-    converter::ShortText& text = texts[value];
-    const auto append = [&text](std::string_view part) {
-      for (const char c : part) text.bytes[text.size++] = c;
-    };
-    if (value < 20) {
-      append(kOnesWords[value]);
-      continue;
-    }
-    append(kTensWords[value / 10 - 2]);
-    if (value % 10 != 0) {
-      append(" ");
-      append(kOnesWords[value % 10]);
-    }
-  }
-  return texts;
-}
-constexpr std::array<converter::ShortText, 100> kTwoDigitTexts = TwoDigitTexts();
-
 constexpr std::string_view kDecimalsPrompt = "Only first two decimal places will be considered.";
 constexpr std::string_view kDecimalsTitle = "More than two decimal positions";
 constexpr std::string_view kNegativeAmount =
@@ -165,11 +134,34 @@ std::string crore_words(const converter::WordTables& tables, std::string_view gr
   return words;
 }
 
-// The joiners as slots to copy whole.
-constexpr converter::ShortText kCroreSlot(kCrore);
-constexpr converter::ShortText kLakhSlot(kLakh);
-constexpr converter::ShortText kThousandSlot(kThousand);
-constexpr converter::ShortText kHundredSlot(kHundred);
+// The words of each two-digit group value followed by `joiner`, the empty text for 0.
+constexpr std::array<converter::GroupText, 100> GroupsWith(std::string_view joiner) {
+  std::array<converter::GroupText, 100> texts;
+  for (std::size_t value = 1; value < texts.size(); ++value) {
+    texts[value].append(kTwoDigitTexts[value].view());
+    texts[value].append(joiner);
+  }
+  return texts;
+}
+constexpr std::array<converter::GroupText, 100> kCroreTexts = GroupsWith(kCrore);
+constexpr std::array<converter::GroupText, 100> kLakhTexts = GroupsWith(kLakh);
+constexpr std::array<converter::GroupText, 100> kThousandTexts = GroupsWith(kThousand);
+
+// The words of the last three digits of each value 0 to 999: the hundreds digit and
+// " hundred " unless it is 0, then the last two unless they are 0.
+constexpr std::array<converter::GroupText, 1000> LastThreeTexts() {
+  std::array<converter::GroupText, 1000> texts;
+  for (std::size_t value = 1; value < texts.size(); ++value) {
+    if (value >= 100) {
+      texts[value].append(kTwoDigitTexts[value / 100].view());
+      texts[value].append(kHundred);
+    }
+    if (value % 100 != 0) texts[value].append(kTwoDigitTexts[value % 100].view());
+  }
+  return texts;
+}
+constexpr std::array<converter::GroupText, 1000> kLastThreeTexts = LastThreeTexts();
+
 constexpr converter::ShortText kAndSlot(kAnd);
 constexpr converter::ShortText kBlankSlot(kBlank);
 
@@ -184,34 +176,26 @@ bool write_plain_amount(const converter::WordTables& tables, std::string& WRDS,
   }
   const std::optional<PlainAmount> amount = plain_amount(ch_amt, 9);
   if (!amount) return false;
-  const auto& words = tables.two_digit_texts;
   const auto v = static_cast<std::uint32_t>(amount->integer);
-  const std::uint32_t C = v / 10'000'000;
-  const std::uint32_t L = v / 100'000 % 100;
-  const std::uint32_t T = v / 1'000 % 100;
-  const std::uint32_t H = v / 100 % 10;
-  const std::uint32_t U = v % 100;
 
-  // Every group is written and kept only when it is not 0, which costs no branch.
   WordsBuffer::Storage storage;
   WordsBuffer out(storage);
-  out.put_if(C != 0, words[C]);
-  out.put_if(C != 0, kCroreSlot);
-  out.put_if(L != 0, words[L]);
-  out.put_if(L != 0, kLakhSlot);
-  out.put_if(T != 0, words[T]);
-  out.put_if(T != 0, kThousandSlot);
-  out.put_if(H != 0, words[H]);
-  out.put_if(H != 0, kHundredSlot);
-  out.put_if(U != 0, words[U]);
+  out.put(kCroreTexts[v / 10'000'000]);
+  out.put(kLakhTexts[v / 100'000 % 100]);
+  out.put(kThousandTexts[v / 1'000 % 100]);
+  out.put(kLastThreeTexts[v % 1'000]);
   if (amount->hundredths != 0) {
     out.put(out.empty() ? kBlankSlot : kAndSlot);
     out.put(std::string_view(unt));
     out.put(kBlankSlot);
-    out.put(words[amount->hundredths]);
+    out.put(kTwoDigitTexts[amount->hundredths]);
   }
   out.copy_to(WRDS);
-  if (!WRDS.empty()) in_words = WRDS;
+  if (out.empty()) {
+    in_words.clear();
+  } else {
+    out.copy_to(in_words);
+  }
   return true;
 }
 
@@ -294,8 +278,11 @@ std::optional<AmountText> cut_amount(std::string_view ch_amt) {
 
 void amt_words(const converter::WordTables& tables, std::string& WRDS, const std::string& ch_amt,
                std::string& in_words, const std::string& unt) {
+  if (&ch_amt != &in_words && &unt != &in_words &&
+      write_plain_amount(tables, WRDS, ch_amt, in_words, unt)) {
+    return;
+  }
   in_words.clear();
-  if (write_plain_amount(tables, WRDS, ch_amt, in_words, unt)) return;
   const std::optional<AmountText> amount = cut_amount(ch_amt);
   if (!amount) return;
   const std::string_view I = amount->integer;

@@ -183,6 +183,33 @@ inline std::optional<PlainAmount> plain_amount(std::string_view ch_amt, std::siz
   return amount;
 }
 
+// The words of 0 to 99 that TWO_DIGITS composes from the texts INIT_ARR stores: the units
+// word below 20 (the single blank for 0), otherwise the tens word and, unless the last digit
+// is 0, a blank and the units word.
+inline constexpr std::array<std::string_view, 8> kTensWords = {
+    "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
+inline constexpr std::array<std::string_view, 20> kOnesWords = {
+    " ",        "one",     "two",     "three",     "four",     "five",    "six",
+    "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",  "thirteen",
+    "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+constexpr std::array<converter::ShortText, 100> TwoDigitTexts() {
+  std::array<converter::ShortText, 100> texts;
+  for (std::size_t value = 0; value < texts.size(); ++value) {
+    converter::ShortText& text = texts[value];
+    if (value < 20) {
+      text.append(kOnesWords[value]);
+      continue;
+    }
+    text.append(kTensWords[value / 10 - 2]);
+    if (value % 10 != 0) {
+      text.append(" ");
+      text.append(kOnesWords[value % 10]);
+    }
+  }
+  return texts;
+}
+inline constexpr std::array<converter::ShortText, 100> kTwoDigitTexts = TwoDigitTexts();
+
 // The words of a plain amount, put together in storage of fixed size: a text from a table
 // or a joiner is copied as its whole 16-byte slot, which the room behind the end allows.
 // The storage is not part of the buffer, so that its end can stay in a register while
@@ -201,29 +228,20 @@ class WordsBuffer {
     std::memcpy(end_, &text, sizeof text);
     end_ += text.size;
   }
+  void put(const converter::GroupText& text) {
+    std::memcpy(end_, &text, sizeof text);
+    end_ += text.size;
+  }
   // Puts the text when `keep` is true; written either way, so that the choice costs no
   // branch.
   void put_if(bool keep, const converter::ShortText& text) {
     std::memcpy(end_, &text, sizeof text);
     end_ += text.size & -static_cast<unsigned>(keep);
   }
-  // `text` is at most kMostUnitBytes long. Copied in blocks of fixed size, the last ones
-  // overlapping, since a unit text is short and a call to copy it would cost more.
+  // `text` is at most kMostUnitBytes long.
   void put(std::string_view text) {
-    const std::size_t n = text.size();
-    const char* from = text.data();
-    if (n >= 8) {
-      for (std::size_t i = 0; i + 8 < n; i += 8) std::memcpy(end_ + i, from + i, 8);
-      std::memcpy(end_ + n - 8, from + n - 8, 8);
-    } else if (n >= 4) {
-      std::memcpy(end_, from, 4);
-      std::memcpy(end_ + n - 4, from + n - 4, 4);
-    } else if (n > 0) {
-      end_[0] = from[0];
-      end_[n / 2] = from[n / 2];
-      end_[n - 1] = from[n - 1];
-    }
-    end_ += n;
+    copy_bytes(end_, text.data(), text.size());
+    end_ += text.size();
   }
   bool empty() const { return end_ == begin_; }
   // Sets `text` to the words; no allocation once its capacity holds them.
@@ -232,6 +250,25 @@ class WordsBuffer {
   }
 
  private:
+  // Copies n bytes in blocks of fixed size, the last ones overlapping, since the texts are
+  // short and a call to copy them would cost more.
+  static void copy_bytes(char* to, const char* from, std::size_t n) {
+    if (n >= 16) {
+      for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
+      std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+    }
+  }
+
   char* begin_;
   char* end_;
 };

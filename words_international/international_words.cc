@@ -84,12 +84,24 @@ constexpr std::array<converter::ShortText, kScales.size()> kScaleSlots = {
     converter::ShortText(kScales[0]), converter::ShortText(kScales[1]),
     converter::ShortText(kScales[2]), converter::ShortText(kScales[3]),
     converter::ShortText(kScales[4]), converter::ShortText(kScales[5])};
-constexpr converter::ShortText kHundredSlot(kHundred);
-// The value of a one in each group of three, units first.
-constexpr std::array<std::uint64_t, kScales.size()> kThousands = {
-    1, 1'000, 1'000'000, 1'000'000'000, 1'000'000'000'000, 1'000'000'000'000'000};
 constexpr converter::ShortText kAndSlot(kAnd);
 constexpr converter::ShortText kBlankSlot(kBlank);
+
+// HUNDREDS' words of each group value 0 to 999, as group_words gives them for the digits of
+// the value: the hundreds digit and " HUNDRED " unless it is 0, then the last two unless
+// they are 0.
+constexpr std::array<converter::GroupText, 1000> GroupTexts() {
+  std::array<converter::GroupText, 1000> texts;
+  for (std::size_t value = 1; value < texts.size(); ++value) {
+    if (value >= 100) {
+      texts[value].append(words_indian::kTwoDigitTexts[value / 100].view());
+      texts[value].append(kHundred);
+    }
+    if (value % 100 != 0) texts[value].append(words_indian::kTwoDigitTexts[value % 100].view());
+  }
+  return texts;
+}
+constexpr std::array<converter::GroupText, 1000> kGroupTexts = GroupTexts();
 
 // amt_words for an amount of plain figures of at most eighteen digits before the point with
 // a text for UNT: each group of three is its arithmetic digit group, empty exactly when its
@@ -105,30 +117,35 @@ bool write_plain_amount(const converter::WordTables& tables, std::string& WRDS,
   const std::optional<words_indian::PlainAmount> amount =
       words_indian::plain_amount(ch_amt, kMostDigits);
   if (!amount) return false;
-  const auto& words = tables.two_digit_texts;
 
-  // Each group of three is written and kept only when it is not 0, which costs no branch
-  // but the one for the number of groups.
+  // The groups of three, units first, split off by a constant divisor.
+  std::array<std::uint32_t, kScales.size()> groups{};
+  std::uint64_t rest = amount->integer;
+  for (std::uint32_t& group : groups) {
+    group = static_cast<std::uint32_t>(rest % 1000);
+    rest /= 1000;
+  }
+  // Each group is written and kept only when it is not 0, which costs no branch but the one
+  // for the number of groups.
   const std::size_t count = (amount->digits + 2) / 3;
   words_indian::WordsBuffer::Storage storage;
   words_indian::WordsBuffer out(storage);
   for (std::size_t k = count; k-- > 0;) {
-    const auto group = static_cast<std::uint32_t>(amount->integer / kThousands[k] % 1000);
-    const std::uint32_t hundreds = group / 100;
-    const std::uint32_t last_two = group % 100;
-    out.put_if(hundreds != 0, words[hundreds]);
-    out.put_if(hundreds != 0, kHundredSlot);
-    out.put_if(last_two != 0, words[last_two]);
-    out.put_if(group != 0, kScaleSlots[k]);
+    out.put(kGroupTexts[groups[k]]);
+    out.put_if(groups[k] != 0, kScaleSlots[k]);
   }
   if (amount->hundredths != 0) {
     if (!out.empty()) out.put(kAndSlot);
     out.put(std::string_view(*unit));
     out.put(kBlankSlot);
-    out.put(words[amount->hundredths]);
+    out.put(words_indian::kTwoDigitTexts[amount->hundredths]);
   }
   out.copy_to(WRDS);
-  if (!WRDS.empty()) in_words = WRDS;
+  if (out.empty()) {
+    in_words.clear();
+  } else {
+    out.copy_to(in_words);
+  }
   return true;
 }
 
@@ -152,8 +169,8 @@ std::string HUNDREDS(const converter::WordTables& tables, const std::string& RUP
 
 void amt_words(const converter::WordTables& tables, std::string& WRDS, const std::string& ch_amt,
                std::string& in_words, const vb::Variant& UNT) {
+  if (&ch_amt != &in_words && write_plain_amount(tables, WRDS, ch_amt, in_words, UNT)) return;
   in_words.clear();
-  if (write_plain_amount(tables, WRDS, ch_amt, in_words, UNT)) return;
   const std::optional<words_indian::AmountText> amount = words_indian::cut_amount(ch_amt);
   if (!amount) return;
   const std::string_view I = amount->integer;
