@@ -257,6 +257,21 @@ TEST_F(IndianEngineTest, PrebuiltTextsGiveTheWordsTheTablesCompose) {
   }
 }
 
+// in_words is emptied before the amount or the unit is read, so an amount or a unit given
+// as in_words itself reads as the empty text.
+TEST_F(IndianEngineTest, InWordsGivenAsTheAmountOrUnitIsEmptiedFirst) {
+  std::string in_words = "5.25";
+  WRDS_ = kPreviousWords;
+  amt_words(tables_, WRDS_, in_words, in_words, "**");
+  EXPECT_EQ(shown(in_words), shown(""));
+  EXPECT_EQ(shown(WRDS_), shown(""));
+
+  in_words = "**";
+  amt_words(tables_, WRDS_, "7.25", in_words, in_words);
+  EXPECT_EQ(shown(in_words), shown("seven and  twenty five"));
+  EXPECT_EQ(shown(WRDS_), shown("seven and  twenty five"));
+}
+
 TEST_F(IndianEngineTest, InitArrLeavesSlot20AsItIs) {
   tables_.ONES_ARR[20] = "kept";
   INIT_ARR(tables_);
