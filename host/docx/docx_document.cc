@@ -36,7 +36,7 @@ struct Package {
   std::string path;  // the file it was loaded from, for messages
   ZipPackage zip;
   std::string main_part;
-  std::size_t main_size = 0;  // the bytes of the main part as read, to size its writing
+  std::string main_bytes;  // the main part as read, which main_xml was parsed in and points into
   pugi::xml_document main_xml;
   std::optional<MainText> main_text;
   bool main_changed = false;
@@ -193,9 +193,9 @@ std::shared_ptr<MemoryDocument> LoadDocx(const std::filesystem::path& path) {
   auto package = std::make_shared<Package>(ZipPackage::Read(path.string()));
   package->path = path.string();
   package->main_part = find_main_part(*package);
-  const std::string main_bytes = package->zip.ReadPart(package->main_part);
-  ParsePart(package->Where(package->main_part), main_bytes, package->main_xml);
-  package->main_size = main_bytes.size();
+  package->main_bytes = package->zip.ReadPart(package->main_part);
+  ParsePartInPlace(package->Where(package->main_part), package->main_bytes, package->main_xml,
+                   [&package] { return package->zip.ReadPart(package->main_part); });
   package->main_text.emplace(package->main_xml, package->Where(package->main_part));
   package->settings_part = find_settings_part(*package);
   if (!package->settings_part.empty()) {
@@ -242,7 +242,7 @@ void SaveDocx(const std::filesystem::path& path, const MemoryDocument& document)
 
   std::map<std::string, std::string> parts;
   if (package.main_changed) {
-    parts[package.main_part] = SerializePart(package.main_xml, package.main_size);
+    parts[package.main_part] = SerializePart(package.main_xml, package.main_bytes.size());
   }
   if (package.settings_changed) parts[package.settings_part] = SerializePart(package.settings_xml);
   for (const auto& [part, xml] : package.bookkeeping) parts[part] = SerializePart(xml);

@@ -528,6 +528,20 @@ TEST(DocxLoad, BadInputIsRefusedWithItsError) {
   EXPECT_TRUE(RaisesError([&] { LoadDocx(missing); }, 53, "File not found: " + missing.string()));
 }
 
+TEST(DocxLoad, FaultIsPlacedByTheLinesOfThePartAsStored) {
+  // Line ends inside a tag and inside an attribute value, which parsing does not keep.
+  const std::filesystem::path path = NewTestFolder() / "bad.docx";
+  testing::Entries entries = MinimalDocx("");
+  entries[2].second =
+      "<?xml "
+      "version=\"1.0\"?>\n<w:document\nxmlns:w=\"a\nb\"><w:body>\n<w:p></w:body></w:document>";
+  WriteZip(path, entries);
+  EXPECT_TRUE(RaisesError([&] { LoadDocx(path); }, 5,
+                          "Invalid document: " + path.string() +
+                              ": part word/document.xml is not well-formed XML at line 5, column "
+                              "8: Start-end tags mismatch"));
+}
+
 TEST(DocxLoad, PartWhoseActualSizePassesTheCapIsRefused) {
   // The entry declares 10 bytes but holds 4,096.
   const std::filesystem::path path = NewTestFolder() / "lying.docx";

@@ -20,10 +20,9 @@ std::string place_of(const std::string& bytes, std::ptrdiff_t offset) {
   return "line " + std::to_string(lines + 1) + ", column " + std::to_string(end - line_start + 1);
 }
 
-}  // namespace
-
-void ParsePart(std::string_view where, const std::string& bytes, pugi::xml_document& document) {
-  // Every "<!" is looked at: found by its "!", which a part holds far more rarely than "<".
+// Refuses a part that declares a document type or an entity. Every "<!" is looked at: found
+// by its "!", which a part holds far more rarely than "<".
+void refuse_declarations(std::string_view where, const std::string& bytes) {
   for (std::size_t bang = bytes.find('!', 1); bang != std::string::npos;
        bang = bytes.find('!', bang + 1)) {
     if (bytes[bang - 1] != '<') continue;
@@ -40,15 +39,34 @@ void ParsePart(std::string_view where, const std::string& bytes, pugi::xml_docum
       }
     }
   }
-  const pugi::xml_parse_result result =
-      document.load_buffer(bytes.data(), bytes.size(), kParseOptions);
+}
+
+// Raises the fault of a parse that failed, at its place in the part's bytes `original`.
+void check_parsed(std::string_view where, const pugi::xml_parse_result& result,
+                  const pugi::xml_document& document,
+                  const std::function<std::string()>& original) {
   if (!result) {
     throw invalid_document(std::string(where) + " is not well-formed XML at " +
-                           place_of(bytes, result.offset) + ": " + result.description());
+                           place_of(original(), result.offset) + ": " + result.description());
   }
   if (!document.document_element()) {
     throw invalid_document(std::string(where) + " has no root element");
   }
+}
+
+}  // namespace
+
+void ParsePart(std::string_view where, const std::string& bytes, pugi::xml_document& document) {
+  refuse_declarations(where, bytes);
+  check_parsed(where, document.load_buffer(bytes.data(), bytes.size(), kParseOptions), document,
+               [&bytes] { return bytes; });
+}
+
+void ParsePartInPlace(std::string_view where, std::string& bytes, pugi::xml_document& document,
+                      const std::function<std::string()>& original) {
+  refuse_declarations(where, bytes);
+  check_parsed(where, document.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions),
+               document, original);
 }
 
 std::string SerializePart(const pugi::xml_document& document, std::size_t expected_size) {

@@ -4,6 +4,7 @@
 // prefix a part binds to that namespace.
 #pragma once
 
+#include <functional>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
@@ -19,6 +20,11 @@ inline constexpr unsigned kParseOptions =
 // declaration (looked for in the raw text, before parsing) or is not well-formed XML (with
 // its line and column).
 void ParsePart(std::string_view where, const std::string& bytes, pugi::xml_document& document);
+// The same without a copy, for a large part: `document` is parsed in `bytes` themselves and
+// points into them, so they must stay, unchanged, as long as it does. Parsing changes them;
+// `original` gives the part's bytes again when a fault's line and column are to be named.
+void ParsePartInPlace(std::string_view where, std::string& bytes, pugi::xml_document& document,
+                      const std::function<std::string()>& original);
 
 // The part's XML text, the declaration included, without indentation, written into one
 // buffer that starts with room for `expected_size` bytes (the size the part had, say).
