@@ -102,13 +102,6 @@ std::string QualifiedNames::operator()(std::string_view local) const {
   return prefix_ + std::string(local);
 }
 
-std::string_view QualifiedNames::Local(pugi::xml_node node) const {
-  const std::string_view name = node.name();
-  if (node.type() != pugi::node_element || !name.starts_with(prefix_)) return {};
-  const std::string_view local = name.substr(prefix_.size());
-  return local.find(':') == std::string_view::npos ? local : std::string_view();
-}
-
 QualifiedNames WordNames(pugi::xml_node root) {
   for (const pugi::xml_attribute attribute : root.attributes()) {
     if (attribute.value() == kStrictWordNamespace) {

@@ -38,8 +38,20 @@ class QualifiedNames {
   QualifiedNames(pugi::xml_node root, std::string_view uri, std::string_view fallback);
   // The qualified name of a local name: "w:p" for "p".
   std::string operator()(std::string_view local) const;
-  // The local name of `node` when it is in this namespace, else empty.
-  std::string_view Local(pugi::xml_node node) const;
+  // The local name of `node` when it is in this namespace, else empty. Inline, as walking a
+  // body asks it of every element.
+  std::string_view Local(pugi::xml_node node) const {
+    const char* name = node.name();
+    if (node.type() != pugi::node_element ||
+        std::char_traits<char>::compare(name, prefix_.data(), prefix_.size()) != 0) {
+      return {};
+    }
+    // The rest of the name, read once: it must hold no other prefix.
+    const char* local = name + prefix_.size();
+    std::size_t length = 0;
+    while (local[length] != '\0' && local[length] != ':') ++length;
+    return local[length] == '\0' ? std::string_view(local, length) : std::string_view();
+  }
   bool Is(pugi::xml_node node, std::string_view local) const { return Local(node) == local; }
 
  private:
