@@ -130,8 +130,8 @@ class TemporaryFile {
 
 // Writes to the open file `fd` the package read as `bytes` with `parts` replaced or added.
 // libzip builds it in a buffer source that starts as a copy of `bytes` and holds the new
-// package once the archive is closed. The source owns its copy, as libzip frees the
-// buffer it read from once it holds the new package.
+// package once the archive is closed. The source owns its copy: libzip keeps the package's
+// unchanged beginning in place, in the buffer it read, and frees that with the new package.
 void write_rewritten(int fd, const std::string& path, const std::string& bytes,
                      const std::map<std::string, std::string>& parts) {
   void* copy = std::malloc(bytes.size());
