@@ -1,7 +1,8 @@
 // The converter object's word tables: ONES_ARR with slots 0 to 20 and TENS_ARR with slots
 // 2 to 9. An index outside a table raises vb::subscript_out_of_range(), never clamped.
-// Beside them the words of every value 0 to 99, kept whole, so that a word engine copies a
-// group's words in one move instead of composing them from the tables for every amount.
+// Beside them the words of every value 0 to 99, kept whole, and the mark that INIT_ARR has
+// filled the tables, which lets a word engine copy a group's words from texts prebuilt from
+// the same words instead of composing them from the tables for every amount.
 #pragma once
 
 #include <array>
@@ -65,8 +66,9 @@ struct WordTables {
   // The words of each value 0 to 99 as the Indian two-digit routine composes them from
   // ONES_ARR and TENS_ARR ("seventy seven" for 77, the single blank for 0). INIT_ARR sets
   // them right after the tables and only then sets `two_digit_texts_filled`; until then an
-  // engine composes the words from the tables. Slots of the tables are changed only by
-  // INIT_ARR, so the two never disagree.
+  // engine composes the words from the tables, and once it is set an engine may write the
+  // words from its own prebuilt texts of whole groups, made from the same words. Slots of
+  // the tables are changed only by INIT_ARR, so the tables and the texts never disagree.
   std::array<ShortText, 100> two_digit_texts{};
   bool two_digit_texts_filled = false;
 };
