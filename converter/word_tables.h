@@ -63,14 +63,11 @@ static_assert(sizeof(GroupText) == 32);
 struct WordTables {
   OnesTable ONES_ARR;
   TensTable TENS_ARR;
-  // The words of each value 0 to 99 as the Indian two-digit routine composes them from
-  // ONES_ARR and TENS_ARR ("seventy seven" for 77, the single blank for 0). INIT_ARR sets
-  // them right after the tables and only then sets `two_digit_texts_filled`; until then an
-  // engine composes the words from the tables, and once it is set an engine may write the
-  // words from its own prebuilt texts of whole groups, made from the same words. Slots of
-  // the tables are changed only by INIT_ARR, so the tables and the texts never disagree.
-  std::array<ShortText, 100> two_digit_texts{};
-  bool two_digit_texts_filled = false;
+  // Set by INIT_ARR once the tables hold their words. Until then an engine composes the
+  // words from the tables; once it is set an engine may write them from its own prebuilt
+  // texts, made from the same words. Slots of the tables are changed only by INIT_ARR, so
+  // the tables and the prebuilt texts never disagree.
+  bool filled = false;
 };
 
 }  // namespace converter

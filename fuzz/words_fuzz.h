@@ -100,7 +100,7 @@ Outcome CheckBothPaths(const std::uint8_t* data, std::size_t size, Init init,
   converter::WordTables prebuilt;
   init(prebuilt);
   converter::WordTables composed = prebuilt;
-  composed.two_digit_texts_filled = false;
+  composed.filled = false;
 
   const auto call = [&](const converter::WordTables& tables, std::string& WRDS,
                         std::string& in_words) { convert(tables, WRDS, amount, in_words); };

@@ -225,7 +225,7 @@ TEST_F(IndianEngineTest, TwoDigitsRaisesForAnIndexOutsideTheTables) {
 // one or two, a lone point, and texts just too long or not plain at all.
 TEST_F(IndianEngineTest, PrebuiltTextsGiveTheWordsTheTablesCompose) {
   converter::WordTables composed = tables_;
-  composed.two_digit_texts_filled = false;
+  composed.filled = false;
   std::vector<std::string> amounts = {
       "",    ".",    "5.",          ".5",         ".05",           "0",
       "00",  "0.00", "007",         "1000000000", "123456789.123", "12a",

@@ -171,7 +171,7 @@ constexpr converter::ShortText kBlankSlot(kBlank);
 // having changed nothing, for any other amount, and before INIT_ARR has filled the tables.
 bool write_plain_amount(const converter::WordTables& tables, std::string& WRDS,
                         std::string_view ch_amt, std::string& in_words, const std::string& unt) {
-  if (!tables.two_digit_texts_filled || unt.size() > WordsBuffer::kMostUnitBytes || &unt == &WRDS) {
+  if (!tables.filled || unt.size() > WordsBuffer::kMostUnitBytes || &unt == &WRDS) {
     return false;
   }
   const std::optional<PlainAmount> amount = plain_amount(ch_amt, 9);
@@ -229,10 +229,7 @@ void INIT_ARR(converter::WordTables& tables) {
   for (std::int64_t slot = 0; slot <= 19; ++slot) {
     tables.ONES_ARR[slot].assign(kOnesWords[static_cast<std::size_t>(slot)]);
   }
-
-  // The prebuilt words of the texts just stored, made once when the program starts.
-  tables.two_digit_texts = kTwoDigitTexts;
-  tables.two_digit_texts_filled = true;
+  tables.filled = true;
 }
 
 Phrase two_digit_words(const converter::WordTables& tables, std::string_view g) {

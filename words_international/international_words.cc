@@ -110,7 +110,7 @@ constexpr std::array<converter::GroupText, 1000> kGroupTexts = GroupTexts();
 bool write_plain_amount(const converter::WordTables& tables, std::string& WRDS,
                         std::string_view ch_amt, std::string& in_words, const vb::Variant& UNT) {
   const auto* unit = std::get_if<std::string>(&UNT);
-  if (!tables.two_digit_texts_filled || unit == nullptr ||
+  if (!tables.filled || unit == nullptr ||
       unit->size() > words_indian::WordsBuffer::kMostUnitBytes) {
     return false;
   }

@@ -230,7 +230,7 @@ TEST_F(InternationalEngineTest, HundredsTrapsItsOwnErrors) {
 // texts that are not plain.
 TEST_F(InternationalEngineTest, PrebuiltTextsGiveTheWordsTheTablesCompose) {
   converter::WordTables composed = tables_;
-  composed.two_digit_texts_filled = false;
+  composed.filled = false;
   std::vector<std::string> amounts = {"",
                                       ".",
                                       "5.",
