@@ -213,8 +213,9 @@ std::size_t MainText::PieceAt(std::int32_t position) const {
   return static_cast<std::size_t>(it - pieces_.begin());
 }
 
-// An edit's paragraphs end behind its stretch, at index `from` or later, or with the body's
-// last paragraph, whose end is no piece.
+// Where the index keeps the end of `paragraph`: in its end piece, looked for from index
+// `from` on (the paragraphs of an edit end behind its stretch), or in final_paragraph_ for
+// the body's last paragraph, whose end is no piece.
 pugi::xml_node& MainText::EndOf(pugi::xml_node paragraph, std::size_t from) {
   if (paragraph != final_paragraph_) {
     for (std::size_t i = from; i < pieces_.size(); ++i) {
