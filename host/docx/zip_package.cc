@@ -154,8 +154,9 @@ void write_rewritten(int fd, const std::string& path, const std::string& bytes,
     // entry asks for the default method (deflate) and an added one for deflate by name.
     zip_int32_t method = ZIP_CM_DEFAULT;
     if (index >= 0) {
-      if (zip_file_replace(archive.get(), static_cast<zip_uint64_t>(index), part, 0) != 0)
+      if (zip_file_replace(archive.get(), static_cast<zip_uint64_t>(index), part, 0) != 0) {
         index = -1;
+      }
     } else {
       index = zip_file_add(archive.get(), name.c_str(), part, ZIP_FL_ENC_UTF_8);
       method = ZIP_CM_DEFLATE;
