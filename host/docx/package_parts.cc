@@ -12,8 +12,6 @@ namespace {
 
 constexpr char kRelationshipsNamespace[] =
     "http://schemas.openxmlformats.org/package/2006/relationships";
-constexpr char kContentTypesNamespace[] =
-    "http://schemas.openxmlformats.org/package/2006/content-types";
 
 // The elements that come ahead of w:docVars in the settings (CT_Settings), up to w:compat.
 const std::set<std::string_view, std::less<>> kAheadOfDocVars = {
