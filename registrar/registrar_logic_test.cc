@@ -184,7 +184,7 @@ TEST_F(RegistrarLogicTest, AnUnknownProgramFolderFailsEachStartAndTheRunStillEnd
 TEST_F(RegistrarLogicTest, AQuotationMarkInTheFolderStaysInsideThePathArgument) {
   // Folder names on Linux may hold quotation marks; the path is still one argument, so a
   // folder cannot smuggle options such as "/U" or "/S" to the registration tool.
-  const std::string folder = R"(/tmp/x" /U "y\)";
+  const std::string folder = R"(/srv/x" /U "y\)";
   const std::string line = RegisterCommandLine(folder, "OS_GUARD.dll");
   EXPECT_THAT(platform::SplitCommandLine(line), ElementsAre("regsvr32", folder + "\\OS_GUARD.dll"));
   EXPECT_THAT(platform::SplitCommandLine(UnregisterCommandLine(folder, "OS_GUARD.dll")),
