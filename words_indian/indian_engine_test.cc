@@ -12,6 +12,7 @@
 #include "converter/word_tables.h"
 #include "vb/error_testing.h"
 #include "vb/msgbox.h"
+#include "words_indian/engine_testing.h"
 #include "words_indian/indian_words.h"
 
 namespace words_indian {
@@ -19,12 +20,11 @@ namespace {
 
 using vb::testing::RaisesError;
 
-constexpr char kNegative[] =
-    "The amount is negative: only amounts of zero or more can be written in words";
-constexpr char kPreviousWords[] = "words of the last run";
-
-// A text between visible delimiters, so that a failure shows every blank.
-std::string shown(const std::string& text) { return "«" + text + "»"; }
+using words_indian::testing::ExpectEveryCase;
+using words_indian::testing::kNegative;
+using words_indian::testing::kPreviousWords;
+using words_indian::testing::shown;
+using words_indian::testing::WordsCase;
 
 class IndianEngineTest : public ::testing::Test {
  protected:
@@ -42,12 +42,6 @@ class IndianEngineTest : public ::testing::Test {
   std::string WRDS_;
   std::shared_ptr<vb::ScriptedMessageBox> box_ = std::make_shared<vb::ScriptedMessageBox>();
   vb::ScopedMessageBox installed_{box_};
-};
-
-struct WordsCase {
-  std::string amount;
-  std::string expected;
-  bool query = false;  // the decimals query is shown (and answered OK)
 };
 
 TEST_F(IndianEngineTest, WritesEveryKindOfAmountWithItsBlanks) {
@@ -84,17 +78,8 @@ TEST_F(IndianEngineTest, WritesEveryKindOfAmountWithItsBlanks) {
       {".", ""},
       {".25", " ** twenty five"},
   };
-  for (const WordsCase& c : cases) {
-    SCOPED_TRACE(shown(c.amount));
-    const std::size_t shown_before = box_->records().size();
-    const std::string first = words(c.amount);
-    EXPECT_EQ(shown(first), shown(c.expected));
-    // Every call that gets past the query leaves the words in WRDS, even when they are empty.
-    EXPECT_EQ(shown(WRDS_), shown(c.expected));
-    EXPECT_EQ(box_->records().size() - shown_before, c.query ? 1u : 0u);
-    // Nothing of one call survives into the next.
-    EXPECT_EQ(shown(words(c.amount)), shown(first));
-  }
+  ExpectEveryCase(
+      cases, [this](const std::string& amount) { return words(amount); }, WRDS_, *box_);
 }
 
 TEST_F(IndianEngineTest, JoinsTheUnitTextAsGiven) {

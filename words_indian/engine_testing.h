@@ -1,0 +1,48 @@
+// What the tests of both word engines share: texts shown between visible delimiters, the
+// refusal of a negative amount, and a table of amounts checked the same way for either
+// engine.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "vb/msgbox.h"
+
+namespace words_indian::testing {
+
+inline constexpr char kNegative[] =
+    "The amount is negative: only amounts of zero or more can be written in words";
+// What WRDS holds before a call, as the words of a last run.
+inline constexpr char kPreviousWords[] = "words of the last run";
+
+// A text between visible delimiters, so that a failure shows every blank.
+inline std::string shown(const std::string& text) { return "«" + text + "»"; }
+
+struct WordsCase {
+  std::string amount;
+  std::string expected;
+  bool query = false;  // the decimals query is shown (and answered OK)
+};
+
+// For each case, converts the amount twice with `words` and checks the words, WRDS after the
+// call (every call that gets past the query and any limit leaves the words there, even when
+// they are empty), whether the query was shown, and that nothing of one call survives into
+// the next.
+template <class Words>
+void ExpectEveryCase(const std::vector<WordsCase>& cases, Words&& words, const std::string& WRDS,
+                     const vb::ScriptedMessageBox& box) {
+  for (const WordsCase& c : cases) {
+    SCOPED_TRACE(shown(c.amount));
+    const std::size_t shown_before = box.records().size();
+    const std::string first = words(c.amount);
+    EXPECT_EQ(shown(first), shown(c.expected));
+    EXPECT_EQ(shown(WRDS), shown(c.expected));
+    EXPECT_EQ(box.records().size() - shown_before, c.query ? 1u : 0u);
+    EXPECT_EQ(shown(words(c.amount)), shown(first));
+  }
+}
+
+}  // namespace words_indian::testing
