@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,27 @@ void ExpectEveryCase(const std::vector<WordsCase>& cases, Words&& words, const s
     EXPECT_EQ(box.records().size() - shown_before, c.query ? 1u : 0u);
     EXPECT_EQ(shown(words(c.amount)), shown(first));
   }
+}
+
+// 3,000 amounts of plain figures from a fixed sequence, the same on every run: 1 to
+// most_digits digits, about every third one a zero so that whole groups are zero too, and
+// no decimals, a lone point, one or two decimals.
+inline std::vector<std::string> SeededAmounts(std::size_t most_digits) {
+  std::vector<std::string> amounts;
+  std::uint64_t state = 0x9e3779b97f4a7c15;
+  for (int i = 0; i < 3000; ++i) {
+    state = state * 6364136223846793005 + 1442695040888963407;
+    const std::size_t digits = 1 + (state >> 33) % most_digits;
+    std::string amount;
+    for (std::size_t k = 0; k < digits; ++k) {
+      const auto bits = (state >> (3 * k % 60)) + k;
+      amount += bits % 3 == 0 ? '0' : static_cast<char>('0' + bits % 10);
+    }
+    const std::size_t decimals = (state >> 60) % 4;
+    if (decimals > 0) amount += '.' + std::to_string(state % 100).substr(0, decimals - 1);
+    amounts.push_back(amount);
+  }
+  return amounts;
 }
 
 }  // namespace words_indian::testing

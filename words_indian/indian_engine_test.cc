@@ -215,19 +215,8 @@ TEST_F(IndianEngineTest, PrebuiltTextsGiveTheWordsTheTablesCompose) {
       "",    ".",    "5.",          ".5",         ".05",           "0",
       "00",  "0.00", "007",         "1000000000", "123456789.123", "12a",
       "1 2", "+5",   "99999999.99", "100000000",  "0000000001.5"};
-  std::uint64_t state = 0x9e3779b97f4a7c15;  // a fixed sequence, the same on every run
-  for (int i = 0; i < 3000; ++i) {
-    state = state * 6364136223846793005 + 1442695040888963407;
-    const std::size_t digits = 1 + (state >> 33) % 9;
-    std::string amount;
-    for (std::size_t k = 0; k < digits; ++k) {
-      // Every third digit a zero, so that whole groups are zero too.
-      const auto bits = state >> (4 * k + 3);
-      amount += bits % 3 == 0 ? '0' : static_cast<char>('0' + bits % 10);
-    }
-    const std::size_t decimals = (state >> 60) % 4;
-    if (decimals > 0) amount += '.' + std::to_string(state % 100).substr(0, decimals - 1);
-    amounts.push_back(amount);
+  for (std::string& amount : words_indian::testing::SeededAmounts(9)) {
+    amounts.push_back(std::move(amount));
   }
   for (const std::string& amount : amounts) {
     SCOPED_TRACE(shown(amount));

@@ -231,19 +231,8 @@ TEST_F(InternationalEngineTest, PrebuiltTextsGiveTheWordsTheTablesCompose) {
                                       "1 2",
                                       "+5",
                                       "999000000000000000"};
-  std::uint64_t state = 0x9e3779b97f4a7c15;  // a fixed sequence, the same on every run
-  for (int i = 0; i < 3000; ++i) {
-    state = state * 6364136223846793005 + 1442695040888963407;
-    const std::size_t digits = 1 + (state >> 33) % 18;
-    std::string amount;
-    for (std::size_t k = 0; k < digits; ++k) {
-      // Every third digit or so a zero, so that whole groups are zero too.
-      const auto bits = (state >> (3 * k % 60)) + k;
-      amount += bits % 3 == 0 ? '0' : static_cast<char>('0' + bits % 10);
-    }
-    const std::size_t decimals = (state >> 60) % 4;
-    if (decimals > 0) amount += '.' + std::to_string(state % 100).substr(0, decimals - 1);
-    amounts.push_back(amount);
+  for (std::string& amount : words_indian::testing::SeededAmounts(18)) {
+    amounts.push_back(std::move(amount));
   }
   for (const std::string& amount : amounts) {
     SCOPED_TRACE(shown(amount));
