@@ -71,6 +71,23 @@ host::memory::DocumentData MarkerDocument(std::int64_t count) {
   return data;
 }
 
+// One run of CL_IND_WORDS over the document, opened for it and closed after it; only the
+// run is timed.
+void TimedRun(benchmark::State& state,
+              const std::shared_ptr<host::memory::MemoryDocument>& document) {
+  Application().Open(document);
+  const auto converter = words_indian::NewIndWords();
+  converter->putref_REGFUNS(converter::NewFixedGate(0));
+  converter->putref_this_wkbook(document);
+  const auto start = std::chrono::steady_clock::now();
+  converter->vek();
+  const auto stop = std::chrono::steady_clock::now();
+  state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+  const std::string words = document->Range(0, 60)->Text();
+  if (words.find("..ERROR...") != std::string::npos) state.SkipWithError(words.c_str());
+  Application().Close(*document);
+}
+
 // One run over `data`; `hold` ranges of one paragraph each are held by the caller.
 template <host::memory::DocumentData (*Make)(std::int64_t)>
 void Run(benchmark::State& state, std::int64_t hold) {
@@ -90,19 +107,7 @@ void Run(benchmark::State& state, std::int64_t hold) {
       const auto start = static_cast<std::int32_t>(length - (i + 1) * kFillerLength);
       held.push_back(document->Range(start, start + 3));
     }
-    Application().Open(document);
-    const auto converter = words_indian::NewIndWords();
-    converter->putref_REGFUNS(converter::NewFixedGate(0));
-    converter->putref_this_wkbook(document);
-
-    const auto start = std::chrono::steady_clock::now();
-    converter->vek();
-    const auto stop = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
-
-    const std::string words = document->Range(0, 60)->Text();
-    if (words.find("..ERROR...") != std::string::npos) state.SkipWithError(words.c_str());
-    Application().Close(*document);
+    TimedRun(state, document);
   }
   state.counters["count"] = static_cast<double>(count);
   state.counters["document_bytes"] = static_cast<double>(bytes);
@@ -113,16 +118,7 @@ void DocumentSize(benchmark::State& state) {
   vb::ScopedMessageBox installed(box);
   const host::memory::DocumentData data = SizedDocument(state.range(0));
   for (auto _ : state) {
-    const auto document = host::memory::NewMemoryDocument(data);
-    Application().Open(document);
-    const auto converter = words_indian::NewIndWords();
-    converter->putref_REGFUNS(converter::NewFixedGate(0));
-    converter->putref_this_wkbook(document);
-    const auto start = std::chrono::steady_clock::now();
-    converter->vek();
-    const auto stop = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
-    Application().Close(*document);
+    TimedRun(state, host::memory::NewMemoryDocument(data));
   }
   state.counters["count"] = 1;
   state.counters["document_bytes"] = static_cast<double>(data.text.size());
