@@ -231,6 +231,7 @@ void SaveDocx(const std::filesystem::path& path, const MemoryDocument& document)
   if (!docx) throw cannot_save("the document was not loaded from a .docx file");
   Package& package = docx->package();
   if (package.failure) throw *package.failure;
+  package.main_text->Settle();
   write_bookmarks(package, bookmarks_of(docx->memory()));
   std::vector<VariableData> variables = variables_of(docx->memory());
   if (variables != package.saved_variables) {

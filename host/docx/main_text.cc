@@ -29,6 +29,9 @@ using host::memory::EncodeUtf8;
 
 // The temporary element that marks where an edit's new text goes.
 constexpr char kCursor[] = "orvel-cursor";
+// The element that marks where an edit removed text without writing any, until the next
+// edit or saving: text written there next goes in its place, in the removed text's run.
+constexpr char kRemovedMark[] = "orvel-removed";
 
 // Elements whose content is part of the main text without adding to it.
 const std::set<std::string_view, std::less<>> kContainers = {
@@ -216,6 +219,11 @@ void MainText::Visit(pugi::xml_node container, std::vector<OpenField>& open) {
 
 void MainText::VisitRun(pugi::xml_node run, std::vector<OpenField>& open) {
   for (pugi::xml_node child = run.first_child(); child; child = child.next_sibling()) {
+    if (std::string_view(child.name()) == kRemovedMark) {
+      removed_mark_ = child;
+      removed_at_ = length_;
+      continue;
+    }
     const std::string_view local = names_.Local(child);
     if (local == "fldChar") {
       const std::string_view type = child.attribute(names_("fldCharType").c_str()).value();
@@ -625,18 +633,29 @@ MainText::FieldPlan MainText::PlanFields(std::int32_t start, std::int32_t end) c
   return plan;
 }
 
-void MainText::RememberFormatting(std::int32_t start, std::int32_t end, std::size_t first,
-                                  std::u32string_view text) {
-  removed_formatting_.reset();
-  removed_at_ = -1;
-  if (!text.empty() || start == end || first == pieces_.size()) return;
+// An edit that removes text and writes none leaves its mark where the text began.
+void MainText::MarkRemovedText(std::int32_t start, std::int32_t end, std::size_t first,
+                               std::u32string_view text) {
+  if (!text.empty() || start == end) return;
   const Piece& piece = pieces_[first];
   if (piece.kind != Piece::Kind::kText && piece.kind != Piece::Kind::kRunChar) return;
-  if (pugi::xml_node properties = piece.node.parent().child(names_("rPr").c_str())) {
-    removed_formatting_.append_copy(properties);
-  }
+  removed_mark_ = piece.node.parent().insert_child_before(kRemovedMark, piece.node);
   removed_at_ = start;
 }
+
+void MainText::DropRemovedMark() {
+  if (!removed_mark_) return;
+  std::vector<pugi::xml_node> touched;
+  for (pugi::xml_node node = removed_mark_.parent(); node && node != body_; node = node.parent()) {
+    touched.push_back(node);
+  }
+  removed_mark_.parent().remove_child(removed_mark_);
+  removed_mark_ = pugi::xml_node();
+  removed_at_ = -1;
+  RemoveEmptied(touched);
+}
+
+void MainText::Settle() { DropRemovedMark(); }
 
 // Where the new text goes, and so whose formatting it takes.
 pugi::xml_node MainText::PlaceCursor(std::int32_t start, std::int32_t end, std::size_t first,
@@ -646,7 +665,13 @@ pugi::xml_node MainText::PlaceCursor(std::int32_t start, std::int32_t end, std::
   };
   pugi::xml_node cursor;
   auto side = CursorSide::kBeforePiece;
-  if (first < stop && in_run(pieces_[first])) {
+  if (start == end && removed_mark_ && removed_at_ == start) {
+    // Text written where an edit has just removed text goes in its place, in its run.
+    cursor = removed_mark_.parent().insert_child_before(kCursor, removed_mark_);
+    removed_mark_.parent().remove_child(removed_mark_);
+    removed_mark_ = pugi::xml_node();
+    removed_at_ = -1;
+  } else if (first < stop && in_run(pieces_[first])) {
     cursor = pieces_[first].node.parent().insert_child_before(kCursor, pieces_[first].node);
   } else if (first > 0 && in_run(pieces_[first - 1])) {
     cursor = pieces_[first - 1].node.parent().insert_child_after(kCursor, pieces_[first - 1].node);
@@ -665,14 +690,6 @@ pugi::xml_node MainText::PlaceCursor(std::int32_t start, std::int32_t end, std::
     cursor = NewRunBeside(end_of_paragraph, false, mark);
     paragraph.remove_child(end_of_paragraph);
     side = CursorSide::kNewRun;
-  }
-  if (start == end && removed_at_ == start) {
-    // Text written where an edit has just removed text takes that text's formatting.
-    pugi::xml_node run = IsolateCursor(cursor);
-    run.remove_child(names_("rPr").c_str());
-    if (pugi::xml_node properties = removed_formatting_.first_child()) {
-      run.prepend_copy(properties);
-    }
   }
   cursor = LeaveFields(cursor, side, start, end);
   cursor = LeaveRevisions(cursor);
@@ -794,7 +811,8 @@ void MainText::RemoveStretch(std::int32_t start, std::int32_t end, std::size_t f
 }
 
 MainText::Action MainText::ActionInStretch(pugi::xml_node node) const {
-  if (node.type() != pugi::node_element || std::string_view(node.name()) == kCursor) {
+  if (node.type() != pugi::node_element || std::string_view(node.name()) == kCursor ||
+      std::string_view(node.name()) == kRemovedMark) {
     return Action::kKeep;
   }
   const std::string_view local = names_.Local(node);
@@ -948,6 +966,7 @@ void MainText::Replace(std::int32_t start, std::int32_t end, std::u32string_view
   CheckEdit(start, end, text);
   const auto joins = PlanJoins(start, end);
   const FieldPlan plan = PlanFields(start, end);
+  if (!(start == end && removed_at_ == start && !text.empty())) DropRemovedMark();
   SplitTextAt(start);
   SplitTextAt(end);
   const std::size_t first = PieceAt(start);
@@ -963,7 +982,7 @@ void MainText::Replace(std::int32_t start, std::int32_t end, std::u32string_view
       throw cannot_save("a paragraph end cannot be written outside a paragraph");
     }
   }
-  RememberFormatting(start, end, first, text);
+  MarkRemovedText(start, end, first, text);
   std::vector<pugi::xml_node> touched;  // runs and containers that lost or gained content
   RemoveStretch(start, end, first, stop, plan, touched);
   JoinParagraphs(joins, stop);

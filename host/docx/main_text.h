@@ -54,11 +54,12 @@ class MainText {
   // text, symbols, hyphens, note references, pictures, and every field whose whole result
   // it holds (a field with an empty result when it lies inside the stretch); bookmark and
   // comment markers stay. The new text takes the formatting of the stretch's first
-  // character; at an insertion point, that of the text an edit just removed there, else of
-  // the run before it, or of the run after it at a paragraph start. It is written outside
-  // every field whose result the edit does not change from inside, outside every tracked
-  // insertion, and a content control it goes into stops showing its placeholder. "\r" in it
-  // ends a paragraph, "\t" is a tab, "\v" and "\n" a line break, "\f" a page break.
+  // character; at an insertion point where the last edit removed text and wrote none, it
+  // goes in that text's place and takes its formatting; at another insertion point it takes
+  // that of the run before it, or of the run after it at a paragraph start. It is written
+  // outside every field whose result the edit does not change from inside and outside every
+  // tracked insertion, and a content control it goes into stops showing its placeholder.
+  // "\r" in it ends a paragraph, "\t" is a tab, "\v" and "\n" a line break, "\f" a page break.
   // Raises cannot_save(), changing nothing the text reads, when the XML cannot follow: the
   // stretch holds a table cell or row end, the last paragraph end of a cell, a paragraph end
   // before or behind a table, or part of a field's result together with its start or end;
@@ -66,6 +67,10 @@ class MainText {
   // that XML cannot hold, or a paragraph end while it goes into a run outside any paragraph
   // (which only a malformed body holds).
   void Replace(std::int32_t start, std::int32_t end, std::u32string_view text);
+
+  // Removes what the last edit left in the XML for the next one (the mark of where it removed
+  // text); saving calls it before the part is written.
+  void Settle();
 
   // Writes the markers of bookmark `name` with w:id `id` around start..end, splitting runs
   // where a marker falls inside one.
@@ -141,8 +146,9 @@ class MainText {
   std::vector<std::pair<pugi::xml_node, pugi::xml_node>> PlanJoins(std::int32_t start,
                                                                    std::int32_t end) const;
   FieldPlan PlanFields(std::int32_t start, std::int32_t end) const;
-  void RememberFormatting(std::int32_t start, std::int32_t end, std::size_t first,
-                          std::u32string_view text);
+  void MarkRemovedText(std::int32_t start, std::int32_t end, std::size_t first,
+                       std::u32string_view text);
+  void DropRemovedMark();
   pugi::xml_node PlaceCursor(std::int32_t start, std::int32_t end, std::size_t first,
                              std::size_t stop);
   pugi::xml_node LeaveFields(pugi::xml_node cursor, CursorSide side, std::int32_t start,
@@ -167,9 +173,8 @@ class MainText {
   std::vector<Marker> markers_;
   std::vector<Field> fields_;  // in the order of their starts
   std::int32_t length_ = 0;
-  // The formatting of the text that the last edit removed without writing any (its first
-  // run's properties, or none), for text written at that place next.
-  pugi::xml_document removed_formatting_;
+  // Where the last edit removed text without writing any, while its mark is in the XML.
+  pugi::xml_node removed_mark_;
   std::int32_t removed_at_ = -1;
   pugi::xml_node final_paragraph_;  // the body's last paragraph, whose end is not counted
 };
