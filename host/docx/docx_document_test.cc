@@ -528,6 +528,33 @@ TEST(DocxLoad, BadInputIsRefusedWithItsError) {
   EXPECT_TRUE(RaisesError([&] { LoadDocx(missing); }, 53, "File not found: " + missing.string()));
 }
 
+TEST(DocxLoad, WhatCannotBeReadFaithfullyIsRefused) {
+  for (const testing::RefusedFile& file : testing::RefusedFiles()) {
+    SCOPED_TRACE(file.story);
+    const std::filesystem::path path = NewTestFolder() / "refused.docx";
+    file.make(path);
+    EXPECT_TRUE(RaisesError([&] { LoadDocx(path); }, 5,
+                            "Invalid document: " + path.string() + file.description));
+  }
+}
+
+TEST(DocxLoad, DeepNestingWithinTheBoundIsReadAndFilled) {
+  // Smart tags nested 990 deep inside a paragraph in the body: 995 levels below the root.
+  std::string open;
+  std::string close;
+  for (int i = 0; i < 990; ++i) {
+    open += "<w:smartTag w:element=\"x\">";
+    close += "</w:smartTag>";
+  }
+  const std::filesystem::path folder = NewTestFolder();
+  const auto document =
+      LoadDocx(MakeDocx(folder, "<w:p>" + open + TextRun("Pay !@#") + close + "</w:p>"));
+  EXPECT_EQ(Quoted(document->Content()->Text()), Quoted("Pay !@#"));
+  Write(*document, 4, 7, "ONE ONLY");
+  SaveDocx(folder / "out.docx", *document);
+  EXPECT_EQ(Quoted(LoadDocx(folder / "out.docx")->Content()->Text()), Quoted("Pay ONE ONLY"));
+}
+
 TEST(DocxLoad, FaultIsPlacedByTheLinesOfThePartAsStored) {
   // Line ends inside a tag and inside an attribute value, which parsing does not keep.
   const std::filesystem::path path = NewTestFolder() / "bad.docx";

@@ -1,7 +1,8 @@
-// The XML parts of a package: parsed with the options that keep one-space text and the
-// declaration, refused when they declare a document type or an entity, written back
-// without reformatting; and the names of the WordprocessingML elements under whatever
-// prefix a part binds to that namespace.
+// The XML parts of a package: parsed with the options that keep one-space text, the
+// declaration, comments and processing instructions, refused when they declare a document
+// type or an entity, are not the UTF-8 they are read as, or nest too deep, and written back
+// as UTF-8 (the declaration saying so) without reformatting; and the names of the WordprocessingML
+// elements under whatever prefix a part binds to that namespace.
 #pragma once
 
 #include <functional>
@@ -12,13 +13,22 @@
 namespace docx {
 
 // The parse options of every part.
-inline constexpr unsigned kParseOptions =
-    pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_declaration;
+inline constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single |
+                                          pugi::parse_declaration | pugi::parse_comments |
+                                          pugi::parse_pi;
+
+// The deepest nesting of elements a part may have: far beyond what a word processor writes
+// (tables nested in tables add three levels each), low enough that no walk of the part runs
+// out of stack.
+inline constexpr std::size_t kMaxNesting = 1000;
 
 // Parses the bytes of a part into `document`. Raises invalid_document(), beginning with
 // `where` (the file and the part), when the text holds a document type or an entity
-// declaration (looked for in the raw text, before parsing) or is not well-formed XML (with
-// its line and column).
+// declaration (looked for in the raw text, before parsing), is read as UTF-8 (the parser's
+// choice: unless a byte order mark or zero bytes say UTF-16 or UTF-32, or the declaration
+// Latin-1) and is not valid UTF-8, is not well-formed XML (with its line and column), or
+// nests elements deeper than kMaxNesting. A declaration of another encoding is made to say
+// UTF-8, as the part is written back in it.
 void ParsePart(std::string_view where, const std::string& bytes, pugi::xml_document& document);
 // The same without a copy, for a large part: `document` is parsed in `bytes` themselves and
 // points into them, so they must stay, unchanged, as long as it does. Parsing changes them;
