@@ -139,7 +139,7 @@ void create_settings_part(Package& package) {
 
 // Writes the model's bookmarks into the XML where they differ from it: a bookmark whose
 // markers still stand where the model has it is left alone; one that moved, went or came
-// is removed and written again at its place.
+// is removed (its own markers only) and written again at its place.
 void write_bookmarks(Package& package, const std::vector<BookmarkData>& bookmarks) {
   MainText& text = *package.main_text;
   std::map<std::string, const BookmarkData*, std::less<>> wanted;
@@ -159,12 +159,14 @@ void write_bookmarks(Package& package, const std::vector<BookmarkData>& bookmark
     if (it != wanted.end()) to_place.emplace_back(marked.id, it->second);
   }
   for (const BookmarkData& bookmark : bookmarks) {
-    if (in_file.contains(bookmark.name)) continue;
-    text.RemoveBookmark(bookmark.name);
-    to_place.emplace_back(std::to_string(next_id++), &bookmark);
+    if (!in_file.contains(bookmark.name)) to_place.emplace_back("", &bookmark);
   }
   for (const auto& [id, bookmark] : to_place) {
-    text.PlaceBookmark(id, bookmark->name, bookmark->start, bookmark->end);
+    // A bookmark keeps its id unless another marker has it: another bookmark sharing it, or
+    // one written again before.
+    const std::string placed_id =
+        id.empty() || text.BookmarkIdInUse(id) ? std::to_string(next_id++) : id;
+    text.PlaceBookmark(placed_id, bookmark->name, bookmark->start, bookmark->end);
     package.main_changed = true;
   }
 }

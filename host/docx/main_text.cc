@@ -336,6 +336,13 @@ std::int64_t MainText::HighestBookmarkId() const {
   return highest;
 }
 
+bool MainText::BookmarkIdInUse(std::string_view id) const {
+  const std::string id_name = names_("id");
+  return std::any_of(markers_.begin(), markers_.end(), [&](const Marker& marker) {
+    return marker.node.attribute(id_name.c_str()).value() == id;
+  });
+}
+
 std::size_t MainText::PieceAt(std::int32_t position) const {
   const auto it = std::partition_point(
       pieces_.begin(), pieces_.end(),
@@ -664,7 +671,6 @@ pugi::xml_node MainText::PlaceCursor(std::int32_t start, std::int32_t end, std::
     return piece.kind == Piece::Kind::kText || piece.kind == Piece::Kind::kRunChar;
   };
   pugi::xml_node cursor;
-  auto side = CursorSide::kBeforePiece;
   if (start == end && removed_mark_ && removed_at_ == start) {
     // Text written where an edit has just removed text goes in its place, in its run.
     cursor = removed_mark_.parent().insert_child_before(kCursor, removed_mark_);
@@ -675,7 +681,6 @@ pugi::xml_node MainText::PlaceCursor(std::int32_t start, std::int32_t end, std::
     cursor = pieces_[first].node.parent().insert_child_before(kCursor, pieces_[first].node);
   } else if (first > 0 && in_run(pieces_[first - 1])) {
     cursor = pieces_[first - 1].node.parent().insert_child_after(kCursor, pieces_[first - 1].node);
-    side = CursorSide::kAfterPiece;
   } else if (first < pieces_.size() && in_run(pieces_[first])) {
     cursor = pieces_[first].node.parent().insert_child_before(kCursor, pieces_[first].node);
   } else {
@@ -689,18 +694,15 @@ pugi::xml_node MainText::PlaceCursor(std::int32_t start, std::int32_t end, std::
     pugi::xml_node end_of_paragraph = paragraph.append_child(kCursor);
     cursor = NewRunBeside(end_of_paragraph, false, mark);
     paragraph.remove_child(end_of_paragraph);
-    side = CursorSide::kNewRun;
   }
-  cursor = LeaveFields(cursor, side, start, end);
+  cursor = LeaveFields(cursor, start, end);
   cursor = LeaveRevisions(cursor);
   DropPlaceholder(cursor);
   return cursor;
 }
 
-// Moves the cursor out of every field whose result the edit does not change from inside:
-// ahead of the field when the text went ahead of a piece, behind it otherwise.
-pugi::xml_node MainText::LeaveFields(pugi::xml_node cursor, CursorSide side, std::int32_t start,
-                                     std::int32_t end) {
+// Moves the cursor out of every field whose result the edit does not change from inside.
+pugi::xml_node MainText::LeaveFields(pugi::xml_node cursor, std::int32_t start, std::int32_t end) {
   for (;;) {
     const Field* holder = nullptr;
     for (const Field& field : fields_) {
@@ -712,7 +714,9 @@ pugi::xml_node MainText::LeaveFields(pugi::xml_node cursor, CursorSide side, std
       }
     }
     if (!holder) return cursor;
-    const bool behind = side == CursorSide::kAfterPiece;
+    // A field whose result ends where the text goes is left behind it; one that the edit
+    // removes or that begins there, ahead of it.
+    const bool behind = holder->result_end <= start;
     pugi::xml_node anchor = holder->begin;
     if (holder->begin != holder->end) {
       anchor = behind ? SplitRunAfter(holder->end) : SplitRunBefore(holder->begin);

@@ -48,6 +48,8 @@ class MainText {
   std::vector<MarkedBookmark> Bookmarks() const;
   // The highest w:id of a bookmark marker, -1 when there is none.
   std::int64_t HighestBookmarkId() const;
+  // Whether a bookmark marker has the w:id `id`.
+  bool BookmarkIdInUse(std::string_view id) const;
 
   // Writes into the XML that the stretch from start to end (exclusive) now holds `text`.
   // Everything the stretch holds goes, counted or not: text, breaks, paragraph ends, deleted
@@ -114,8 +116,6 @@ class MainText {
   struct FieldPlan {
     std::vector<std::size_t> whole;
   };
-  // How an edit's new text sits where it goes.
-  enum class CursorSide : std::uint8_t { kBeforePiece, kAfterPiece, kNewRun };
   // What becomes of a node inside an edit's stretch.
   enum class Action : std::uint8_t { kKeep, kRemove, kDescend };
 
@@ -151,8 +151,7 @@ class MainText {
   void DropRemovedMark();
   pugi::xml_node PlaceCursor(std::int32_t start, std::int32_t end, std::size_t first,
                              std::size_t stop);
-  pugi::xml_node LeaveFields(pugi::xml_node cursor, CursorSide side, std::int32_t start,
-                             std::int32_t end);
+  pugi::xml_node LeaveFields(pugi::xml_node cursor, std::int32_t start, std::int32_t end);
   pugi::xml_node LeaveRevisions(pugi::xml_node cursor);
   void DropPlaceholder(pugi::xml_node cursor);
   void RemoveStretch(std::int32_t start, std::int32_t end, std::size_t first, std::size_t stop,
