@@ -226,7 +226,7 @@ void MainText::VisitRun(pugi::xml_node run, std::vector<OpenField>& open) {
     }
     const std::string_view local = names_.Local(child);
     if (local == "fldChar") {
-      const std::string_view type = child.attribute(names_("fldCharType").c_str()).value();
+      const std::string_view type = names_.Find(child, "fldCharType").value();
       if (type == "begin") {
         const bool recorded = !in_instructions(open);
         if (recorded) fields_.push_back({child, pugi::xml_node(), length_, length_});
@@ -265,7 +265,7 @@ std::string MainText::Text() const {
         break;
       case Piece::Kind::kRunChar: {
         const std::string_view local = names_.Local(piece.node);
-        const std::string_view type = piece.node.attribute(names_("type").c_str()).value();
+        const std::string_view type = names_.Find(piece.node, "type").value();
         text += local == "tab" ? '\t' : (local == "br" && type == "page" ? '\f' : '\v');
         break;
       }
@@ -282,12 +282,11 @@ std::string MainText::Text() const {
 }
 
 std::vector<MarkedBookmark> MainText::Bookmarks() const {
-  const std::string id_name = names_("id");
   // Each start takes the first end of its id behind it that no earlier start took.
   std::map<std::string, std::deque<std::size_t>> open;  // id: the starts waiting for an end
   std::vector<const Marker*> end_of(markers_.size(), nullptr);
   for (std::size_t i = 0; i < markers_.size(); ++i) {
-    std::deque<std::size_t>& waiting = open[markers_[i].node.attribute(id_name.c_str()).value()];
+    std::deque<std::size_t>& waiting = open[names_.Find(markers_[i].node, "id").value()];
     if (markers_[i].is_start) {
       waiting.push_back(i);
     } else if (!waiting.empty()) {
@@ -300,10 +299,10 @@ std::vector<MarkedBookmark> MainText::Bookmarks() const {
   for (std::size_t i = 0; i < markers_.size(); ++i) {
     const Marker& marker = markers_[i];
     if (!marker.is_start || !end_of[i]) continue;
-    std::string name = marker.node.attribute(names_("name").c_str()).value();
+    std::string name = names_.Find(marker.node, "name").value();
     if (name.empty() || !seen.insert(name).second) continue;
-    bookmarks.push_back({std::move(name), marker.node.attribute(id_name.c_str()).value(),
-                         marker.node, end_of[i]->node, marker.position,
+    bookmarks.push_back({std::move(name), names_.Find(marker.node, "id").value(), marker.node,
+                         end_of[i]->node, marker.position,
                          std::max(marker.position, EditableEnd(end_of[i]->position))});
   }
   return bookmarks;
@@ -327,19 +326,17 @@ std::int32_t MainText::EditableEnd(std::int32_t end) const {
 }
 
 std::int64_t MainText::HighestBookmarkId() const {
-  const std::string id_name = names_("id");
   std::int64_t highest = -1;
   for (const Marker& marker : markers_) {
-    const char* id = marker.node.attribute(id_name.c_str()).value();
+    const char* id = names_.Find(marker.node, "id").value();
     highest = std::max<std::int64_t>(highest, std::strtoll(id, nullptr, 10));
   }
   return highest;
 }
 
 bool MainText::BookmarkIdInUse(std::string_view id) const {
-  const std::string id_name = names_("id");
   return std::any_of(markers_.begin(), markers_.end(), [&](const Marker& marker) {
-    return marker.node.attribute(id_name.c_str()).value() == id;
+    return names_.Find(marker.node, "id").value() == id;
   });
 }
 
@@ -471,9 +468,9 @@ void MainText::PlaceBookmark(std::string_view id, std::string_view name, std::in
     end_marker = InsertAtEndSide(end, "bookmarkEnd");
     start_marker = InsertAtStartSide(start, "bookmarkStart");
   }
-  const std::string id_name = names_("id");
+  const std::string id_name = names_.Attribute("id");
   start_marker.append_attribute(id_name.c_str()) = std::string(id).c_str();
-  start_marker.append_attribute(names_("name").c_str()) = std::string(name).c_str();
+  start_marker.append_attribute(names_.Attribute("name").c_str()) = std::string(name).c_str();
   end_marker.append_attribute(id_name.c_str()) = std::string(id).c_str();
   // Splitting runs and text moved no piece's position; the markers join the list in order.
   for (const Marker& marker : {Marker{start_marker, start, true}, Marker{end_marker, end, false}}) {
@@ -770,7 +767,7 @@ void MainText::DropPlaceholder(pugi::xml_node cursor) {
   if (!placeholder) return;
   pugi::xml_node run_properties = IsolateCursor(cursor).child(names_("rPr").c_str());
   pugi::xml_node style = run_properties.child(names_("rStyle").c_str());
-  if (std::string_view(style.attribute(names_("val").c_str()).value()) == "PlaceholderText") {
+  if (std::string_view(names_.Find(style, "val").value()) == "PlaceholderText") {
     run_properties.remove_child(style);
   }
 }
@@ -888,7 +885,7 @@ std::vector<MainText::Piece> MainText::WriteText(pugi::xml_node cursor, std::u32
         add("br");
         break;
       case U'\f':
-        add("br").append_attribute(names_("type").c_str()) = "page";
+        add("br").append_attribute(names_.Attribute("type").c_str()) = "page";
         break;
       default:
         chunk += c;

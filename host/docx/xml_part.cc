@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 #include "host/memory/memory_errors.h"
 
@@ -191,22 +192,47 @@ std::string SerializePart(const pugi::xml_document& document, std::size_t expect
 
 QualifiedNames::QualifiedNames(pugi::xml_node root, std::string_view uri, std::string_view fallback)
     : prefix_(fallback.empty() ? std::string() : std::string(fallback) + ":") {
+  bool element_prefix_found = false;
+  bool attribute_prefix_found = false;
+  std::set<std::string, std::less<>> taken;
   for (const pugi::xml_attribute attribute : root.attributes()) {
     const std::string_view attribute_name = attribute.name();
+    if (attribute_name.starts_with("xmlns:")) taken.insert(std::string(attribute_name.substr(6)));
     if (attribute.value() != uri) continue;
-    if (attribute_name == "xmlns") {
+    if (attribute_name == "xmlns" && !element_prefix_found) {
       prefix_.clear();
-      return;
-    }
-    if (attribute_name.starts_with("xmlns:")) {
-      prefix_ = std::string(attribute_name.substr(6)) + ":";
-      return;
+      element_prefix_found = true;
+    } else if (attribute_name.starts_with("xmlns:")) {
+      const std::string prefix = std::string(attribute_name.substr(6)) + ":";
+      if (!element_prefix_found) prefix_ = prefix;
+      if (!attribute_prefix_found) attribute_prefix_ = prefix;
+      element_prefix_found = attribute_prefix_found = true;
     }
   }
+  if (attribute_prefix_found) return;
+  if (!prefix_.empty()) {
+    attribute_prefix_ = prefix_;
+    return;
+  }
+  // Only the default namespace: a prefix of its own for the attributes written.
+  std::string prefix = "w";
+  for (int number = 1; taken.contains(prefix); ++number) prefix = "w" + std::to_string(number);
+  if (root) root.append_attribute(("xmlns:" + prefix).c_str()) = std::string(uri).c_str();
+  attribute_prefix_ = prefix + ":";
 }
 
 std::string QualifiedNames::operator()(std::string_view local) const {
   return prefix_ + std::string(local);
+}
+
+std::string QualifiedNames::Attribute(std::string_view local) const {
+  return attribute_prefix_ + std::string(local);
+}
+
+pugi::xml_attribute QualifiedNames::Find(pugi::xml_node node, std::string_view local) const {
+  pugi::xml_attribute attribute = node.attribute(Attribute(local).c_str());
+  if (!attribute && prefix_.empty()) attribute = node.attribute(std::string(local).c_str());
+  return attribute;
 }
 
 QualifiedNames WordNames(pugi::xml_node root) {
