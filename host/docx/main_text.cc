@@ -1,13 +1,15 @@
 // Reading the main text out of the document part, and writing edits and bookmark markers
-// back into it. The pieces (one per stretch of text, break or end) and the bookmark markers
-// are found by walking the body once. An edit first splits text at its two ends, so that it
-// covers whole pieces, marks where the new text goes with a temporary element, removes the
-// pieces and joins the paragraphs whose ends went, and then writes the new text at the mark;
-// the index follows it there: the stretch's pieces give way to those of the new text, the
-// pieces and markers behind it move by the difference, and a marker of the stretch stands
-// before or behind the new text as it stands before or behind the mark. Every change keeps
-// the order of the elements it leaves in place, which is what lets the index follow without
-// walking the body again.
+// back into it. The pieces (one per stretch of text, break or end), the bookmark markers and
+// the fields are found by walking the body once. An edit first checks what the XML cannot
+// follow, splits text at its two ends so that it covers whole pieces, marks where the new
+// text goes with a temporary element (out of fields and tracked insertions it must not join),
+// removes everything of the stretch between its first and last piece (widened to the fields
+// it removes whole) but markers, joins the paragraphs whose ends went, and then writes the
+// new text at the mark; the index follows it there: the stretch's pieces give way to those of
+// the new text, the pieces, markers and fields behind it move by the difference, and a marker
+// of the stretch stands before or behind the new text as it stands before or behind the mark.
+// Every change keeps the order of the elements it leaves in place, which is what lets the
+// index follow without walking the body again.
 #include "host/docx/main_text.h"
 
 #include <algorithm>

@@ -105,8 +105,8 @@ class MainText {
     std::int32_t result_start = 0;
     std::int32_t result_end = 0;
   };
-  // A field being read: its index in fields_ (none for one inside instructions), and
-  // whether its result has begun.
+  // A field being read: its index in fields_ when it is recorded there (it is not inside
+  // another field's instructions), and whether its result has begun.
   struct OpenField {
     std::size_t index = 0;
     bool recorded = false;
