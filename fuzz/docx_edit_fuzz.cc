@@ -194,6 +194,15 @@ std::size_t Occurrences(const std::string& text, std::string_view what) {
   return count;
 }
 
+// Leaves out the bookmarks named in more than one start marker of `body`: the file keeps
+// every bookmark of such a name but the first unseen by the model, so one may come to light
+// when the first one went or moved behind it.
+void LeaveOutNamesTakenTwice(const std::string& body, host::memory::DocumentData& data) {
+  std::erase_if(data.bookmarks, [&](const host::memory::BookmarkData& bookmark) {
+    return Occurrences(body, "w:name=\"" + bookmark.name + "\"") > 1;
+  });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -269,7 +278,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   host::memory::DocumentData expected = model->Data();
   ReadAsTheFileDoes(expected);
-  const host::memory::DocumentData reloaded = saved->Data();
+  host::memory::DocumentData reloaded = saved->Data();
+  LeaveOutNamesTakenTwice(body, expected);
+  LeaveOutNamesTakenTwice(body, reloaded);
   fuzz::Check(reloaded.text == expected.text && reloaded.bookmarks == expected.bookmarks &&
                   reloaded.variables == expected.variables,
               "a saved document loads back as the model has it",

@@ -194,6 +194,9 @@ TEST(FilledMarker, WordsGoOutsideTheFieldBesideTheMarker) {
       {"a marker right ahead of a field's result",
        "<w:p>" + TextRun("!@#") + Field("PAGE", "1") + TextRun(".") + "</w:p>",
        "ONE THOUSAND ONLY1."},
+      {"a marker at the end of a field's result",
+       "<w:p>" + TextRun("p.") + Field("PAGE", "1!@#") + TextRun(".") + "</w:p>",
+       "p.1ONE THOUSAND ONLY."},
       {"a marker alone after a simple field",
        "<w:p><w:fldSimple w:instr=\" PAGE \">" + TextRun("1") + "</w:fldSimple></w:p><w:p>" +
            TextRun("!@#") + "</w:p>",
