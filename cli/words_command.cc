@@ -54,9 +54,7 @@ int Words(const WordsOptions& options, Console& console) {
       console.out << EngineWords(options, options.amount) << "\n";
       return kExitOk;
     }
-    const std::string amount = converter::AmountText(
-        options.amount,
-        options.international ? converter::Grouping::kInternational : converter::Grouping::kIndian);
+    const std::string amount = converter::AmountText(options.amount);
     const std::string words = EngineWords(options, amount) + std::string(converter::kOnly);
     console.out << converter::FinishWords(words, options.unit1, options.unit2, options.kcase)
                 << "\n";
