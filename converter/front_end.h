@@ -18,9 +18,9 @@
 
 #include "automation/os_guard_interface.h"
 #include "converter/amount.h"
-#include "converter/word_tables.h"
 #include "host/document_host.h"
 #include "vb/integer.h"
+#include "words_common/word_tables.h"
 
 namespace converter {
 
@@ -79,13 +79,13 @@ class FrontEnd {
   std::shared_ptr<host::Document> this_wkbook;     // whose variables are read and written
   std::shared_ptr<host::Document> WKBOOK;          // kept for the caller only
 
-  vb::Integer PLC_MODE;   // 0 nowhere, 1 the marked place, 3 the bookmarks, 4 both
-  std::string WRDS;       // the words: bare from amt_words, then finished by the run
-  WordTables tables;      // ONES_ARR and TENS_ARR
-  std::string UNIT1_TXT;  // put in front of the words
-  std::string UNIT2_TXT;  // replaces every "**"
-  std::string KCASE_TXT;  // the letter-case keyword
-  std::string STAGE;      // named by the error report
+  vb::Integer PLC_MODE;             // 0 nowhere, 1 the marked place, 3 the bookmarks, 4 both
+  std::string WRDS;                 // the words: bare from amt_words, then finished by the run
+  words_common::WordTables tables;  // ONES_ARR and TENS_ARR
+  std::string UNIT1_TXT;            // put in front of the words
+  std::string UNIT2_TXT;            // replaces every "**"
+  std::string KCASE_TXT;            // the letter-case keyword
+  std::string STAGE;                // named by the error report
   std::shared_ptr<host::Range> MARK_RNG;  // the marker or block that receives the words
 
  private:

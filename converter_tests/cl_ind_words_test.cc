@@ -3,7 +3,7 @@
 // like the template creates it), and the application object it keeps per thread.
 #include <gtest/gtest.h>
 
-#include "converter/class_testing.h"
+#include "converter_tests/class_testing.h"
 
 namespace converter::testing {
 namespace {

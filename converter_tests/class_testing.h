@@ -3,7 +3,7 @@
 // a class's identity, creation by class and registration through its component file, and
 // runs around a change of the installed application, whose outcome is what sets the two
 // classes apart. A test program instantiates ComponentClassTest for its own class: a class
-// description of converter/converter_testing.h with `kComponentFile`, the path of its
+// description of converter_tests/converter_testing.h with `kComponentFile`, the path of its
 // component file, added. Header-only; include it in one source file of a test program.
 #pragma once
 
@@ -19,8 +19,8 @@
 
 #include "automation/component_exports.h"
 #include "automation/object.h"
-#include "converter/converter_testing.h"
 #include "converter/gate.h"
+#include "converter_tests/converter_testing.h"
 #include "host/document_host.h"
 #include "host/memory/memory_document.h"
 #include "vb/error_testing.h"

@@ -4,7 +4,7 @@
 // component.
 #include <gtest/gtest.h>
 
-#include "converter/class_testing.h"
+#include "converter_tests/class_testing.h"
 
 namespace converter::testing {
 namespace {

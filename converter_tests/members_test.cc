@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "converter/converter_testing.h"
 #include "converter/messages.h"
+#include "converter_tests/converter_testing.h"
 #include "vb/error_testing.h"
 
 namespace converter::testing {

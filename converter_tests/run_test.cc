@@ -9,9 +9,9 @@
 
 #include "automation/object.h"
 #include "automation/os_guard_interface.h"
-#include "converter/converter_testing.h"
 #include "converter/gate.h"
 #include "converter/messages.h"
+#include "converter_tests/converter_testing.h"
 #include "vb/error_testing.h"
 
 namespace converter::testing {

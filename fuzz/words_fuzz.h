@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "converter/word_tables.h"
 #include "fuzz/fuzz_check.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
+#include "words_common/word_tables_testing.h"
 
 namespace fuzz {
 
@@ -48,7 +48,7 @@ inline std::string Story(const Outcome& outcome) {
 // Calls `convert(tables, WRDS, in_words)` with the query answered by `answer` and WRDS
 // holding the words of an earlier call.
 template <class Convert>
-Outcome Call(const converter::WordTables& tables, vb::MsgBoxResult answer,
+Outcome Call(const words_common::WordTables& tables, vb::MsgBoxResult answer,
              std::initializer_list<std::int32_t> allowed, Convert convert) {
   auto box = std::make_shared<vb::ScriptedMessageBox>(answer);
   vb::ScopedMessageBox installed(box);
@@ -80,10 +80,10 @@ inline void CheckTokens(std::string_view words, const std::set<std::string, std:
 }
 
 // The words of the tables that INIT_ARR fills, without the single blank.
-inline std::set<std::string, std::less<>> TableWords(const converter::WordTables& tables) {
+inline std::set<std::string, std::less<>> TableWords(const words_common::WordTables& tables) {
   std::set<std::string, std::less<>> words;
-  for (std::int64_t slot = 1; slot <= 19; ++slot) words.insert(tables.ONES_ARR[slot]);
-  for (std::int64_t slot = 2; slot <= 9; ++slot) words.insert(tables.TENS_ARR[slot]);
+  for (std::int64_t slot = 1; slot <= 19; ++slot) words.insert(tables.ONES_ARR()[slot]);
+  for (std::int64_t slot = 2; slot <= 9; ++slot) words.insert(tables.TENS_ARR()[slot]);
   return words;
 }
 
@@ -97,12 +97,12 @@ Outcome CheckBothPaths(const std::uint8_t* data, std::size_t size, Init init,
       input.ConsumeBool() ? vb::MsgBoxResult::kOk : vb::MsgBoxResult::kCancel;
   const std::string amount = input.ConsumeRemainingBytesAsString();
 
-  converter::WordTables prebuilt;
+  words_common::WordTables prebuilt;
   init(prebuilt);
-  converter::WordTables composed = prebuilt;
-  composed.filled = false;
+  words_common::WordTables composed = prebuilt;
+  words_common::testing::WordTablesAccess::Unmark(composed);
 
-  const auto call = [&](const converter::WordTables& tables, std::string& WRDS,
+  const auto call = [&](const words_common::WordTables& tables, std::string& WRDS,
                         std::string& in_words) { convert(tables, WRDS, amount, in_words); };
   const Outcome fast = Call(prebuilt, answer, allowed, call);
   const Outcome general = Call(composed, answer, allowed, call);

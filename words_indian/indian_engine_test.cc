@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "converter/word_tables.h"
 #include "vb/error_testing.h"
 #include "vb/msgbox.h"
+#include "words_common/word_tables_testing.h"
 #include "words_indian/engine_testing.h"
 #include "words_indian/indian_words.h"
 
@@ -38,7 +38,7 @@ class IndianEngineTest : public ::testing::Test {
     return in_words;
   }
 
-  converter::WordTables tables_;
+  words_common::WordTables tables_;
   std::string WRDS_;
   std::shared_ptr<vb::ScriptedMessageBox> box_ = std::make_shared<vb::ScriptedMessageBox>();
   vb::ScopedMessageBox installed_{box_};
@@ -209,8 +209,8 @@ TEST_F(IndianEngineTest, TwoDigitsRaisesForAnIndexOutsideTheTables) {
 // every kind of plain amount: each digit count, zero groups, leading zeros, no decimals,
 // one or two, a lone point, and texts just too long or not plain at all.
 TEST_F(IndianEngineTest, PrebuiltTextsGiveTheWordsTheTablesCompose) {
-  converter::WordTables composed = tables_;
-  composed.filled = false;
+  words_common::WordTables composed = tables_;
+  words_common::testing::WordTablesAccess::Unmark(composed);
   std::vector<std::string> amounts = {
       "",    ".",    "5.",          ".5",         ".05",           "0",
       "00",  "0.00", "007",         "1000000000", "123456789.123", "12a",
@@ -247,10 +247,10 @@ TEST_F(IndianEngineTest, InWordsGivenAsTheAmountOrUnitIsEmptiedFirst) {
 }
 
 TEST_F(IndianEngineTest, InitArrLeavesSlot20AsItIs) {
-  tables_.ONES_ARR[20] = "kept";
+  words_common::testing::WordTablesAccess::OnesSlot(tables_, 20) = "kept";
   INIT_ARR(tables_);
-  EXPECT_EQ(tables_.ONES_ARR[20], "kept");
-  EXPECT_EQ(shown(tables_.ONES_ARR[0]), shown(" "));
+  EXPECT_EQ(tables_.ONES_ARR()[20], "kept");
+  EXPECT_EQ(shown(tables_.ONES_ARR()[0]), shown(" "));
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "converter/word_tables.h"
 #include "vb/error_testing.h"
 #include "vb/msgbox.h"
+#include "words_common/word_tables_testing.h"
 #include "words_indian/engine_testing.h"
 
 namespace words_international {
@@ -49,7 +49,7 @@ class InternationalEngineTest : public ::testing::Test {
     return box_->prompts();
   }
 
-  converter::WordTables tables_;
+  words_common::WordTables tables_;
   std::string WRDS_;
   std::shared_ptr<vb::ScriptedMessageBox> box_ = std::make_shared<vb::ScriptedMessageBox>();
   vb::ScopedMessageBox installed_{box_};
@@ -214,8 +214,8 @@ TEST_F(InternationalEngineTest, HundredsTrapsItsOwnErrors) {
 // count up to the limit and past it, zero groups, leading zeros, zero to two decimals, and
 // texts that are not plain.
 TEST_F(InternationalEngineTest, PrebuiltTextsGiveTheWordsTheTablesCompose) {
-  converter::WordTables composed = tables_;
-  composed.filled = false;
+  words_common::WordTables composed = tables_;
+  words_common::testing::WordTablesAccess::Unmark(composed);
   std::vector<std::string> amounts = {"",
                                       ".",
                                       "5.",
