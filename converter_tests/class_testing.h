@@ -10,6 +10,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -105,8 +106,8 @@ TYPED_TEST_P(ComponentClassTest, IsCreatedByItsClassWithEmptyFields) {
 TYPED_TEST_P(ComponentClassTest, ComponentFileRegistersAndCreatesTheClass) {
   using C = TypeParam;
   const std::filesystem::path file = C::kComponentFile;
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("orvel_" + file.stem().string() + "_test");
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("orvel_" + file.stem().string() + "_test_" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   setenv("ORVEL_REGISTRY", (folder / "registry.reg").c_str(), 1);
   void* library = dlopen(file.c_str(), RTLD_NOW);

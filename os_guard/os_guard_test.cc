@@ -408,7 +408,7 @@ TEST_F(OsGuardTest, FactsThatCannotBeReadFailTheCallWithoutAMessage) {
   const std::string header = "Windows Registry Editor Version 5.00\n";
   const std::string compatibility = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Orvel\\Compatibility]\n";
   const Case cases[] = {
-      {"damaged store", header + compatibility + "\"PlatformId\"=two\n", 1009,
+      {"damaged store", header + compatibility + "\"PlatformId\"=two\n", 75,
        path_.string() + ", line 3: value data that is neither \"text\", dword: nor hex:"},
       {"platform as text", header + compatibility + "\"PlatformId\"=\"2\"\n", 13, "Type mismatch"},
       {"platform past 16 bits", header + compatibility + "\"PlatformId\"=dword:00008000\n", 6,

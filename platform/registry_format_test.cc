@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "vb/error.h"
+#include "platform/registry_error.h"
 
 namespace platform {
 namespace {
@@ -132,8 +132,8 @@ TEST(RegistryTextTest, FaultNamesTheFileAndTheLine) {
     try {
       ParseRegistryText(c.text, "/srv/x.reg");
       ADD_FAILURE() << "parsed without an error";
-    } catch (const vb::Error& e) {
-      EXPECT_EQ(e.number(), ERROR_BADDB);
+    } catch (const RegistryError& e) {
+      EXPECT_EQ(e.code(), ERROR_BADDB);
       EXPECT_EQ(e.description(), c.description);
     }
   }
