@@ -137,11 +137,22 @@ class RefusingRegistryApi final : public platform::RegistryApiWrapper {
   int calls_ = 0;
 };
 
-// A registration or unregistration cut off at any write leaves the class either complete
-// or not found by its programmatic identifier, because that is written last and removed
-// first.
-TEST(Registration, AClassIsFoundByItsProgrammaticIdentifierOnlyWhileComplete) {
-  const std::string prog_id = SampleClass().prog_id;
+// Whether the programmatic identifier in the store names a class identifier.
+bool ProgIdLinked(const platform::RegistryStore& store) {
+  const platform::RegistryTree tree = store.Read();
+  const platform::RegistryKey* link =
+      tree.Find(platform::RegistryRoot::kClassesRoot, {SampleClass().prog_id, "CLSID"});
+  return link != nullptr && link->FindValue("") != nullptr;
+}
+
+// A registration or unregistration cut off at any write leaves the programmatic
+// identifier's link to the class only when the class is complete, because the link is
+// written last and removed first.
+TEST(Registration, TheProgrammaticIdentifierLeadsToTheClassOnlyWhileItIsComplete) {
+  const auto registered = platform::NewMemoryRegistryStore();
+  RegisterClassInStore(*platform::NewStoreRegistryApi(registered), SampleClass(), "/opt/x.dll");
+  const platform::RegistryTree complete = registered->Read();
+
   int cut_registrations = 0;
   for (int fail_at = 0;; ++fail_at) {
     SCOPED_TRACE("registration refused from write " + std::to_string(fail_at));
@@ -151,18 +162,15 @@ TEST(Registration, AClassIsFoundByItsProgrammaticIdentifierOnlyWhileComplete) {
       RegisterClassInStore(api, SampleClass(), "/opt/x.dll");
     } catch (const platform::RegistryError& e) {
       EXPECT_EQ(e.code(), platform::ERROR_ACCESS_DENIED);
-      EXPECT_FALSE(FindRegisteredClass(*platform::NewStoreRegistryApi(store), prog_id));
+      EXPECT_FALSE(ProgIdLinked(*store));
       ++cut_registrations;
       continue;
     }
-    EXPECT_TRUE(FindRegisteredClass(*platform::NewStoreRegistryApi(store), prog_id));
+    EXPECT_EQ(store->Read(), complete);
     break;
   }
   EXPECT_GT(cut_registrations, 2);
 
-  const auto registered = platform::NewMemoryRegistryStore();
-  RegisterClassInStore(*platform::NewStoreRegistryApi(registered), SampleClass(), "/opt/x.dll");
-  const platform::RegistryTree complete = registered->Read();
   for (int fail_at = 0; fail_at < 4; ++fail_at) {
     SCOPED_TRACE("removal refused from step " + std::to_string(fail_at));
     const auto store = platform::NewMemoryRegistryStore();
@@ -178,7 +186,7 @@ TEST(Registration, AClassIsFoundByItsProgrammaticIdentifierOnlyWhileComplete) {
       EXPECT_EQ(e.code(), platform::ERROR_ACCESS_DENIED);
       EXPECT_TRUE(e.description().starts_with("Removing HKEY_CLASSES_ROOT\\")) << e.description();
     }
-    if (FindRegisteredClass(*platform::NewStoreRegistryApi(store), prog_id)) {
+    if (ProgIdLinked(*store)) {
       EXPECT_EQ(store->Read(), complete);
     }
   }
