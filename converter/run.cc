@@ -1,4 +1,4 @@
-// The run of a converter, steps 1 to 19, and its error report.
+// The run of a converter, in the steps that FrontEnd::Run lists, and its error report.
 #include <string>
 
 #include "converter/finish.h"
@@ -11,7 +11,8 @@
 
 namespace converter {
 
-FrontEnd::FrontEnd(Grouping grouping) : grouping_(grouping) {}
+FrontEnd::FrontEnd(Grouping grouping, std::shared_ptr<host::ApplicationCache> application)
+    : grouping_(grouping), application_(std::move(application)) {}
 
 FrontEnd::~FrontEnd() = default;
 

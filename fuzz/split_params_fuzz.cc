@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vb::ScopedMessageBox installed(box);
   const auto document = host::memory::NewMemoryDocument(start);
   Application().Open(document);
-  const auto converter = words_indian::NewIndWords();
+  const auto converter = words_indian::NewIndWords(words_indian::NewIndWordsApplicationCache());
   converter->putref_this_wkbook(document);
   std::optional<std::int32_t> error;
   try {
