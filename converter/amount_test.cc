@@ -7,6 +7,7 @@
 #include <string>
 
 #include "vb/error_testing.h"
+#include "vb/text_testing.h"
 
 namespace converter {
 namespace {
@@ -17,7 +18,7 @@ struct AmountCase {
   std::string expected;
 };
 
-std::string delimited(const std::string& text) { return "«" + text + "»"; }
+using vb::testing::Delimited;
 
 TEST(AmountText, ReadsAndWritesByTheRuntimeRules) {
   const AmountCase cases[] = {
@@ -34,8 +35,8 @@ TEST(AmountText, ReadsAndWritesByTheRuntimeRules) {
       {"-5", Grouping::kIndian, "-5"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(delimited(c.selected));
-    EXPECT_EQ(delimited(AmountText(c.selected, c.grouping)), delimited(c.expected));
+    SCOPED_TRACE(Delimited(c.selected));
+    EXPECT_EQ(Delimited(AmountText(c.selected, c.grouping)), Delimited(c.expected));
   }
 }
 
@@ -59,8 +60,8 @@ TEST(AmountText, SkipsTheCommasOfAValidGroupingOnly) {
       {",123", Grouping::kIndian, "0"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(delimited(c.selected));
-    EXPECT_EQ(delimited(AmountText(c.selected, c.grouping)), delimited(c.expected));
+    SCOPED_TRACE(Delimited(c.selected));
+    EXPECT_EQ(Delimited(AmountText(c.selected, c.grouping)), Delimited(c.expected));
   }
 }
 
@@ -80,8 +81,8 @@ TEST(AmountText, WritesAmountsOfExponentFormInFullAsWritten) {
       {"9,99,99,99,99,99,99,999", Grouping::kIndian, "9999999999999999"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(delimited(c.selected));
-    EXPECT_EQ(delimited(AmountText(c.selected, c.grouping)), delimited(c.expected));
+    SCOPED_TRACE(Delimited(c.selected));
+    EXPECT_EQ(Delimited(AmountText(c.selected, c.grouping)), Delimited(c.expected));
   }
 }
 

@@ -19,6 +19,7 @@
 #include "vb/error.h"
 #include "vb/integer.h"
 #include "vb/msgbox.h"
+#include "vb/text_testing.h"
 #include "words_indian/cl_ind_words.h"
 #include "words_international/intl_words.h"
 
@@ -53,7 +54,7 @@ inline host::memory::BookmarkData BookmarkOver(std::string name, std::string_vie
   return {std::move(name), span.start, span.end};
 }
 
-inline std::string Delimited(std::string_view text) { return "«" + std::string(text) + "»"; }
+using vb::testing::Delimited;
 
 // The two converter classes, for tests that hold for both: each with its run, its identity
 // as its users know it, what the class says of itself, its registration in this process,

@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const Expected expected = Model(INS, start.variables);
   const host::memory::DocumentData after = document->Data();
-  std::string story = "parameters " + fuzz::Shown(INS) + "\nbefore: " + fuzz::Story(start) +
+  std::string story = "parameters " + fuzz::Delimited(INS) + "\nbefore: " + fuzz::Story(start) +
                       "\nafter: " + fuzz::Story(after);
   fuzz::Check(after.variables == expected.variables, "the variables the rule stores", story);
   fuzz::Check(box->prompts() == expected.prompts, "the messages the rule shows", story);

@@ -75,14 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          [](char a, char b) { return a == '&' && IsSkipped(b); }) != text.end();
   fuzz::Check(blank_after_ampersand || reading == compact_reading,
               "blanks are ignored wherever they stand",
-              fuzz::Shown(text) + " reads " + Story(reading) + ", without blanks " +
+              fuzz::Delimited(text) + " reads " + Story(reading) + ", without blanks " +
                   Story(compact_reading));
 
   if (text.find(',') == std::string::npos) {
     const Reading cut = Read(text + ",5");
     fuzz::Check(
         reading == cut, "a comma ends the number",
-        fuzz::Shown(text) + " reads " + Story(reading) + ", followed by \",5\" " + Story(cut));
+        fuzz::Delimited(text) + " reads " + Story(reading) + ", followed by \",5\" " + Story(cut));
   }
 
   if (IsPlainDecimal(text) && text.size() < 400) {
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double read = std::strtod(text.c_str(), nullptr);
     const Reading expected = std::isinf(read) ? Reading{std::nullopt, 6} : Reading{read, 0};
     fuzz::Check(reading == expected, "plain figures read as strtod reads them",
-                fuzz::Shown(text) + " reads " + Story(reading) + ", strtod " + Story(expected));
+                fuzz::Delimited(text) + " reads " + Story(reading) + ", strtod " + Story(expected));
   }
   return 0;
 }

@@ -39,9 +39,9 @@ struct Outcome {
 
 inline std::string Story(const Outcome& outcome) {
   std::string story = "error " + (outcome.error ? std::to_string(*outcome.error) : "none") + " " +
-                      outcome.description + ", in_words " + Shown(outcome.in_words) + ", WRDS " +
-                      Shown(outcome.WRDS) + ", messages:";
-  for (const std::string& prompt : outcome.prompts) story += " " + Shown(prompt);
+                      outcome.description + ", in_words " + Delimited(outcome.in_words) +
+                      ", WRDS " + Delimited(outcome.WRDS) + ", messages:";
+  for (const std::string& prompt : outcome.prompts) story += " " + Delimited(prompt);
   return story;
 }
 
@@ -74,7 +74,7 @@ inline void CheckTokens(std::string_view words, const std::set<std::string, std:
     if (to == std::string_view::npos) to = words.size();
     const std::string_view token = words.substr(from, to - from);
     Check(token.empty() || tokens.contains(token), "words only from the tables and joiners",
-          Shown(words) + " holds " + Shown(token));
+          Delimited(words) + " holds " + Delimited(token));
     from = to + 1;
   }
 }
@@ -107,7 +107,8 @@ Outcome CheckBothPaths(const std::uint8_t* data, std::size_t size, Init init,
   const Outcome fast = Call(prebuilt, answer, allowed, call);
   const Outcome general = Call(composed, answer, allowed, call);
   Check(fast == general, "prebuilt texts give the words the tables compose",
-        "amount " + Shown(amount) + "\nprebuilt: " + Story(fast) + "\ncomposed: " + Story(general));
+        "amount " + Delimited(amount) + "\nprebuilt: " + Story(fast) +
+            "\ncomposed: " + Story(general));
   if (fast.error) {
     Check(fast.in_words.empty(), "in_words is empty after an error", Story(fast));
   } else if (!fast.in_words.empty() && fast.in_words != kTooManyDigits) {

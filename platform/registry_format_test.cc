@@ -7,13 +7,14 @@
 #include <string>
 
 #include "platform/registry_error.h"
+#include "vb/text_testing.h"
 
 namespace platform {
 namespace {
 
 const KeyPath kOrvel = {"SOFTWARE", "Orvel"};
 
-std::string Delimited(const std::string& text) { return "«" + text + "»"; }
+using vb::testing::Delimited;
 
 TEST(RegistryTextTest, ReadsEveryKindOfValue) {
   const RegistryTree tree = ParseRegistryText(
