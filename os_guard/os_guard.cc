@@ -3,7 +3,6 @@
 
 #include <array>
 #include <bit>
-#include <string_view>
 #include <utility>
 
 #include "vb/conversion.h"

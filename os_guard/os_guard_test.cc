@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "automation/regsvr32.h"
@@ -497,6 +499,19 @@ TEST_F(OsGuardTest, RegisteredClassGatesOnTheDefaultStore) {
   EXPECT_EQ(by_class_id->OS_ALLOW(), 5);
   EXPECT_EQ(box_->prompts(), std::vector<std::string>{" THE O/S PLATFORM & VERSION ARE...1----0"});
   automation::RevokeClassFactory(automation::kOsGuardProgId);
+}
+
+// A gate holds its thread's form slot with it: made on a thread that has ended since, it
+// still reads the form it was made with.
+TEST_F(OsGuardTest, AGateMadeOnAThreadThatHasEndedStillReadsItsForm) {
+  ScopedRegistryPath env(path_.string());
+  std::ofstream(path_, std::ios::binary) << StoreText(2, 6, 2, std::nullopt);
+  std::unique_ptr<OS_GUARD> gate;
+  std::thread([&gate] { gate = std::make_unique<OS_GUARD>(); }).join();
+
+  EXPECT_EQ(gate->OS_ALLOW(), 4);
+  EXPECT_EQ(box_->prompts(),
+            std::vector<std::string>{" THE O/S PLATFORM & VERSION ARE...2----6.02"});
 }
 
 TEST_F(OsGuardTest, ComponentFileGivesTheClass) {

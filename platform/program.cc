@@ -2,7 +2,6 @@
 #include "platform/program.h"
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 

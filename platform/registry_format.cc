@@ -2,7 +2,6 @@
 #include "platform/registry_format.h"
 
 #include <cstdio>
-#include <utility>
 #include <vector>
 
 #include "platform/registry_error.h"

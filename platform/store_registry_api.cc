@@ -1,7 +1,6 @@
 // The registry's narrow-character calls over a registry store: a table of open key handles,
 // each naming a root and a path, and every call reading or updating the store afresh.
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <mutex>

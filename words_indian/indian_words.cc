@@ -3,10 +3,8 @@
 // was, and so that a conversion allocates nothing once WRDS and in_words have grown.
 #include "words_indian/indian_words.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "vb/conversion.h"
