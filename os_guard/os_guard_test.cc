@@ -502,16 +502,25 @@ TEST_F(OsGuardTest, RegisteredClassGatesOnTheDefaultStore) {
 }
 
 // A gate holds its thread's form slot with it: made on a thread that has ended since, it
-// still reads the form it was made with.
-TEST_F(OsGuardTest, AGateMadeOnAThreadThatHasEndedStillReadsItsForm) {
+// keeps the slot and the form made there, and reads on from that form.
+TEST_F(OsGuardTest, AGateMadeOnAThreadThatHasEndedKeepsItsForm) {
   ScopedRegistryPath env(path_.string());
   std::ofstream(path_, std::ios::binary) << StoreText(2, 6, 2, std::nullopt);
   std::unique_ptr<OS_GUARD> gate;
-  std::thread([&gate] { gate = std::make_unique<OS_GUARD>(); }).join();
+  std::weak_ptr<FormSlot> slot;
+  std::thread([&] {
+    gate = std::make_unique<OS_GUARD>();
+    slot = ComponentFormSlot();
+    EXPECT_EQ(gate->OS_ALLOW(), 4);
+  }).join();
 
+  ASSERT_FALSE(slot.expired());
+  EXPECT_TRUE(slot.lock()->loaded());
   EXPECT_EQ(gate->OS_ALLOW(), 4);
-  EXPECT_EQ(box_->prompts(),
-            std::vector<std::string>{" THE O/S PLATFORM & VERSION ARE...2----6.02"});
+  gate.reset();
+  EXPECT_TRUE(slot.expired());
+  const std::string message = " THE O/S PLATFORM & VERSION ARE...2----6.02";
+  EXPECT_EQ(box_->prompts(), (std::vector<std::string>{message, message}));
 }
 
 TEST_F(OsGuardTest, ComponentFileGivesTheClass) {
