@@ -47,8 +47,8 @@ class Converter : public Interface, protected FrontEnd {
   vb::Integer FXBKMRK() override { return FrontEnd::FXBKMRK(); }
 
  protected:
-  Converter(Grouping grouping, std::shared_ptr<host::ApplicationCache> application)
-      : FrontEnd(grouping, std::move(application)) {}
+  explicit Converter(std::shared_ptr<host::ApplicationCache> application)
+      : FrontEnd(std::move(application)) {}
 };
 
 }  // namespace converter

@@ -17,7 +17,6 @@
 #include <string>
 
 #include "automation/os_guard_interface.h"
-#include "converter/amount.h"
 #include "host/application_cache.h"
 #include "host/document_host.h"
 #include "vb/integer.h"
@@ -59,7 +58,7 @@ class FrontEnd {
 
  protected:
   // `application` is the cache of the component the object belongs to.
-  FrontEnd(Grouping grouping, std::shared_ptr<host::ApplicationCache> application);
+  explicit FrontEnd(std::shared_ptr<host::ApplicationCache> application);
 
   // The run (vek, veki), in these steps, which the code of the run names by number:
   //   1. The gate: REGFUNS created when empty, OS_ALLOW asked; any result but 0 ends the
@@ -123,7 +122,6 @@ class FrontEnd {
   // this_wkbook, or 91 when it is not set.
   host::Document& Workbook();
 
-  Grouping grouping_;
   std::shared_ptr<host::ApplicationCache> application_;
 };
 

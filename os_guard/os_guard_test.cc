@@ -506,16 +506,19 @@ TEST_F(OsGuardTest, RegisteredClassGatesOnTheDefaultStore) {
 TEST_F(OsGuardTest, AGateMadeOnAThreadThatHasEndedKeepsItsForm) {
   ScopedRegistryPath env(path_.string());
   std::ofstream(path_, std::ios::binary) << StoreText(2, 6, 2, std::nullopt);
-  std::unique_ptr<OS_GUARD> gate;
+  std::optional<OS_GUARD> gate;
   std::weak_ptr<FormSlot> slot;
   std::thread([&] {
-    gate = std::make_unique<OS_GUARD>();
+    gate.emplace();
     slot = ComponentFormSlot();
     EXPECT_EQ(gate->OS_ALLOW(), 4);
   }).join();
 
-  ASSERT_FALSE(slot.expired());
-  EXPECT_TRUE(slot.lock()->loaded());
+  if (const auto kept = slot.lock()) {
+    EXPECT_TRUE(kept->loaded());
+  } else {
+    ADD_FAILURE() << "the thread's form slot went with its thread";
+  }
   EXPECT_EQ(gate->OS_ALLOW(), 4);
   gate.reset();
   EXPECT_TRUE(slot.expired());

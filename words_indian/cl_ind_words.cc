@@ -9,7 +9,7 @@
 namespace words_indian {
 
 CL_IND_WORDS::CL_IND_WORDS(std::shared_ptr<host::ApplicationCache> application)
-    : Converter(converter::Grouping::kIndian, std::move(application)) {}
+    : Converter(std::move(application)) {}
 
 void CL_IND_WORDS::vek() { Run(); }
 

@@ -9,7 +9,7 @@
 namespace words_international {
 
 INTL_WORDS::INTL_WORDS(std::shared_ptr<host::ApplicationCache> application)
-    : Converter(converter::Grouping::kInternational, std::move(application)) {}
+    : Converter(std::move(application)) {}
 
 void INTL_WORDS::veki() { Run(); }
 
