@@ -242,7 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Variable values without control characters, whose writing is the save path's own.
     const std::string value(input.PickValueInArray(kTexts));
     story += "\nedit " + std::to_string(kind) + " " + std::to_string(start) + ":" +
-             std::to_string(end) + " " + fuzz::Shown(text) + " " + name;
+             std::to_string(end) + " " + fuzz::Delimited(text) + " " + name;
     const std::int32_t expected = Apply(*model, kind, start, end, text, name, value);
     fuzz::Check(Apply(*document, kind, start, end, text, name, value) == expected,
                 "the host raises what the model raises", story);

@@ -16,6 +16,7 @@
 #include "host/docx/docx_document.h"
 #include "host/docx/docx_fixture.h"
 #include "vb/error_testing.h"
+#include "vb/text_testing.h"
 
 namespace docx {
 namespace {
@@ -28,7 +29,7 @@ using testing::WriteZip;
 
 constexpr char kWords[] = "ONE THOUSAND ONLY";
 
-std::string Quoted(const std::string& text) { return "«" + text + "»"; }
+using vb::testing::Delimited;
 
 std::string TextRun(const std::string& text, const std::string& properties = "") {
   return "<w:r>" + properties + "<w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
@@ -130,7 +131,7 @@ TEST(FilledPartner, HoldsTheWordsAndNothingElseOfWhatItHeld) {
     const std::string body = "<w:p>" + TextRun("Pay ") + Start("1", "AMT_1") + c.inside + End("1") +
                              TextRun(" end.") + "</w:p>";
     FillAndSave(body, Fill::kPartner, filled);
-    EXPECT_EQ(Quoted(filled.text), Quoted(std::string("Pay ") + kWords + " end."));
+    EXPECT_EQ(Delimited(filled.text), Delimited(std::string("Pay ") + kWords + " end."));
     for (const char* gone : {"fldChar", "instrText", "fldSimple", "noBreakHyphen", "softHyphen",
                              "sym", "footnoteReference", "del", "delText"}) {
       EXPECT_EQ(Count(filled.xml, std::string("//w:") + gone), 0) << gone << "\n" << filled.part;
@@ -177,7 +178,7 @@ TEST(FilledPartner, AFieldItHoldsOnlyPartOfIsRefusedAndNothingIsWritten) {
       continue;
     }
     SaveDocx(folder / "out.docx", *document);
-    EXPECT_EQ(Quoted(LoadDocx(folder / "out.docx")->Content()->Text()), Quoted(c.text));
+    EXPECT_EQ(Delimited(LoadDocx(folder / "out.docx")->Content()->Text()), Delimited(c.text));
   }
 }
 
@@ -206,7 +207,7 @@ TEST(FilledMarker, WordsGoOutsideTheFieldBesideTheMarker) {
     SCOPED_TRACE(c.story);
     Filled filled;
     FillAndSave(c.body, Fill::kMarker, filled);
-    EXPECT_EQ(Quoted(filled.text), Quoted(c.text));
+    EXPECT_EQ(Delimited(filled.text), Delimited(c.text));
     // The field's result is what it was, and the words are in no field's result.
     EXPECT_EQ(Count(filled.xml, "//w:fldSimple//w:t[contains(., 'ONLY')]"), 0) << filled.part;
     const std::size_t words = filled.part.find(kWords);
@@ -293,7 +294,7 @@ TEST(FilledRevisions, WordsAreNobodysTrackedInsertionAndDeletedTextGoes) {
     SCOPED_TRACE(c.story);
     Filled filled;
     FillAndSave(c.body, c.fill, filled);
-    EXPECT_EQ(Quoted(filled.text), Quoted(c.text));
+    EXPECT_EQ(Delimited(filled.text), Delimited(c.text));
     EXPECT_EQ(Count(filled.xml, "//w:ins//w:t[contains(., 'ONLY')]"), 0) << filled.part;
     EXPECT_EQ(Count(filled.xml, "//w:ins"), c.insertions) << filled.part;
     EXPECT_EQ(Count(filled.xml, "//w:ins[not(.//w:t)]"), 0) << filled.part;
@@ -334,7 +335,7 @@ TEST(FilledBookmarks, BookmarksSharingAnIdOrANameOrEndingBehindACellKeepTheirMar
     const std::filesystem::path folder = NewTestFolder();
     Filled filled;
     FillAndSave(c.body, Fill::kPartner, filled);
-    EXPECT_EQ(Quoted(filled.text), Quoted(c.text));
+    EXPECT_EQ(Delimited(filled.text), Delimited(c.text));
     for (const std::string& xpath : c.xpaths_once) {
       EXPECT_EQ(Count(filled.xml, xpath), 1) << xpath << "\n" << filled.part;
     }

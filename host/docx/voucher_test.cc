@@ -15,7 +15,7 @@
 
 #include "host/docx/docx_document.h"
 #include "host/docx/docx_fixture.h"
-#include "vb/error.h"
+#include "vb/text_testing.h"
 
 namespace docx {
 namespace {
@@ -25,7 +25,7 @@ const std::filesystem::path kVoucher =
 const std::filesystem::path kOfficeVoucher =
     std::filesystem::path(ORVEL_SOURCE_DIR) / "host" / "docx" / "testdata" / "office_voucher.docx";
 
-std::string Quoted(const std::string& text) { return "«" + text + "»"; }
+using vb::testing::Delimited;
 
 std::string TextOf(host::memory::MemoryDocument& document, const char* bookmark) {
   return document.Bookmarks()->Item(bookmark)->Range()->Text();
@@ -38,14 +38,14 @@ TEST(Voucher, HoldsTheBlockTheAmountThePartnersAndTheDecoy) {
     names.push_back(bookmark->Name());
   }
   EXPECT_EQ(names, (std::vector<std::string>{"AMT", "AMTX", "AMT_1", "AMT_2"}));
-  EXPECT_EQ(Quoted(TextOf(*document, "AMT")), Quoted("1234.50"));
-  EXPECT_EQ(Quoted(TextOf(*document, "AMT_2")), Quoted("(words for the\rcounterfoil)"));
+  EXPECT_EQ(Delimited(TextOf(*document, "AMT")), Delimited("1234.50"));
+  EXPECT_EQ(Delimited(TextOf(*document, "AMT_2")), Delimited("(words for the\rcounterfoil)"));
   auto marker = document->Content();
   ASSERT_TRUE(marker->FindExecute("!@#"));
   const std::int32_t first = marker->Start();
   ASSERT_TRUE(marker->FindExecute("!@#"));
-  EXPECT_EQ(Quoted(document->Range(first + 3, marker->Start())->Text()),
-            Quoted("Rs,Paise,PROPER,"));
+  EXPECT_EQ(Delimited(document->Range(first + 3, marker->Start())->Text()),
+            Delimited("Rs,Paise,PROPER,"));
   EXPECT_TRUE(document->Variables()->Enumerate().empty());
 }
 
@@ -74,10 +74,10 @@ TEST(Voucher, FilledAsARunFillsItReadsBackFilled) {
 
   ASSERT_EQ(std::system(("unzip -tq '" + out.string() + "' > /dev/null").c_str()), 0);
   const auto filled = LoadDocx(out);
-  EXPECT_EQ(Quoted(TextOf(*filled, "AMT_1")), Quoted(words));
-  EXPECT_EQ(Quoted(TextOf(*filled, "AMT_2")), Quoted(words));
-  EXPECT_EQ(Quoted(TextOf(*filled, "AMT")), Quoted("1234.50"));
-  EXPECT_EQ(Quoted(TextOf(*filled, "AMTX")), Quoted("AMTX-0427"));
+  EXPECT_EQ(Delimited(TextOf(*filled, "AMT_1")), Delimited(words));
+  EXPECT_EQ(Delimited(TextOf(*filled, "AMT_2")), Delimited(words));
+  EXPECT_EQ(Delimited(TextOf(*filled, "AMT")), Delimited("1234.50"));
+  EXPECT_EQ(Delimited(TextOf(*filled, "AMTX")), Delimited("AMTX-0427"));
   EXPECT_FALSE(filled->Content()->FindExecute("!@#"));
   EXPECT_EQ(filled->Data().variables, document->Data().variables);
   const std::string text = filled->Content()->Text();
@@ -87,7 +87,7 @@ TEST(Voucher, FilledAsARunFillsItReadsBackFilled) {
 
 TEST(OfficeVoucher, FilledPartnerPrintsTheWordsAndNothingElseThere) {
   const auto document = LoadDocx(kOfficeVoucher);
-  ASSERT_EQ(Quoted(TextOf(*document, "AMT_1")), Quoted("(page 1 of 1)"));
+  ASSERT_EQ(Delimited(TextOf(*document, "AMT_1")), Delimited("(page 1 of 1)"));
   const std::string words = "One Thousand Two Hundred Thirty Four and Fifty Paise Only";
   document->Bookmarks()->Item("AMT_1")->Select();
   document->Bookmarks()->Item("AMT_1")->Delete();
@@ -115,8 +115,8 @@ TEST(OfficeVoucher, FilledPartnerPrintsTheWordsAndNothingElseThere) {
   EXPECT_EQ(between,
             std::vector<std::string>{"<w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">" +
                                      words + "</w:t></w:r>"});
-  EXPECT_EQ(Quoted(LoadDocx(folder / "filled.docx")->Content()->Text()),
-            Quoted("Payment voucher\rAmount: 1234.50\rIn words: " + words + " end."));
+  EXPECT_EQ(Delimited(LoadDocx(folder / "filled.docx")->Content()->Text()),
+            Delimited("Payment voucher\rAmount: 1234.50\rIn words: " + words + " end."));
 
   // The office's print of it.
   if (std::system("command -v soffice > /dev/null 2>&1") != 0) {
