@@ -636,6 +636,17 @@ MainText::FieldPlan MainText::PlanFields(std::int32_t start, std::int32_t end) c
           "result");
     }
   }
+  // A field inside one that goes goes with it, even one with an empty result at an edge of
+  // the stretch.
+  for (std::size_t w = 0; w < plan.whole.size(); ++w) {
+    const Field& outer = fields_[plan.whole[w]];
+    for (std::size_t j = plan.whole[w] + 1;
+         j < fields_.size() && fields_[j].result_start <= outer.result_end; ++j) {
+      if (FieldHolds(outer, fields_[j].begin)) plan.whole.push_back(j);
+    }
+  }
+  std::sort(plan.whole.begin(), plan.whole.end());
+  plan.whole.erase(std::unique(plan.whole.begin(), plan.whole.end()), plan.whole.end());
   return plan;
 }
 
@@ -920,10 +931,9 @@ void MainText::MoveMarkersAndFields(std::int32_t start, std::int32_t end, std::i
       field.result_end += difference;
       continue;
     }
-    const bool behind =
-        start < end ? field.result_start >= end
-                    : field.result_start > start ||
-                          (field.result_start == start && cursor && precedes(cursor, field.begin));
+    // Behind the stretch, or, with an empty result at its start, behind the new text.
+    const bool behind = field.result_start > start ||
+                        (field.result_start == start && cursor && precedes(cursor, field.begin));
     if (behind) {
       field.result_start += difference;
       field.result_end += difference;

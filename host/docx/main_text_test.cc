@@ -156,6 +156,11 @@ const std::string kFields =
     "</w:fldSimple></w:ins><w:sdt><w:sdtPr><w:showingPlcHdr/></w:sdtPr><w:sdtContent>" +
     TextRun("e") + "</w:sdtContent></w:sdt></w:p>";
 
+// A complex field without a result.
+const std::string kEmptyField =
+    "<w:r><w:fldChar w:fldCharType=\"begin\"/><w:instrText>PAGE</w:instrText>"
+    "<w:fldChar w:fldCharType=\"end\"/></w:r>";
+
 TEST(MainTextIndex, FollowsEveryKindOfEditAsAFreshWalkReadsIt) {
   struct Case {
     const char* story;
@@ -207,6 +212,13 @@ TEST(MainTextIndex, FollowsEveryKindOfEditAsAFreshWalkReadsIt) {
        kFields,
        {Edit(3, 3, U"+"), Edit(2, 2, U"<"), Edit(6, 6, U">"), Edit(3, 5, U"13"), Edit(3, 6, U""),
         Edit(2, 7, U"Z"), Edit(5, 5, U"\r"), Edit(6, 7, U"N"), Edit(8, 9, U"E")}},
+      {"fields with empty results beside a stretch and inside a field that goes",
+       "<w:p>" + TextRun("ab") + kEmptyField + "</w:p><w:p>" +
+           "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>X</w:instrText>"
+           "</w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" +
+           kEmptyField + TextRun("12") + kEmptyField +
+           "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>" + TextRun("c") + "</w:p>",
+       {Edit(2, 5, U"W"), Edit(3, 3, U"+"), Edit(1, 4, U""), Edit(1, 1, U"Q"), Edit(0, 2, U"")}},
       {"a paragraph nested in a content control inside a paragraph",
        "<w:p>" + TextRun("out") + "<w:sdt><w:sdtContent><w:p>" + TextRun("in") +
            "</w:p></w:sdtContent></w:sdt>" + TextRun("tail") + "</w:p><w:p/>",
