@@ -931,13 +931,16 @@ void MainText::MoveMarkersAndFields(std::int32_t start, std::int32_t end, std::i
       field.result_end += difference;
       continue;
     }
-    // Behind the stretch, or, with an empty result at its start, behind the new text.
-    const bool behind = field.result_start > start ||
-                        (field.result_start == start && cursor && precedes(cursor, field.begin));
-    if (behind) {
-      field.result_start += difference;
-      field.result_end += difference;
+    // Behind the stretch it moves by the difference; at its start (an empty result, or any
+    // at an insertion point) behind the new text when it stands behind the cursor.
+    std::int32_t delta = 0;
+    if (field.result_start > end || (start < end && field.result_start == end)) {
+      delta = difference;
+    } else if (field.result_start >= start && cursor && precedes(cursor, field.begin)) {
+      delta = start + added_length - field.result_start;
     }
+    field.result_start += delta;
+    field.result_end += delta;
   }
 }
 
