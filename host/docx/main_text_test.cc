@@ -219,6 +219,9 @@ TEST(MainTextIndex, FollowsEveryKindOfEditAsAFreshWalkReadsIt) {
            kEmptyField + TextRun("12") + kEmptyField +
            "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>" + TextRun("c") + "</w:p>",
        {Edit(2, 5, U"W"), Edit(3, 3, U"+"), Edit(1, 4, U""), Edit(1, 1, U"Q"), Edit(0, 2, U"")}},
+      {"a field with an empty result where words are written over a paragraph end behind it",
+       "<w:p>" + TextRun("ab") + kEmptyField + "</w:p><w:p>" + TextRun("Xcd") + "</w:p>",
+       {Edit(2, 3, U"WORDS"), Edit(6, 8, U"Z"), Edit(6, 6, U"Q"), Edit(5, 9, U"")}},
       {"a paragraph nested in a content control inside a paragraph",
        "<w:p>" + TextRun("out") + "<w:sdt><w:sdtContent><w:p>" + TextRun("in") +
            "</w:p></w:sdtContent></w:sdt>" + TextRun("tail") + "</w:p><w:p/>",
