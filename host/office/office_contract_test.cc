@@ -24,7 +24,9 @@ std::shared_ptr<host::Application> OpenInOffice(const DocumentContent& content) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Office, HostContractTest,
-                         ::testing::Values(HostUnderTest{"Office", &OpenInOffice}),
+                         ::testing::Values(HostUnderTest{.name = "Office",
+                                                         .open = &OpenInOffice,
+                                                         .variable_names_ignore_case = true}),
                          HostContractName);
 
 }  // namespace

@@ -365,7 +365,8 @@ class Variables final : public host::Variables {
   }
   std::shared_ptr<host::Variable> Add(std::string_view name, std::string_view value) override {
     if (name.empty()) throw vb::invalid_procedure_call();
-    if (Find(name)) throw host::memory::variable_exists();
+    // The office keeps one field master for names that differ only in letter case.
+    if (FindIgnoringCase(name)) throw host::memory::variable_exists();
     return std::make_shared<Variable>(std::string(name), state_->AddVariable(name, value));
   }
   std::vector<std::shared_ptr<host::Variable>> Enumerate() const override {
@@ -383,6 +384,19 @@ class Variables final : public host::Variables {
       if (found == name) return std::make_shared<Variable>(std::move(found), master);
     }
     return nullptr;
+  }
+
+  bool FindIgnoringCase(std::string_view name) const {
+    const auto folded = [](std::string_view text) {
+      std::string fold(text);
+      for (char& c : fold) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+      return fold;
+    };
+    const std::string wanted = folded(name);
+    for (const auto& master : state_->VariableMasters()) {
+      if (folded(NameOf(master)) == wanted) return true;
+    }
+    return false;
   }
 
   std::shared_ptr<State> state_;
