@@ -2,6 +2,7 @@
 #include "host/office/office_file.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -157,6 +158,16 @@ void OfficeFile::Save(const fs::path& target) const {
   std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) throw host::memory::file_access_error(target.string() + ": " + ErrnoText());
+  // The saved file gets the mode of the file it replaces, or a new file's usual mode.
+  std::error_code ec;
+  const fs::file_status status = fs::status(target, ec);
+  if (fs::exists(status)) {
+    ::fchmod(fd, static_cast<mode_t>(status.permissions()) & 07777);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
   ::close(fd);
   const fs::path temporary = pattern;
   try {
@@ -168,11 +179,9 @@ void OfficeFile::Save(const fs::path& target) const {
       uno::Reference<css::frame::XStorable>(model_, uno::UNO_QUERY_THROW)
           ->storeToURL(ToOffice(FileUrl(temporary)), Properties(store));
     });
-    std::error_code ec;
     fs::rename(temporary, target, ec);
     if (ec) throw host::memory::file_access_error(target.string() + ": " + ec.message());
   } catch (...) {
-    std::error_code ec;
     fs::remove(temporary, ec);
     throw;
   }

@@ -102,11 +102,9 @@ void TextIndex::ReadText(const uno::Reference<text::XText>& text, char32_t last_
     const uno::Sequence<rtl::OUString> names = table->getCellNames();
     for (sal_Int32 c = 0; c < names.getLength(); ++c) {
       ReadText(uno::Reference<text::XText>(table->getCellByName(names[c]), uno::UNO_QUERY_THROW),
-               kCellEnd);
-      if (c + 1 == names.getLength() || RowOf(names[c + 1]) != RowOf(names[c])) {
-        paragraphs_.push_back({nullptr, index, length(), 0});
-        text_.push_back(kCellEnd);
-      }
+               kParagraphEnd);
+      AddEnd(index);
+      if (c + 1 == names.getLength() || RowOf(names[c + 1]) != RowOf(names[c])) AddEnd(index);
     }
   }
 }
@@ -118,6 +116,11 @@ void TextIndex::AddParagraph(const uno::Reference<text::XTextRange>& range, std:
   texts_[text].paragraphs.push_back(paragraphs_.size() - 1);
   text_ += characters;
   if (end != kNoEnd) text_.push_back(end);
+}
+
+void TextIndex::AddEnd(std::size_t text) {
+  paragraphs_.push_back({nullptr, text, length(), 0});
+  text_.push_back(kCellEnd);
 }
 
 std::string TextIndex::Text(std::int32_t start, std::int32_t end) const {
@@ -141,9 +144,9 @@ std::size_t TextIndex::ParagraphAt(std::int32_t position) const {
 uno::Reference<text::XTextRange> TextIndex::PlaceOf(std::int32_t position,
                                                     std::size_t* text) const {
   std::size_t at = ParagraphAt(position);
-  // The end of a row is the end of its last cell.
+  // The end of a cell or a row is where the paragraph before it ends.
   if (!paragraphs_[at].range.is()) {
-    --at;
+    while (!paragraphs_[at].range.is()) --at;
     position = paragraphs_[at].start + paragraphs_[at].length;
   }
   const Paragraph& paragraph = paragraphs_[at];
