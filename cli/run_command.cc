@@ -123,7 +123,8 @@ int RunInOffice(const RunOptions& options, Console& console) {
   if (!options.in_place && !options.out) {
     throw UsageError(options.file + ": a document opened in the office needs --out or --in-place");
   }
-  const std::filesystem::path target = options.in_place ? source : std::filesystem::path(*options.out);
+  const std::filesystem::path target =
+      options.in_place ? source : std::filesystem::path(*options.out);
   if (!host::office::SavesExtension(target.extension().string())) {
     throw UsageError(target.string() +
                      ": the office saves .odt, .fodt, .ott, .doc, .dot, .rtf, .docx or .pdf files");
@@ -139,6 +140,13 @@ int RunInOffice(const RunOptions& options, Console& console) {
     if (const int status = ConvertAndTell(options, console, session.document(), box);
         status != kExitOk) {
       return status;
+    }
+    const std::string extension = target.extension().string();
+    if (!host::office::KeepsVariables(extension) && extension != ".pdf" &&
+        session.document()->Variables()->Count() > 0) {
+      console.err << "orvel run: " << target.string() << ": a " << extension
+                  << " file keeps no document variables; a later run will not find them "
+                     "(.odt and .docx keep them)\n";
     }
     try {
       session.Save(target);

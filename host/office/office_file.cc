@@ -75,6 +75,11 @@ bool OpensExtension(std::string_view extension) {
 
 bool SavesExtension(std::string_view extension) { return FormatOf(extension) != nullptr; }
 
+bool KeepsVariables(std::string_view extension) {
+  return SavesExtension(extension) && extension != ".doc" && extension != ".dot" &&
+         extension != ".pdf";
+}
+
 std::string FileUrl(const fs::path& path) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string url = "file://";
@@ -113,8 +118,12 @@ OfficeFile::OfficeFile(const uno::Reference<uno::XComponentContext>& context,
     throw host::memory::file_access_error(path.string());
   }
   try {
+    // The filter of the extension, so that a file which is not of its kind is refused
+    // rather than opened as plain text.
     const PropertyValue load[] = {
         Property("Hidden", uno::Any(true)),
+        Property("FilterName",
+                 uno::Any(rtl::OUString::createFromAscii(FormatOf(extension)->filter))),
         Property("MacroExecutionMode", uno::Any(css::document::MacroExecMode::NEVER_EXECUTE)),
     };
     const auto component = InOffice("open " + path.string(), [&] {
@@ -122,7 +131,7 @@ OfficeFile::OfficeFile(const uno::Reference<uno::XComponentContext>& context,
           ToOffice(FileUrl(copy)), "_blank", 0, Properties(load));
     });
     model_.set(component, uno::UNO_QUERY);
-    if (!uno::Reference<css::text::XTextDocument>(component, uno::UNO_QUERY).is()) {
+    if (!model_.is() || !uno::Reference<css::text::XTextDocument>(component, uno::UNO_QUERY).is()) {
       CloseDocument(model_);
       model_.clear();
       throw vb::invalid_procedure_call("LibreOffice cannot open " + path.string() +

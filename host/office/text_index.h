@@ -46,8 +46,9 @@ class TextIndex {
   // invalid_procedure_call() for a place outside the main text.
   std::int32_t PositionOf(const css::uno::Reference<css::text::XTextRange>& place) const;
   // The office's stretch from start to end. A position at the end of a cell or a row is
-  // where the paragraph before it ends. Raises invalid_procedure_call() when the two lie in different texts
-  // (a cell and the text around its table, or two cells), which the office cannot span.
+  // where the paragraph before it ends. Raises invalid_procedure_call() when the two lie in
+  // different texts (a cell and the text around its table, or two cells), which the office cannot
+  // span.
   css::uno::Reference<css::text::XTextRange> RangeOf(std::int32_t start, std::int32_t end) const;
 
   // Replaces start..end by `text` in the office and in the index; returns the number of
