@@ -170,6 +170,11 @@ int Run(const RunOptions& options, Console& console) {
       : options.out    ? std::optional(std::filesystem::path(*options.out))
                        : std::nullopt;
   const DocumentFormat& source_format = FormatOf(source);
+  if (target && source.extension() == ".docx" && target->extension() != ".docx" &&
+      host::office::SavesExtension(target->extension().string())) {
+    throw UsageError(target->string() + ": a .docx is saved in another format through the " +
+                     "office: add --office");
+  }
   if (target && FormatOf(*target).extension != std::string_view(source_format.extension)) {
     throw UsageError(target->string() + ": must be a " + source_format.extension + " file like " +
                      options.file);

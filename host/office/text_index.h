@@ -68,6 +68,11 @@ class TextIndex {
     std::vector<std::size_t> paragraphs;  // in order
   };
 
+  // Whether the main text is one run of paragraphs: no table anywhere, no line break
+  // (which the whole text would show like a paragraph end). Such a text is read in one call
+  // and placed by moving from its start, instead of paragraph by paragraph, each a round
+  // trip to the office.
+  bool IsFlat() const;
   void ReadText(const css::uno::Reference<css::text::XText>& text, char32_t last_end);
   // The end of a cell or a row of a table in `text`.
   void AddEnd(std::size_t text);
@@ -83,6 +88,7 @@ class TextIndex {
   std::u32string text_;
   std::vector<Paragraph> paragraphs_;
   std::vector<Story> texts_;
+  bool flat_ = false;  // read as one text: paragraphs_ is empty, texts_ holds the body alone
 };
 
 }  // namespace host::office
