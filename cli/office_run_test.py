@@ -315,9 +315,21 @@ class OfficeRunTest(unittest.TestCase):
         broken = self.folder / "broken.odt"
         broken.write_bytes(b"not a document at all")
         missing_env = dict(self.env, ORVEL_SOFFICE=str(self.folder / "no-soffice"))
+        # An office folder whose soffice gives up at once: the real folder's files, linked.
+        failing = self.folder / "failing" / "program"
+        failing.mkdir(parents=True)
+        real = pathlib.Path(soffice()).resolve().parent
+        for entry in real.iterdir():
+            if entry.name != "soffice":
+                (failing / entry.name).symlink_to(entry)
+        (failing / "soffice").write_text("#!/bin/sh\nexit 3\n")
+        (failing / "soffice").chmod(0o755)
+        failing_env = dict(self.env, ORVEL_SOFFICE=str(failing / "soffice"))
         cases = [
             ("no office", ["run", str(source), "--out", "x.odt"], False, missing_env,
              "LibreOffice cannot be used: ORVEL_SOFFICE names"),
+            ("an office that does not start", ["run", str(source), "--out", "x.odt"], False,
+             failing_env, "soffice ended while starting (exit status 3)"),
             ("no office on the pipe", ["run", str(source), "--out", "x.odt", "--office-pipe",
                                        "orvel_nobody_listens"], False, None,
              "no office listens on the pipe orvel_nobody_listens"),
