@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
@@ -141,6 +142,46 @@ class Connected : public OfficeConnection {
   std::string version_;
 };
 
+// The process groups of the offices this process started and has not ended yet. Should
+// the process be interrupted (Ctrl-C, a terminal hung up, a kill), they are ended with it
+// rather than left running headless with nobody to quit them.
+std::atomic<pid_t> started_groups[8];
+
+extern "C" void EndStartedOffices(int signal_number) {
+  for (auto& group : started_groups) {
+    if (const pid_t g = group.load(); g > 0) ::kill(-g, SIGKILL);
+  }
+  ::signal(signal_number, SIG_DFL);
+  ::raise(signal_number);
+}
+
+void Track(pid_t group) {
+  static std::once_flag installed;
+  std::call_once(installed, [] {
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+      struct sigaction current {};
+      // A program's own handler stays; only the default disposition is taken over.
+      if (::sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        struct sigaction ending {};
+        ending.sa_handler = EndStartedOffices;
+        ::sigemptyset(&ending.sa_mask);
+        ::sigaction(signal_number, &ending, nullptr);
+      }
+    }
+  });
+  for (auto& slot : started_groups) {
+    pid_t empty = 0;
+    if (slot.compare_exchange_strong(empty, group)) return;
+  }
+}
+
+void Untrack(pid_t group) {
+  for (auto& slot : started_groups) {
+    pid_t expected = group;
+    slot.compare_exchange_strong(expected, 0);
+  }
+}
+
 class Started final : public Connected {
  public:
   Started(uno::Reference<uno::XComponentContext> context, std::string version, pid_t group,
@@ -168,6 +209,7 @@ class Started final : public Connected {
     }
     ::kill(-group, SIGKILL);
     ::waitpid(group, &status, WNOHANG);
+    Untrack(group);
     std::error_code ec;
     fs::remove_all(profile, ec);
   }
@@ -237,6 +279,7 @@ std::unique_ptr<OfficeConnection> StartOffice(int timeout_seconds) {
     throw Unavailable(args[0] + " does not start: " +
                       std::error_code(spawned, std::generic_category()).message());
   }
+  Track(pid);
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
   try {
