@@ -2,8 +2,8 @@
 // sample voucher and on a document of about 1 MB of text: open, run of CL_IND_WORDS over the
 // bookmark AMT, save as .docx. The office runs warm (one office already listening, as with
 // --office-pipe) and cold (an office started and ended for each run, as a plain
-// `orvel run` does). Each step is counted apart (open_s, run_s, save_s; start_s and end_s
-// for the cold runs).
+// `orvel run` does). Each step is counted apart (start_s, open_s, run_s, save_s, end_s;
+// starting and ending are 0 but for the cold runs).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -67,22 +67,27 @@ fs::path LargeDocument(std::int64_t bytes) {
 // CL_IND_WORDS over the document's bookmark AMT. The converter keeps the application it
 // first meets on its thread, so each run has a thread of its own.
 void Convert(const std::shared_ptr<host::Application>& app) {
+  // The process's application is given back after the run: an office's objects must not
+  // outlive the office's runtime in a static.
   std::thread worker([&] {
-    host::SetApplication(app);
+    const auto previous = host::SetApplication(app);
     const auto document = app->ActiveDocument();
     document->Bookmarks()->Item("AMT")->Select();
     const auto converter = words_indian::NewIndWords();
     converter->putref_REGFUNS(converter::NewFixedGate(0));
     converter->putref_this_wkbook(document);
     converter->vek();
+    host::SetApplication(previous);
   });
   worker.join();
 }
 
 struct Steps {
+  double start = 0;  // starting an office; 0 where one is running already or none is used
   double open = 0;
   double run = 0;
   double save = 0;
+  double end = 0;  // ending it
 };
 
 void Report(benchmark::State& state, const Steps& steps, const fs::path& path) {
@@ -90,6 +95,8 @@ void Report(benchmark::State& state, const Steps& steps, const fs::path& path) {
   state.counters["open_s"] = steps.open / runs;
   state.counters["run_s"] = steps.run / runs;
   state.counters["save_s"] = steps.save / runs;
+  state.counters["start_s"] = steps.start / runs;
+  state.counters["end_s"] = steps.end / runs;
   state.counters["file_bytes"] = static_cast<double>(fs::file_size(path));
 }
 
@@ -145,8 +152,6 @@ void OfficeWarm(benchmark::State& state, const fs::path& path) {
 
 void OfficeCold(benchmark::State& state, const fs::path& path) {
   Steps steps;
-  double starting = 0;
-  double ending = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
     auto office = host::office::StartOffice();
@@ -155,13 +160,11 @@ void OfficeCold(benchmark::State& state, const fs::path& path) {
     const auto ran = Clock::now();
     office.reset();
     const auto ended = Clock::now();
-    starting += Seconds(started - start);
-    ending += Seconds(ended - ran);
+    steps.start += Seconds(started - start);
+    steps.end += Seconds(ended - ran);
     state.SetIterationTime(Seconds(ended - start));
   }
   Report(state, steps, path);
-  state.counters["start_s"] = starting / static_cast<double>(state.iterations());
-  state.counters["end_s"] = ending / static_cast<double>(state.iterations());
 }
 
 }  // namespace
