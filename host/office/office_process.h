@@ -6,7 +6,7 @@
 // The office is found as the installer finds it: the program named by ORVEL_SOFFICE, or
 // else `soffice` on PATH, symbolic links resolved; its program folder must hold the UNO
 // bootstrap file and type libraries. Every failure raises vb::Error 429 with one line that
-// names the cause and what to do about it.
+// names the cause and what to do about it, in brackets behind the standard description.
 #pragma once
 
 #include <com/sun/star/uno/Reference.hxx>
