@@ -1,8 +1,6 @@
 // The protocol handler of Orvel's commands ("vnd.orvel:..."): the office asks it for the
 // dispatch of a command in a window, and a dispatch runs the command on the office's
 // thread, after the call that asked for it has returned.
-#include "office/services.h"
-
 #include <com/sun/star/awt/AsyncCallback.hpp>
 #include <com/sun/star/awt/XCallback.hpp>
 #include <com/sun/star/frame/DispatchResultState.hpp>
@@ -17,6 +15,7 @@
 #include <utility>
 
 #include "office/commands.h"
+#include "office/services.h"
 #include "office/startup_rule.h"
 #include "office/uno_text.h"
 
@@ -40,11 +39,14 @@ class PendingRun final : public cppu::WeakImplHelper1<css::awt::XCallback> {
         source_(std::move(source)) {}
 
   void SAL_CALL notify(const uno::Any& /*data*/) override {
-    const bool ran = RunCommand(command_, context_, frame_);
+    const std::optional<std::string> failure = RunCommand(command_, context_, frame_);
     if (!listener_.is()) return;
+    // A command that could not run tells its listener the message it showed.
     frame::DispatchResultEvent result;
     result.Source = source_;
-    result.State = ran ? frame::DispatchResultState::SUCCESS : frame::DispatchResultState::FAILURE;
+    result.State =
+        failure ? frame::DispatchResultState::FAILURE : frame::DispatchResultState::SUCCESS;
+    if (failure) result.Result <<= ToOffice(*failure);
     listener_->dispatchFinished(result);
   }
 
@@ -81,8 +83,8 @@ class CommandHandler final
     uno::Sequence<uno::Reference<frame::XDispatch>> result(requests.getLength());
     auto* out = result.getArray();
     for (sal_Int32 i = 0; i < requests.getLength(); ++i) {
-      out[i] = queryDispatch(requests[i].FeatureURL, requests[i].FrameName,
-                             requests[i].SearchFlags);
+      out[i] =
+          queryDispatch(requests[i].FeatureURL, requests[i].FrameName, requests[i].SearchFlags);
     }
     return result;
   }

@@ -72,14 +72,15 @@ Run CreateRun(Command command) {
           }};
 }
 
-void ShowFailure(OfficeSession& session, const uno::Reference<css::frame::XFrame>& frame,
-                 const std::string& text) {
+std::string ShowFailure(OfficeSession& session, const uno::Reference<css::frame::XFrame>& frame,
+                        const std::string& text) {
   session.box().SetOwner(frame, std::string(kFailureCaption));
   try {
     vb::MsgBox(text);
   } catch (const vb::Error&) {
     // Without a window the message has nowhere to go; the document is unchanged.
   }
+  return text;
 }
 
 uno::Reference<css::text::XTextDocument> TextDocumentOf(
@@ -108,15 +109,15 @@ const CommandInfo* CommandAt(std::string_view url) {
   return nullptr;
 }
 
-bool RunCommand(Command command, const uno::Reference<uno::XComponentContext>& context,
-                const uno::Reference<css::frame::XFrame>& frame) {
+std::optional<std::string> RunCommand(Command command,
+                                      const uno::Reference<uno::XComponentContext>& context,
+                                      const uno::Reference<css::frame::XFrame>& frame) {
   OfficeSession& session = OfficeSession::Get(context);
   const uno::Reference<css::text::XTextDocument> document = TextDocumentOf(frame);
   if (!document.is()) {
-    ShowFailure(session, frame,
-                "Orvel works on a text document: open the document in Writer, select the "
-                "amount in figures and choose the command again.");
-    return false;
+    return ShowFailure(session, frame,
+                       "Orvel works on a text document: open the document in Writer, select the "
+                       "amount in figures and choose the command again.");
   }
 
   std::optional<Run> run;
@@ -124,10 +125,9 @@ bool RunCommand(Command command, const uno::Reference<uno::XComponentContext>& c
     session.RegisterComponents();
     run = CreateRun(command);
   } catch (const vb::Error& error) {
-    ShowFailure(session, frame,
-                "Orvel cannot create its converter: " + error.description() +
-                    " The document is unchanged.");
-    return false;
+    return ShowFailure(session, frame,
+                       "Orvel cannot create its converter: " + error.description() +
+                           " The document is unchanged.");
   }
 
   const uno::Reference<css::document::XUndoManager> undo =
@@ -149,11 +149,11 @@ bool RunCommand(Command command, const uno::Reference<uno::XComponentContext>& c
   }
   undo->leaveUndoContext();
   session.application().SetFrame({});
-  if (!failure) return true;
+  if (!failure) return std::nullopt;
   // What the run changed before it failed is taken back, so the document is as it was.
   if (undo->getAllUndoActionTitles().getLength() > steps_before) undo->undo();
-  ShowFailure(session, frame, "Orvel could not run: " + *failure + " The document is unchanged.");
-  return false;
+  return ShowFailure(session, frame,
+                     "Orvel could not run: " + *failure + " The document is unchanged.");
 }
 
 }  // namespace office

@@ -5,6 +5,7 @@
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/uno/Reference.hxx>
 #include <com/sun/star/uno/XComponentContext.hpp>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,8 +35,10 @@ inline constexpr std::string_view kUndoTitle = "Amount in Words";
 // files beside the extension), sets this_wkbook to the document and calls vek, veki or test.
 // The run is one undo step, and its message boxes are the office's, over the document's
 // window. A failure outside the run (no text document, no converter) shows one office
-// message and leaves the document as it was. Returns whether the converter ran.
-bool RunCommand(Command command, const css::uno::Reference<css::uno::XComponentContext>& context,
-                const css::uno::Reference<css::frame::XFrame>& frame);
+// message and leaves the document as it was. Returns that message, or nothing when the
+// converter ran.
+std::optional<std::string> RunCommand(
+    Command command, const css::uno::Reference<css::uno::XComponentContext>& context,
+    const css::uno::Reference<css::frame::XFrame>& frame);
 
 }  // namespace office

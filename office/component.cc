@@ -11,14 +11,14 @@ namespace {
 namespace uno = css::uno;
 using rtl::OUString;
 
-uno::Reference<uno::XInterface> SAL_CALL CreateCommandHandler(
-    const uno::Reference<uno::XComponentContext>& context) {
+uno::Reference<uno::XInterface> SAL_CALL
+CreateCommandHandler(const uno::Reference<uno::XComponentContext>& context) {
   return office::NewCommandHandler(context);
 }
 OUString SAL_CALL CommandHandlerName() { return office::ToOffice(office::kCommandHandlerName); }
 
-uno::Reference<uno::XInterface> SAL_CALL CreateStartupJob(
-    const uno::Reference<uno::XComponentContext>& context) {
+uno::Reference<uno::XInterface> SAL_CALL
+CreateStartupJob(const uno::Reference<uno::XComponentContext>& context) {
   return office::NewStartupJob(context);
 }
 OUString SAL_CALL StartupJobName() { return office::ToOffice(office::kStartupJobName); }

@@ -40,8 +40,7 @@ vb::MsgBoxResult OfficeMessageBox::Show(const vb::MsgBoxRequest& request) {
   const bool query = request.buttons == vb::MsgBoxButtons::kOkCancel;
   try {
     uno::Reference<awt::XWindowPeer> parent(
-        frame.is() ? frame->getContainerWindow() : uno::Reference<awt::XWindow>(),
-        uno::UNO_QUERY);
+        frame.is() ? frame->getContainerWindow() : uno::Reference<awt::XWindow>(), uno::UNO_QUERY);
     if (!parent.is()) {
       throw vb::invalid_procedure_call("There is no document window to show the message on.");
     }
@@ -54,8 +53,7 @@ vb::MsgBoxResult OfficeMessageBox::Show(const vb::MsgBoxRequest& request) {
     if (!box.is()) throw vb::invalid_procedure_call("The office cannot show a message box.");
     const sal_Int16 chosen = box->execute();
     if (!query) return vb::MsgBoxResult::kOk;
-    return chosen == awt::MessageBoxResults::OK ? vb::MsgBoxResult::kOk
-                                                : vb::MsgBoxResult::kCancel;
+    return chosen == awt::MessageBoxResults::OK ? vb::MsgBoxResult::kOk : vb::MsgBoxResult::kCancel;
   } catch (const uno::Exception& error) {
     throw vb::invalid_procedure_call("The office cannot show a message box: " +
                                      FromOffice(error.Message));

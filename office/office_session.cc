@@ -17,8 +17,7 @@
 
 namespace office {
 
-OfficeSession& OfficeSession::Get(
-    const css::uno::Reference<css::uno::XComponentContext>& context) {
+OfficeSession& OfficeSession::Get(const css::uno::Reference<css::uno::XComponentContext>& context) {
   // Made on the office's thread at the first command and kept for the process, because the
   // converter classes keep the application they first meet.
   static OfficeSession* const session = new OfficeSession(context);

@@ -1,6 +1,8 @@
 // The extension in a real headless office: the sample voucher opened, its figures selected
 // through UNO, each command dispatched as the menu dispatches it, the words, partners and
 // variables read back through UNO and from the saved file, and the run undone in one step.
+#include <gtest/gtest.h>
+
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/document/XUndoManager.hpp>
@@ -12,13 +14,11 @@
 #include <com/sun/star/text/XTextFieldsSupplier.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
-#include <osl/file.hxx>
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <osl/file.hxx>
 #include <string>
 
 #include "host/docx/docx_document.h"
@@ -49,7 +49,8 @@ fs::path StartupFolderWithTemplate(const fs::path& parent) {
 class OfficeCommandTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const fs::path folder = fs::temp_directory_path() / ("orvel-startup-" + std::to_string(getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("orvel-startup-" + std::to_string(getpid()));
     OfficeOptions options;
     options.extension = ORVEL_OXT;
     options.startup_folder = StartupFolderWithTemplate(folder);
@@ -99,15 +100,14 @@ class OfficeCommandTest : public ::testing::Test {
     if (!masters->hasByName(master)) return std::nullopt;
     OUString content;
     uno::Reference<css::beans::XPropertySet>(masters->getByName(master), uno::UNO_QUERY_THROW)
-            ->getPropertyValue("Content") >>= content;
+        ->getPropertyValue("Content") >>= content;
     return FromOffice(content);
   }
 
   // Selects the figures: the text of the base bookmark AMT.
   void SelectFigures() {
     uno::Reference<css::view::XSelectionSupplier>(
-        uno::Reference<css::frame::XModel>(document_, uno::UNO_QUERY_THROW)
-            ->getCurrentController(),
+        uno::Reference<css::frame::XModel>(document_, uno::UNO_QUERY_THROW)->getCurrentController(),
         uno::UNO_QUERY_THROW)
         ->select(uno::Any(Bookmark("AMT")));
   }
@@ -136,11 +136,12 @@ class OfficeCommandTest : public ::testing::Test {
 
 OfficeProcess* OfficeCommandTest::office_ = nullptr;
 
-constexpr const char* kVoucherWords = "Rs One Thousand Two Hundred Thirty Four And Paise Fifty  Only";
+constexpr const char* kVoucherWords =
+    "Rs One Thousand Two Hundred Thirty Four And Paise Fifty  Only";
 
 TEST_F(OfficeCommandTest, IndianWordsGoToTheBlockAndEveryPartnerAndIntoTheSavedFile) {
   SelectFigures();
-  ASSERT_TRUE(office_->Dispatch(frame_, kIndian));
+  ASSERT_TRUE(office_->Dispatch(frame_, kIndian).ran);
 
   const std::string text = MainText();
   EXPECT_NE(text.find(std::string("The sum of ") + kVoucherWords + " is paid in full."),
@@ -168,7 +169,7 @@ TEST_F(OfficeCommandTest, IndianWordsGoToTheBlockAndEveryPartnerAndIntoTheSavedF
 TEST_F(OfficeCommandTest, OneUndoTakesTheWholeRunBack) {
   const std::string before = MainText();
   SelectFigures();
-  ASSERT_TRUE(office_->Dispatch(frame_, kIndian));
+  ASSERT_TRUE(office_->Dispatch(frame_, kIndian).ran);
   ASSERT_NE(MainText(), before);
   EXPECT_EQ(FromOffice(Undo()->getCurrentUndoActionTitle()), "Amount in Words");
   Undo()->undo();
@@ -182,7 +183,8 @@ TEST_F(OfficeCommandTest, EachConversionUsesItsNumbering) {
     const char* words;
   };
   const Case cases[] = {
-      {kIndian, "Rs Twelve Lakh Thirty Four Thousand Five Hundred Sixty Seven And Paise Fifty  Only"},
+      {kIndian,
+       "Rs Twelve Lakh Thirty Four Thousand Five Hundred Sixty Seven And Paise Fifty  Only"},
       {kInternational,
        "Rs One Million Two Hundred Thirty Four Thousand Five Hundred Sixty Seven And Paise Fifty  "
        "Only"},
@@ -193,7 +195,7 @@ TEST_F(OfficeCommandTest, EachConversionUsesItsNumbering) {
     SetUp();
     Bookmark("AMT")->setString("1234567.50");
     SelectFigures();
-    ASSERT_TRUE(office_->Dispatch(frame_, c.command));
+    ASSERT_TRUE(office_->Dispatch(frame_, c.command).ran);
     EXPECT_EQ(BookmarkText("AMT_1"), c.words);
     EXPECT_NE(MainText().find(std::string("The sum of ") + c.words), std::string::npos);
   }
@@ -201,9 +203,9 @@ TEST_F(OfficeCommandTest, EachConversionUsesItsNumbering) {
 
 TEST_F(OfficeCommandTest, ClearAmountSettingsRemovesTheDocumentsVariables) {
   SelectFigures();
-  ASSERT_TRUE(office_->Dispatch(frame_, kIndian));
+  ASSERT_TRUE(office_->Dispatch(frame_, kIndian).ran);
   ASSERT_EQ(Variable("UNIT1"), "Rs");
-  ASSERT_TRUE(office_->Dispatch(frame_, kClear));
+  ASSERT_TRUE(office_->Dispatch(frame_, kClear).ran);
   EXPECT_EQ(Variable("UNIT1"), std::nullopt);
   EXPECT_EQ(Variable("UNIT2"), std::nullopt);
   EXPECT_EQ(Variable("KCASE"), std::nullopt);
@@ -235,7 +237,11 @@ TEST(OfficeCommandFailureTest, AMissingConverterChangesNothing) {
           ->getUndoManager();
   const sal_Int32 steps = undo->getAllUndoActionTitles().getLength();
 
-  EXPECT_FALSE(office.Dispatch(OfficeProcess::FrameOf(document), kIndian));
+  const auto outcome = office.Dispatch(OfficeProcess::FrameOf(document), kIndian);
+  EXPECT_TRUE(outcome.dispatched);
+  EXPECT_FALSE(outcome.ran);
+  EXPECT_EQ(outcome.message.rfind("Orvel cannot create its converter: ", 0), 0u) << outcome.message;
+  EXPECT_NE(outcome.message.find("The document is unchanged."), std::string::npos);
   EXPECT_EQ(FromOffice(text->getText()->getString()), before);
   EXPECT_EQ(undo->getAllUndoActionTitles().getLength(), steps);
   std::error_code ignored;

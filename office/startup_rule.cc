@@ -1,6 +1,8 @@
 // The startup folder's template decides whether Orvel's commands are there.
 #include "office/startup_rule.h"
 
+#include <algorithm>
+#include <cctype>
 #include <com/sun/star/awt/Key.hpp>
 #include <com/sun/star/awt/KeyEvent.hpp>
 #include <com/sun/star/awt/KeyModifier.hpp>
@@ -23,11 +25,9 @@
 #include <com/sun/star/ui/theModuleUIConfigurationManagerSupplier.hpp>
 #include <com/sun/star/uno/Exception.hpp>
 #include <com/sun/star/util/thePathSettings.hpp>
+#include <optional>
 #include <osl/file.hxx>
 #include <rtl/bootstrap.hxx>
-#include <algorithm>
-#include <cctype>
-#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -148,13 +148,12 @@ void AddMenu(const uno::Reference<uno::XComponentContext>& context,
   FillCommands(popup, false);
   // Before the last menu, Help, as the office's own menus stand.
   const sal_Int32 place = std::max<sal_Int32>(count - 1, 0);
-  menubar->items->insertByIndex(
-      place, uno::Any(Properties({
-                 Property("CommandURL", Text(kMenuUrl)),
-                 Property("Label", Text(kMenuLabel)),
-                 Property("Type", uno::Any(css::ui::ItemType::DEFAULT)),
-                 Property("ItemDescriptorContainer", uno::Any(popup)),
-             })));
+  menubar->items->insertByIndex(place, uno::Any(Properties({
+                                           Property("CommandURL", Text(kMenuUrl)),
+                                           Property("Label", Text(kMenuLabel)),
+                                           Property("Type", uno::Any(css::ui::ItemType::DEFAULT)),
+                                           Property("ItemDescriptorContainer", uno::Any(popup)),
+                                       })));
   menubar->settings->setSettings(
       uno::Reference<css::container::XIndexAccess>(menubar->items, uno::UNO_QUERY_THROW));
 }
@@ -205,7 +204,7 @@ void ApplyShortcuts(const uno::Reference<uno::XComponentContext>& context, bool 
 // template is loaded, and out of them otherwise.
 void ApplyTemplateFolder(const uno::Reference<uno::XComponentContext>& context, bool loaded) {
   const uno::Reference<css::beans::XPropertySet> paths(css::util::thePathSettings::get(context),
-                                                     uno::UNO_QUERY_THROW);
+                                                       uno::UNO_QUERY_THROW);
   uno::Sequence<OUString> user;
   paths->getPropertyValue("Template_user") >>= user;
   std::vector<OUString> folders(user.begin(), user.end());
@@ -270,7 +269,7 @@ void DecorateWindow(const uno::Reference<uno::XComponentContext>& context,
   }
   uno::Reference<css::frame::XLayoutManager> layout;
   uno::Reference<css::beans::XPropertySet>(frame, uno::UNO_QUERY_THROW)
-          ->getPropertyValue("LayoutManager") >>= layout;
+      ->getPropertyValue("LayoutManager") >>= layout;
   if (!layout.is()) return;
   AddMenu(context, layout);
   AddToolBar(layout);

@@ -55,8 +55,7 @@ pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
   posix_spawnattr_setpgroup(&attributes, 0);
   pid_t pid = -1;
-  const int failed =
-      posix_spawn(&pid, argv[0], nullptr, &attributes, argv.data(), envp.data());
+  const int failed = posix_spawn(&pid, argv[0], nullptr, &attributes, argv.data(), envp.data());
   posix_spawnattr_destroy(&attributes);
   if (failed != 0) throw std::runtime_error("cannot start " + args[0]);
   return pid;
@@ -92,7 +91,8 @@ std::vector<std::string> OfficeEnvironment(const OfficeOptions& options) {
 
 const uno::Reference<uno::XComponentContext>& LocalContext() {
   static const uno::Reference<uno::XComponentContext> context = [] {
-    const std::string rc = "vnd.sun.star.pathname:" + (OfficeProgramFolder() / "fundamentalrc").string();
+    const std::string rc =
+        "vnd.sun.star.pathname:" + (OfficeProgramFolder() / "fundamentalrc").string();
     setenv("URE_BOOTSTRAP", rc.c_str(), 1);
     return cppu::defaultBootstrap_InitialComponentContext();
   }();
@@ -114,8 +114,8 @@ OfficeProcess::OfficeProcess(OfficeOptions options) {
   };
   const std::vector<std::string> environment = OfficeEnvironment(options);
 
-  std::vector<std::string> add = {(OfficeProgramFolder() / "unopkg").string(), "add",
-                                  "--shared", "--suppress-license"};
+  std::vector<std::string> add = {(OfficeProgramFolder() / "unopkg").string(), "add", "--shared",
+                                  "--suppress-license"};
   add.insert(add.end(), places.begin(), places.end());
   add.push_back(options.extension.string());
   if (Wait(Start(add, environment)) != 0) {
@@ -126,8 +126,8 @@ OfficeProcess::OfficeProcess(OfficeOptions options) {
                            std::to_string(reinterpret_cast<std::uintptr_t>(this));
   std::vector<std::string> args = {(OfficeProgramFolder() / "soffice").string()};
   if (options.headless) args.push_back("--headless");
-  for (const char* a : {"--nologo", "--norestore", "--nodefault", "--nolockcheck",
-                        "--nofirststartwizard"}) {
+  for (const char* a :
+       {"--nologo", "--norestore", "--nodefault", "--nolockcheck", "--nofirststartwizard"}) {
     args.push_back(a);
   }
   args.push_back("--accept=pipe,name=" + pipe + ";urp;");
@@ -138,9 +138,9 @@ OfficeProcess::OfficeProcess(OfficeOptions options) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
   while (!context_.is()) {
     try {
-      context_.set(resolver->resolve(Office("uno:pipe,name=" + pipe +
-                                            ";urp;StarOffice.ComponentContext")),
-                   uno::UNO_QUERY_THROW);
+      context_.set(
+          resolver->resolve(Office("uno:pipe,name=" + pipe + ";urp;StarOffice.ComponentContext")),
+          uno::UNO_QUERY_THROW);
     } catch (const css::connection::NoConnectException&) {
       if (std::chrono::steady_clock::now() > deadline) {
         throw std::runtime_error("the office did not answer on its pipe");
@@ -192,13 +192,20 @@ uno::Reference<css::frame::XFrame> OfficeProcess::FrameOf(
       ->getFrame();
 }
 
-bool OfficeProcess::Dispatch(const uno::Reference<css::frame::XFrame>& frame,
-                             const std::string& url) {
+OfficeProcess::Outcome OfficeProcess::Dispatch(const uno::Reference<css::frame::XFrame>& frame,
+                                               const std::string& url) {
   const uno::Any result = css::frame::DispatchHelper::create(context_)->executeDispatch(
       uno::Reference<css::frame::XDispatchProvider>(frame, uno::UNO_QUERY_THROW), Office(url),
       "_self", 0, {});
   css::frame::DispatchResultEvent event;
-  return (result >>= event) && event.State == css::frame::DispatchResultState::SUCCESS;
+  Outcome outcome;
+  if (!(result >>= event)) return outcome;
+  outcome.dispatched = true;
+  outcome.ran = event.State == css::frame::DispatchResultState::SUCCESS;
+  OUString message;
+  event.Result >>= message;
+  outcome.message = rtl::OUStringToOString(message, RTL_TEXTENCODING_UTF8).getStr();
+  return outcome;
 }
 
 }  // namespace office::testing

@@ -21,7 +21,7 @@ struct OfficeOptions {
   std::filesystem::path extension;       // the orvel.oxt to install
   std::filesystem::path startup_folder;  // what the office takes for its Startup folder
   bool headless = true;
-  std::string display;                   // the X display of a desktop office
+  std::string display;                             // the X display of a desktop office
   std::map<std::string, std::string> environment;  // more variables for the office
 };
 
@@ -45,9 +45,13 @@ class OfficeProcess {
   static css::uno::Reference<css::frame::XFrame> FrameOf(
       const css::uno::Reference<css::lang::XComponent>& document);
 
-  // Dispatches the command to the frame as a menu does and waits for the run's end; true
-  // when the command ran.
-  bool Dispatch(const css::uno::Reference<css::frame::XFrame>& frame, const std::string& url);
+  // Dispatches the command to the frame as a menu does and waits for the run's end.
+  struct Outcome {
+    bool dispatched = false;  // the office found the command and it finished
+    bool ran = false;         // the command ran its converter
+    std::string message;      // what the command said when it could not run
+  };
+  Outcome Dispatch(const css::uno::Reference<css::frame::XFrame>& frame, const std::string& url);
 
  private:
   std::filesystem::path folder_;
