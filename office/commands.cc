@@ -26,13 +26,6 @@ namespace {
 
 namespace uno = css::uno;
 
-constexpr CommandInfo kCommands[] = {
-    {Command::kIndian, "vnd.orvel:AmountInWordsIndian", "Amount in Words (Indian)"},
-    {Command::kInternational, "vnd.orvel:AmountInWordsInternational",
-     "Amount in Words (International)"},
-    {Command::kClear, "vnd.orvel:ClearAmountSettings", "Clear Amount Settings"},
-};
-
 // The caption of Orvel's own messages about a command that could not run.
 constexpr std::string_view kFailureCaption = "Orvel";
 
@@ -92,22 +85,6 @@ uno::Reference<css::text::XTextDocument> TextDocumentOf(
 }
 
 }  // namespace
-
-std::span<const CommandInfo> Commands() { return kCommands; }
-
-const CommandInfo& InfoOf(Command command) {
-  for (const CommandInfo& info : kCommands) {
-    if (info.command == command) return info;
-  }
-  return kCommands[0];
-}
-
-const CommandInfo* CommandAt(std::string_view url) {
-  for (const CommandInfo& info : kCommands) {
-    if (info.url == url) return &info;
-  }
-  return nullptr;
-}
 
 std::optional<std::string> RunCommand(Command command,
                                       const uno::Reference<uno::XComponentContext>& context,

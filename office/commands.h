@@ -21,11 +21,29 @@ struct CommandInfo {
 };
 
 // The commands in the order of the menu.
-std::span<const CommandInfo> Commands();
+inline constexpr CommandInfo kCommands[] = {
+    {Command::kIndian, "vnd.orvel:AmountInWordsIndian", "Amount in Words (Indian)"},
+    {Command::kInternational, "vnd.orvel:AmountInWordsInternational",
+     "Amount in Words (International)"},
+    {Command::kClear, "vnd.orvel:ClearAmountSettings", "Clear Amount Settings"},
+};
+inline constexpr std::span<const CommandInfo> Commands() { return kCommands; }
+
 // The command's entry in the table.
-const CommandInfo& InfoOf(Command command);
+inline constexpr const CommandInfo& InfoOf(Command command) {
+  for (const CommandInfo& info : kCommands) {
+    if (info.command == command) return info;
+  }
+  return kCommands[0];
+}
+
 // The command at that address, or null.
-const CommandInfo* CommandAt(std::string_view url);
+inline constexpr const CommandInfo* CommandAt(std::string_view url) {
+  for (const CommandInfo& info : kCommands) {
+    if (info.url == url) return &info;
+  }
+  return nullptr;
+}
 
 // The undo step that one run is: the office's Edit, Undo names it.
 inline constexpr std::string_view kUndoTitle = "Amount in Words";

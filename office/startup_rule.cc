@@ -47,18 +47,6 @@ constexpr std::string_view kMenuBar = "private:resource/menubar/menubar";
 constexpr std::string_view kToolBar = "private:resource/toolbar/orvel";
 constexpr std::string_view kWriter = "com.sun.star.text.TextDocument";
 
-// The shortcuts of the two conversions: Ctrl+Alt+Shift+I (Indian) and +N (international).
-struct Shortcut {
-  Command command;
-  sal_Int16 key;
-};
-constexpr Shortcut kShortcuts[] = {
-    {Command::kIndian, css::awt::Key::I},
-    {Command::kInternational, css::awt::Key::N},
-};
-constexpr sal_Int16 kShortcutModifiers =
-    css::awt::KeyModifier::SHIFT | css::awt::KeyModifier::MOD1 | css::awt::KeyModifier::MOD2;
-
 fs::path PathOf(const OUString& text) {
   if (!text.startsWith("file:")) return fs::path(FromOffice(text));
   OUString path;
@@ -177,25 +165,21 @@ uno::Reference<css::ui::XAcceleratorConfiguration> WriterShortcuts(
       ->getShortCutManager();
 }
 
-// Sets the shortcuts, or takes away any key left on Orvel's commands. Neither is stored:
-// they last for this office session.
+// Sets the shortcuts, or takes them away where they were left on Orvel's commands. Neither
+// is stored: they last for this office session.
 void ApplyShortcuts(const uno::Reference<uno::XComponentContext>& context, bool loaded) {
   const uno::Reference<css::ui::XAcceleratorConfiguration> shortcuts = WriterShortcuts(context);
   for (const Shortcut& shortcut : kShortcuts) {
     const OUString url = ToOffice(InfoOf(shortcut.command).url);
+    const css::awt::KeyEvent key = KeyOf(shortcut);
     if (loaded) {
-      css::awt::KeyEvent key;
-      key.KeyCode = shortcut.key;
-      key.Modifiers = kShortcutModifiers;
       shortcuts->setKeyEvent(key, url);
       continue;
     }
     try {
-      for (const css::awt::KeyEvent& key : shortcuts->getKeyEventsByCommand(url)) {
-        shortcuts->removeKeyEvent(key);
-      }
+      if (shortcuts->getCommandByKeyEvent(key) == url) shortcuts->removeKeyEvent(key);
     } catch (const css::container::NoSuchElementException&) {
-      // No key is on the command.
+      // The key is free.
     }
   }
 }

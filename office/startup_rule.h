@@ -4,13 +4,37 @@
 // not, Orvel offers nothing.
 #pragma once
 
+#include <com/sun/star/awt/Key.hpp>
+#include <com/sun/star/awt/KeyEvent.hpp>
+#include <com/sun/star/awt/KeyModifier.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/uno/Reference.hxx>
 #include <com/sun/star/uno/XComponentContext.hpp>
 #include <filesystem>
 #include <string_view>
 
+#include "office/commands.h"
+
 namespace office {
+
+// The shortcuts of the two conversions in Writer: Ctrl+Alt+Shift+I (Indian) and
+// Ctrl+Alt+Shift+N (international).
+struct Shortcut {
+  Command command;
+  sal_Int16 key;
+};
+inline constexpr Shortcut kShortcuts[] = {
+    {Command::kIndian, css::awt::Key::I},
+    {Command::kInternational, css::awt::Key::N},
+};
+inline constexpr sal_Int16 kShortcutModifiers =
+    css::awt::KeyModifier::SHIFT | css::awt::KeyModifier::MOD1 | css::awt::KeyModifier::MOD2;
+inline css::awt::KeyEvent KeyOf(const Shortcut& shortcut) {
+  css::awt::KeyEvent key;
+  key.KeyCode = shortcut.key;
+  key.Modifiers = kShortcutModifiers;
+  return key;
+}
 
 // The template's file name; it is found in the folder whatever the letter case of its name,
 // as the installer writes it "KEO_WRDI_NEW.DOT".
