@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -77,31 +76,48 @@ Outcome RunProgram(const std::vector<std::string>& args) {
   return outcome;
 }
 
-// The NUL-separated entries of a file of /proc.
-std::vector<std::string> ProcEntries(const fs::path& file, bool& readable) {
-  std::ifstream in(file, std::ios::binary);
-  readable = static_cast<bool>(in);
+// The NUL-separated entries of a file of /proc; `denied` tells whether it could not be read
+// for want of rights (another user's process) rather than because the process is gone.
+std::vector<std::string> ProcEntries(const fs::path& file, bool& denied) {
   std::vector<std::string> entries;
-  std::string entry;
-  while (std::getline(in, entry, '\0')) entries.push_back(entry);
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  denied = fd < 0 && errno == EACCES;
+  if (fd < 0) return entries;
+  std::string content;
+  char buffer[4096];
+  ssize_t got = 0;
+  while ((got = ::read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
+    if (got > 0) content.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  std::size_t start = 0;
+  while (start < content.size()) {
+    const std::size_t end = content.find('\0', start);
+    entries.push_back(content.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
   return entries;
 }
 
-// The value an office process was given for one of its bootstrap variables, on its command
-// line (-env:NAME=...) or in its environment; nullopt when it was given none. Unreadable
-// (another user's office) counts as the value asked for.
-std::optional<std::string> BootstrapValue(const fs::path& process, const std::string& name,
-                                          const std::optional<std::string>& ours) {
-  bool readable = false;
-  for (const std::string& arg : ProcEntries(process / "cmdline", readable)) {
-    if (arg.rfind("-env:" + name + "=", 0) == 0) return arg.substr(name.size() + 6);
+// Whether an office process was given the same value as this command for one of its
+// bootstrap variables, on its command line (-env:NAME=...) or in its environment, or
+// neither was given one. An office whose environment cannot be read (another user's) counts
+// as the same; a process that is going away (no command line) as another.
+bool SameBootstrapValue(const fs::path& process, const std::string& name,
+                        const std::optional<std::string>& ours) {
+  bool denied = false;
+  const auto args = ProcEntries(process / "cmdline", denied);
+  if (args.empty()) return false;
+  for (const std::string& arg : args) {
+    if (arg.rfind("-env:" + name + "=", 0) == 0) return arg.substr(name.size() + 6) == ours;
   }
-  const auto environment = ProcEntries(process / "environ", readable);
-  if (!readable) return ours;
+  const auto environment = ProcEntries(process / "environ", denied);
+  if (denied) return true;
   for (const std::string& variable : environment) {
-    if (variable.rfind(name + "=", 0) == 0) return variable.substr(name.size() + 1);
+    if (variable.rfind(name + "=", 0) == 0) return variable.substr(name.size() + 1) == ours;
   }
-  return std::nullopt;
+  return !ours.has_value();
 }
 
 // An office of this installation that uses the extension folder the command would change
@@ -125,7 +141,7 @@ long RunningOffice(const fs::path& program_folder, bool shared) {
     std::error_code link_error;
     const fs::path exe = fs::read_symlink(entry.path() / "exe", link_error);
     if (!link_error && exe.parent_path() != program_folder) continue;
-    if (BootstrapValue(entry.path(), variable, ours) == ours) return std::stol(name);
+    if (SameBootstrapValue(entry.path(), variable, ours)) return std::stol(name);
   }
   return 0;
 }
