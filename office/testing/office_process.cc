@@ -142,6 +142,12 @@ OfficeProcess::OfficeProcess(OfficeOptions options) {
           resolver->resolve(Office("uno:pipe,name=" + pipe + ";urp;StarOffice.ComponentContext")),
           uno::UNO_QUERY_THROW);
     } catch (const css::connection::NoConnectException&) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        throw std::runtime_error("the office ended before it answered on its pipe (status " +
+                                 std::to_string(status) + ")");
+      }
       if (std::chrono::steady_clock::now() > deadline) {
         throw std::runtime_error("the office did not answer on its pipe");
       }
