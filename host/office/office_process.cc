@@ -1,12 +1,14 @@
 // Starting, reaching and ending an office over a named pipe.
 #include "host/office/office_process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
@@ -140,6 +142,46 @@ class Connected : public OfficeConnection {
   std::string version_;
 };
 
+// The process groups of the offices this process started and has not ended yet. Should
+// the process be interrupted (Ctrl-C, a terminal hung up, a kill), they are ended with it
+// rather than left running headless with nobody to quit them.
+std::atomic<pid_t> started_groups[8];
+
+extern "C" void EndStartedOffices(int signal_number) {
+  for (auto& group : started_groups) {
+    if (const pid_t g = group.load(); g > 0) ::kill(-g, SIGKILL);
+  }
+  ::signal(signal_number, SIG_DFL);
+  ::raise(signal_number);
+}
+
+void Track(pid_t group) {
+  static std::once_flag installed;
+  std::call_once(installed, [] {
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+      struct sigaction current {};
+      // A program's own handler stays; only the default disposition is taken over.
+      if (::sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        struct sigaction ending {};
+        ending.sa_handler = EndStartedOffices;
+        ::sigemptyset(&ending.sa_mask);
+        ::sigaction(signal_number, &ending, nullptr);
+      }
+    }
+  });
+  for (auto& slot : started_groups) {
+    pid_t empty = 0;
+    if (slot.compare_exchange_strong(empty, group)) return;
+  }
+}
+
+void Untrack(pid_t group) {
+  for (auto& slot : started_groups) {
+    pid_t expected = group;
+    slot.compare_exchange_strong(expected, 0);
+  }
+}
+
 class Started final : public Connected {
  public:
   Started(uno::Reference<uno::XComponentContext> context, std::string version, pid_t group,
@@ -167,6 +209,7 @@ class Started final : public Connected {
     }
     ::kill(-group, SIGKILL);
     ::waitpid(group, &status, WNOHANG);
+    Untrack(group);
     std::error_code ec;
     fs::remove_all(profile, ec);
   }
@@ -221,7 +264,14 @@ std::unique_ptr<OfficeConnection> StartOffice(int timeout_seconds) {
   ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
   ::posix_spawnattr_setpgroup(&attributes, 0);
   pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+  // The office's own chatter (about Java, fonts) stays out of the command's output.
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const int spawned = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
   ::posix_spawnattr_destroy(&attributes);
   if (spawned != 0) {
     std::error_code ec;
@@ -229,6 +279,7 @@ std::unique_ptr<OfficeConnection> StartOffice(int timeout_seconds) {
     throw Unavailable(args[0] + " does not start: " +
                       std::error_code(spawned, std::generic_category()).message());
   }
+  Track(pid);
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
   try {
