@@ -132,26 +132,30 @@ OfficeProcess::OfficeProcess(OfficeOptions options) {
   }
   args.push_back("--accept=pipe,name=" + pipe + ";urp;");
   args.insert(args.end(), places.begin(), places.end());
-  pid_ = Start(args, environment);
-
+  // An office now and then hands its start over and ends at once (status 0) when many start
+  // together on one machine; such a start is tried again, twice at most.
   const auto resolver = css::bridge::UnoUrlResolver::create(LocalContext());
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-  while (!context_.is()) {
-    try {
-      context_.set(
-          resolver->resolve(Office("uno:pipe,name=" + pipe + ";urp;StarOffice.ComponentContext")),
-          uno::UNO_QUERY_THROW);
-    } catch (const css::connection::NoConnectException&) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        throw std::runtime_error("the office ended before it answered on its pipe (status " +
-                                 std::to_string(status) + ")");
+  for (int attempt = 1; !context_.is(); ++attempt) {
+    pid_ = Start(args, environment);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!context_.is()) {
+      try {
+        context_.set(
+            resolver->resolve(Office("uno:pipe,name=" + pipe + ";urp;StarOffice.ComponentContext")),
+            uno::UNO_QUERY_THROW);
+      } catch (const css::connection::NoConnectException&) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+          pid_ = -1;
+          if (attempt < 3) break;
+          throw std::runtime_error("the office ended before it answered on its pipe (status " +
+                                   std::to_string(status) + ")");
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+          throw std::runtime_error("the office did not answer on its pipe");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
-      if (std::chrono::steady_clock::now() > deadline) {
-        throw std::runtime_error("the office did not answer on its pipe");
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
   }
 }
@@ -159,19 +163,18 @@ OfficeProcess::OfficeProcess(OfficeOptions options) {
 OfficeProcess::~OfficeProcess() {
   context_.clear();
   if (pid_ > 0) {
+    // The office's group is ended while its first process is not yet reaped, so that the
+    // group's number cannot have passed to another program's processes.
     kill(-pid_, SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    int status = 0;
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(-pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-        break;
-      }
+    siginfo_t info{};
+    while (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0 && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    // Helpers of the office may still be in its group.
     kill(-pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
   }
   std::error_code ignored;
   fs::remove_all(folder_, ignored);
