@@ -71,7 +71,7 @@ int Wait(pid_t pid) {
 // The environment of the office: the test's, with the test's variables set over it. A
 // sanitizer build's component needs the sanitizer runtime loaded first into the office,
 // which is no sanitizer build; the office's own leaks are not the test's.
-std::vector<std::string> OfficeEnvironment(const OfficeOptions& options) {
+std::vector<std::string> OfficeEnvironment(const OfficeOptions& options, bool loads_component) {
   std::map<std::string, std::string> variables;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry(*e);
@@ -79,8 +79,12 @@ std::vector<std::string> OfficeEnvironment(const OfficeOptions& options) {
     if (equals != std::string::npos) variables[entry.substr(0, equals)] = entry.substr(equals + 1);
   }
 #ifdef ORVEL_SANITIZER_RUNTIME
-  variables["LD_PRELOAD"] = ORVEL_SANITIZER_RUNTIME;
-  variables["ASAN_OPTIONS"] = "detect_leaks=0:abort_on_error=1:detect_odr_violation=0";
+  if (loads_component) {
+    variables["LD_PRELOAD"] = ORVEL_SANITIZER_RUNTIME;
+    variables["ASAN_OPTIONS"] = "detect_leaks=0:abort_on_error=1:detect_odr_violation=0";
+  }
+#else
+  (void)loads_component;
 #endif
   if (!options.display.empty()) variables["DISPLAY"] = options.display;
   for (const auto& [name, value] : options.environment) variables[name] = value;
@@ -112,13 +116,13 @@ OfficeProcess::OfficeProcess(OfficeOptions options) {
       "-env:UNO_SHARED_PACKAGES_CACHE=" + UrlOf(folder_ / "shared"),
       "-env:OrvelStartupFolder=" + UrlOf(options.startup_folder),
   };
-  const std::vector<std::string> environment = OfficeEnvironment(options);
+  const std::vector<std::string> environment = OfficeEnvironment(options, true);
 
   std::vector<std::string> add = {(OfficeProgramFolder() / "unopkg").string(), "add", "--shared",
                                   "--suppress-license"};
   add.insert(add.end(), places.begin(), places.end());
   add.push_back(options.extension.string());
-  if (Wait(Start(add, environment)) != 0) {
+  if (Wait(Start(add, OfficeEnvironment(options, false))) != 0) {
     throw std::runtime_error("unopkg could not add " + options.extension.string());
   }
 
