@@ -13,10 +13,10 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "bench/bench_options.h"
 #include "converter/gate.h"
+#include "host/application_cache.h"
 #include "host/docx/docx_document.h"
 #include "host/docx/docx_fixture.h"
 #include "host/memory/memory_document.h"
@@ -64,22 +64,16 @@ fs::path LargeDocument(std::int64_t bytes) {
   return path;
 }
 
-// CL_IND_WORDS over the document's bookmark AMT. The converter keeps the application it
-// first meets on its thread, so each run has a thread of its own.
+// CL_IND_WORDS over the document's bookmark AMT, with `app` as the application its cache
+// gives it.
 void Convert(const std::shared_ptr<host::Application>& app) {
-  // The process's application is given back after the run: an office's objects must not
-  // outlive the office's runtime in a static.
-  std::thread worker([&] {
-    const auto previous = host::SetApplication(app);
-    const auto document = app->ActiveDocument();
-    document->Bookmarks()->Item("AMT")->Select();
-    const auto converter = words_indian::NewIndWords();
-    converter->putref_REGFUNS(converter::NewFixedGate(0));
-    converter->putref_this_wkbook(document);
-    converter->vek();
-    host::SetApplication(previous);
-  });
-  worker.join();
+  const auto document = app->ActiveDocument();
+  document->Bookmarks()->Item("AMT")->Select();
+  const auto converter = words_indian::NewIndWords(
+      host::NewApplicationCache(host::Keeping::kPerThread, [app] { return app; }));
+  converter->putref_REGFUNS(converter::NewFixedGate(0));
+  converter->putref_this_wkbook(document);
+  converter->vek();
 }
 
 struct Steps {

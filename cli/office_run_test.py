@@ -279,7 +279,7 @@ class OfficeRunTest(unittest.TestCase):
         self.run_ok("run", str(source), "--select-bookmark", "AMT", "--out",
                     str(self.folder / "as.docx"))
         self.assertEqual(docs_reader.read(self.folder / "as.docx").bookmarks["AMT_1"], expected)
-        for extension in (".doc", ".rtf"):
+        for extension in (".doc", ".dot", ".rtf", ".fodt", ".ott"):
             with self.subTest(extension):
                 target = self.folder / f"as{extension}"
                 outcome = self.run_ok("run", str(source), "--select-bookmark", "AMT", "--out",
@@ -291,8 +291,9 @@ class OfficeRunTest(unittest.TestCase):
                 self.run_ok("run", str(target), "--select-bookmark", "AMTX", "--out", str(back))
                 content = docs_reader.read(back)
                 self.assertEqual(content.bookmarks["AMT_1"], expected)
-                if extension == ".doc":
-                    self.assertIn("a .doc file keeps no document variables", outcome.stderr)
+                if extension in (".doc", ".dot"):
+                    self.assertIn(f"a {extension} file keeps no document variables",
+                                  outcome.stderr)
                 else:
                     self.assertEqual(content.variables,
                                      {"UNIT1": "Rs", "UNIT2": "Paise", "KCASE": "PROPER"})

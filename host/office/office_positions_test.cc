@@ -1,7 +1,7 @@
 // The office host counts positions as the .docx host does: the same .docx files opened in
 // a live office and by the file host give the same main text, the same bookmark positions
-// and the same text for every stretch asked for, tables, split runs and nested cells
-// included; and an edit made through the office host lands where the file host puts it.
+// and the same text for every stretch asked for, tables, split runs, nested cells and
+// characters outside the Basic Multilingual Plane included; and an edit made through the office host lands where the file host puts it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,7 +58,7 @@ std::vector<Fixture> Fixtures(const fs::path& folder) {
              Para(Run("before")) +
                  Table({{Para(Run("a1")) + Para(Run("a1 second")), Para(Run("b1"))},
                         {Para(Run("a2")), Para(Mark(1, "IN_CELL") + Run("b2 ₹ 500") + End(1))}}) +
-                 Para(Run("after ") + Mark(2, "AFTER") + Run("1234.50") + End(2)))},
+                 Para(Run("after 💰 ") + Mark(2, "AFTER") + Run("1234.50 💰x") + End(2)))},
       {"a table inside a cell",
        write("nested.docx",
              Table({{Para(Run("outer")) + Table({{Para(Run("x")), Para(Run("y"))}}) + Para(""),
@@ -66,7 +66,7 @@ std::vector<Fixture> Fixtures(const fs::path& folder) {
                  Para(Run("end")))},
       {"a bookmark across a paragraph end, runs split in a word",
        write("split.docx", Para(Run("Pay ") + Mark(1, "SPAN") + Run("!@") + Run("# to")) +
-                               Para(Run("the bearer") + End(1) + Run(" now")))},
+                               Para(Run("the 💰 bearer") + End(1) + Run(" now 💰")))},
   };
 }
 

@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
@@ -46,7 +45,7 @@ constexpr const char* kInstall =
     "libreoffice-writer) or name its soffice in ORVEL_SOFFICE";
 
 vb::Error Unavailable(const std::string& cause) {
-  return vb::Error(429, "LibreOffice cannot be used: " + cause);
+  return vb::cannot_create_object("LibreOffice cannot be used: " + cause);
 }
 
 bool IsProgram(const fs::path& path) {
@@ -142,52 +141,48 @@ class Connected : public OfficeConnection {
   std::string version_;
 };
 
-// The process groups of the offices this process started and has not ended yet. Should
-// the process be interrupted (Ctrl-C, a terminal hung up, a kill), they are ended with it
-// rather than left running headless with nobody to quit them.
-std::atomic<pid_t> started_groups[8];
+// An office started by this process, and the watchdog that ends it should this process
+// end without doing so (interrupted, killed, crashed): a child that waits for the end of a
+// pipe only this process writes to, then ends the office's process group and removes the
+// throw-away profile.
+struct Watched {
+  pid_t group = 0;     // the office's process group (its first process)
+  pid_t watchdog = 0;  // 0 when none could be made
+  int pipe = -1;       // this process's end
+};
 
-extern "C" void EndStartedOffices(int signal_number) {
-  for (auto& group : started_groups) {
-    if (const pid_t g = group.load(); g > 0) ::kill(-g, SIGKILL);
-  }
-  ::signal(signal_number, SIG_DFL);
-  ::raise(signal_number);
-}
-
-void Track(pid_t group) {
-  static std::once_flag installed;
-  std::call_once(installed, [] {
-    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
-      struct sigaction current {};
-      // A program's own handler stays; only the default disposition is taken over.
-      if (::sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
-        struct sigaction ending {};
-        ending.sa_handler = EndStartedOffices;
-        ::sigemptyset(&ending.sa_mask);
-        ::sigaction(signal_number, &ending, nullptr);
-      }
+Watched Watch(pid_t group, const fs::path& profile) {
+  Watched watched{group, 0, -1};
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return watched;
+  const std::string folder = profile.string();  // made before the fork: the child only reads
+  const pid_t watchdog = ::fork();
+  if (watchdog == 0) {
+    // Only calls that are safe in the child of a process with threads.
+    ::close(ends[1]);
+    char byte;
+    while (::read(ends[0], &byte, 1) < 0 && errno == EINTR) {
     }
-  });
-  for (auto& slot : started_groups) {
-    pid_t empty = 0;
-    if (slot.compare_exchange_strong(empty, group)) return;
+    ::kill(-group, SIGKILL);
+    ::execl("/bin/rm", "rm", "-rf", "--", folder.c_str(), static_cast<char*>(nullptr));
+    ::_exit(0);
   }
-}
-
-void Untrack(pid_t group) {
-  for (auto& slot : started_groups) {
-    pid_t expected = group;
-    slot.compare_exchange_strong(expected, 0);
+  ::close(ends[0]);
+  if (watchdog < 0) {
+    ::close(ends[1]);
+    return watched;
   }
+  watched.watchdog = watchdog;
+  watched.pipe = ends[1];
+  return watched;
 }
 
 class Started final : public Connected {
  public:
-  Started(uno::Reference<uno::XComponentContext> context, std::string version, pid_t group,
+  Started(uno::Reference<uno::XComponentContext> context, std::string version, Watched office,
           fs::path profile)
       : Connected(std::move(context), std::move(version)),
-        group_(group),
+        office_(office),
         profile_(std::move(profile)) {}
 
   ~Started() override {
@@ -197,25 +192,29 @@ class Started final : public Connected {
       // The office went away while told to quit: its group is ended below all the same.
     }
     context_.clear();
-    End(group_, profile_);
+    End(office_, profile_);
   }
 
-  // Ends the office's whole process group and removes its profile.
-  static void End(pid_t group, const fs::path& profile) {
+  // Ends the office's whole process group, removes its profile, and lets its watchdog go.
+  static void End(const Watched& office, const fs::path& profile) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     int status = 0;
-    while (::waitpid(group, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline) {
+    while (::waitpid(office.group, &status, WNOHANG) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    ::kill(-group, SIGKILL);
-    ::waitpid(group, &status, WNOHANG);
-    Untrack(group);
+    ::kill(-office.group, SIGKILL);
+    ::waitpid(office.group, &status, WNOHANG);
     std::error_code ec;
     fs::remove_all(profile, ec);
+    if (office.watchdog > 0) {
+      ::close(office.pipe);
+      ::waitpid(office.watchdog, &status, 0);
+    }
   }
 
  private:
-  pid_t group_;
+  Watched office_;
   fs::path profile_;
 };
 
@@ -279,7 +278,7 @@ std::unique_ptr<OfficeConnection> StartOffice(int timeout_seconds) {
     throw Unavailable(args[0] + " does not start: " +
                       std::error_code(spawned, std::generic_category()).message());
   }
-  Track(pid);
+  const Watched office = Watch(pid, profile);
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
   try {
@@ -287,7 +286,7 @@ std::unique_ptr<OfficeConnection> StartOffice(int timeout_seconds) {
       if (auto context = Resolve(program, pipe); context.is()) {
         std::string version = VersionOf(context);
         CheckVersion(version);
-        return std::make_unique<Started>(context, std::move(version), pid, profile);
+        return std::make_unique<Started>(context, std::move(version), office, profile);
       }
       int status = 0;
       if (::waitpid(pid, &status, WNOHANG) == pid) {
@@ -303,10 +302,10 @@ std::unique_ptr<OfficeConnection> StartOffice(int timeout_seconds) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   } catch (const vb::Error&) {
-    Started::End(pid, profile);
+    Started::End(office, profile);
     throw;
   } catch (const uno::Exception& error) {
-    Started::End(pid, profile);
+    Started::End(office, profile);
     throw Unavailable(args[0] + " cannot be reached: " + FromOffice(error.Message));
   }
 }

@@ -1,5 +1,5 @@
-// The main text of a Writer document, read paragraph by paragraph, and the way between
-// positions and places.
+// The main text of a Writer document, read in one call or paragraph by paragraph, and the
+// way between positions and places.
 #include "host/office/text_index.h"
 
 #include <algorithm>
@@ -37,19 +37,15 @@ std::u32string CodePointsOf(const rtl::OUString& text) {
   return points;
 }
 
-// The UTF-16 units of `points`: the office moves its cursors by those.
-std::int64_t UnitsOf(std::u32string_view points) {
-  std::int64_t units = 0;
-  for (const char32_t point : points) units += point > 0xFFFF ? 2 : 1;
-  return units;
-}
-
-void GoRight(const uno::Reference<text::XTextCursor>& cursor, std::int64_t units, bool expand) {
-  constexpr std::int64_t kStep = std::numeric_limits<sal_Int16>::max();
-  while (units > 0) {
-    const std::int64_t step = std::min(units, kStep);
+// Moves the cursor `steps` characters on. The office's cursor steps over a character
+// outside the Basic Multilingual Plane (two UTF-16 units) at once, as the host counts it,
+// and over a paragraph end as one.
+void GoRight(const uno::Reference<text::XTextCursor>& cursor, std::int32_t steps, bool expand) {
+  constexpr std::int32_t kStep = std::numeric_limits<sal_Int16>::max();
+  while (steps > 0) {
+    const std::int32_t step = std::min(steps, kStep);
     cursor->goRight(static_cast<sal_Int16>(step), expand);
-    units -= step;
+    steps -= step;
   }
 }
 
@@ -183,9 +179,7 @@ uno::Reference<text::XTextRange> TextIndex::PlaceOf(std::int32_t position,
     *text = 0;
     const auto cursor = texts_[0].text->createTextCursor();
     cursor->gotoStart(false);
-    GoRight(cursor,
-            UnitsOf(std::u32string_view(text_).substr(0, static_cast<std::size_t>(position))),
-            false);
+    GoRight(cursor, position, false);
     return uno::Reference<text::XTextRange>(cursor, uno::UNO_QUERY_THROW);
   }
   std::size_t at = ParagraphAt(position);
@@ -198,11 +192,7 @@ uno::Reference<text::XTextRange> TextIndex::PlaceOf(std::int32_t position,
   *text = paragraph.text;
   const auto cursor =
       texts_[paragraph.text].text->createTextCursorByRange(paragraph.range->getStart());
-  GoRight(cursor,
-          UnitsOf(std::u32string_view(text_).substr(
-              static_cast<std::size_t>(paragraph.start),
-              static_cast<std::size_t>(position - paragraph.start))),
-          false);
+  GoRight(cursor, position - paragraph.start, false);
   return uno::Reference<text::XTextRange>(cursor, uno::UNO_QUERY_THROW);
 }
 

@@ -13,8 +13,9 @@
 // compares ranges of one text only.
 //
 // Not modelled: a field counts by the characters of its shown result when read, while the
-// office moves over it as one place; text frames, headers and footers are other texts and
-// hold no positions. Every operation may raise office_failed().
+// office moves over it as one place; the rows of a table with split cells are told apart
+// by the cells' names alone; text frames, headers and footers are other texts and hold no
+// positions. Every operation may raise office_failed().
 #pragma once
 
 #include <com/sun/star/text/XText.hpp>
