@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,69 @@ TEST_F(ComponentTest, Regsvr32ReadsABackslashAsTheFolderSeparator) {
   auto found = FindRegisteredClass(*platform::DefaultRegistryApi(), "Proj_PROBE2.PROBE2");
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(found->library_path, fs::canonical(path).string());
+}
+
+// Linux lets a folder's name hold "\\": only the separator before the file's name is read
+// as the registrar's.
+TEST_F(ComponentTest, Regsvr32KeepsBackslashesInFolderNames) {
+  const fs::path folder = dir_ / "my\\components";
+  fs::create_directories(folder);
+  fs::copy_file(kProbe2, folder / "PROBE2.dll");
+  EXPECT_EQ(Regsvr32({"/s", folder.string() + "\\PROBE2.dll"}), kRegsvrOk);
+  auto found = FindRegisteredClass(*platform::DefaultRegistryApi(), "Proj_PROBE2.PROBE2");
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->library_path, fs::canonical(folder / "PROBE2.dll").string());
+}
+
+// A failed registration is shown with its code and, where the library keeps it, why.
+TEST_F(ComponentTest, Regsvr32ShowsWhyARegistrationFailed) {
+  // A store that cannot be made: its folder would be below a file.
+  std::ofstream(dir_ / "file") << "";
+  setenv("ORVEL_REGISTRY", (dir_ / "file" / "registry.reg").c_str(), 1);
+  struct Case {
+    std::string library;
+    std::string said;
+  };
+  const Case cases[] = {
+      {ORVEL_FAILING, "DllRegisterServer in \"" + std::string(ORVEL_FAILING) +
+                          "\" failed with code 0x80040201: registry store "
+                          "/var/lib/orvel/registry.reg: cannot create the new store: "
+                          "Permission denied."},
+      {kProbe3, "DllRegisterServer in \"" + kProbe3 + "\" failed with code 0x80040201"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.library);
+    EXPECT_EQ(Regsvr32({c.library}), kRegsvrCallFailed);
+    ASSERT_FALSE(box_->prompts().empty());
+    EXPECT_EQ(box_->prompts().back().rfind(c.said, 0), 0u) << box_->prompts().back();
+  }
+}
+
+// A DISPLAY that names no reachable X server: the tool still registers and tells the
+// outcome on standard error, as without a display.
+TEST_F(ComponentTest, Regsvr32WithAnUnreachableDisplayWritesToStandardError) {
+  const std::string said = (dir_ / "stderr").string();
+  const pid_t pid = fork();
+  ASSERT_NE(pid, -1);
+  if (pid == 0) {
+    setenv("DISPLAY", ":4711", 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("QT_QPA_PLATFORM");
+    std::freopen(said.c_str(), "w", stderr);
+    execl(kRegsvr32.c_str(), kRegsvr32.c_str(), kProbe1.c_str(), nullptr);
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), kRegsvrOk);
+  std::ifstream in(said);
+  std::stringstream read;
+  read << in.rdbuf();
+  const std::string text = read.str();
+  EXPECT_NE(text.find("DllRegisterServer in \"" + kProbe1 + "\" succeeded."), std::string::npos)
+      << text;
+  EXPECT_TRUE(FindRegisteredClass(*platform::DefaultRegistryApi(), "Proj_PROBE1.PROBE1"));
 }
 
 TEST_F(ComponentTest, Regsvr32FailsClearlyForAMissingFileOrALibraryThatIsNoComponent) {

@@ -4,7 +4,6 @@
 
 #include <dlfcn.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -46,15 +45,17 @@ std::optional<Options> parse(const std::vector<std::string>& args) {
   return options;
 }
 
-// The library's path on this system: as written when it exists, else with "\" read as the
-// folder separator; made absolute, so that the library registers the path it was loaded
-// from.
+// The library's path on this system: as written when it exists, else with the last "\"
+// read as the separator that the registrar put between the folder and the file's name
+// (every other "\" belongs to a folder's name, as Linux allows); made absolute, so that
+// the library registers the path it was loaded from.
 std::string resolve(const std::string& file) {
   std::filesystem::path path(file);
-  if (!std::filesystem::exists(path) && file.find('\\') != std::string::npos) {
-    std::string slashed = file;
-    std::replace(slashed.begin(), slashed.end(), '\\', '/');
-    path = slashed;
+  if (const auto last = file.rfind('\\');
+      !std::filesystem::exists(path) && last != std::string::npos) {
+    std::string turned = file;
+    turned[last] = '/';
+    path = turned;
   }
   std::error_code ec;
   auto absolute = std::filesystem::absolute(path, ec);
@@ -65,6 +66,16 @@ std::string hex(std::int32_t code) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(code));
   return text;
+}
+
+// The description of the failure that a library keeps for its last failed call
+// (kDescriptionEntry), after a colon; nothing when it keeps none.
+std::string why_failed(void* handle) {
+  using Description = const char* (*)();
+  const auto describe = reinterpret_cast<Description>(dlsym(handle, kDescriptionEntry));
+  const char* description = describe != nullptr ? describe() : nullptr;
+  if (description == nullptr || *description == '\0') return "";
+  return std::string(": ") + description;
 }
 
 }  // namespace
@@ -99,12 +110,13 @@ int Regsvr32(const std::vector<std::string>& args) {
     return kRegsvrNoEntryPoint;
   }
   const std::int32_t result = call();
-  dlclose(handle);
   if (result != 0) {
     tell(std::string(entry) + " in \"" + options->file + "\" failed with code " + hex(result) +
-         ".");
+         why_failed(handle) + ".");
+    dlclose(handle);
     return kRegsvrCallFailed;
   }
+  dlclose(handle);
   tell(std::string(entry) + " in \"" + options->file + "\" succeeded.");
   return kRegsvrOk;
 }

@@ -1,5 +1,5 @@
 // What every implementation of the platform's files shares: the interfaces' destructors,
-// the file errors and the turn of "\" into the machine's separator.
+// the file errors and the turn of the separators a program added into the machine's.
 #include "platform/file_system.h"
 
 #include <algorithm>
@@ -15,10 +15,10 @@ vb::Error permission_denied() { return vb::Error(70, "Permission denied"); }
 vb::Error path_file_access_error() { return vb::Error(75, "Path/File access error"); }
 vb::Error path_not_found() { return vb::Error(76, "Path not found"); }
 
-std::string NativePath(std::string_view path) {
-  std::string native(path);
-  std::replace(native.begin(), native.end(), '\\', '/');
-  return native;
+std::string NativePath(std::string_view folder, std::string_view added) {
+  std::string tail(added);
+  std::replace(tail.begin(), tail.end(), '\\', '/');
+  return std::string(folder) + tail;
 }
 
 }  // namespace platform

@@ -96,7 +96,9 @@ TEST_F(FrmRegTest, ControlsStandWhereTheWindowWasDesigned) {
     EXPECT_EQ("«" + text.toStdString() + "»", "«" + std::string(c.text) + "»");
   }
   EXPECT_EQ(window_->windowTitle().toStdString(), "REGISTER /  UN-REGISTER   ORVEL  DLL");
-  EXPECT_EQ(window_->frameGeometry().size(), QSize(ui::Px(5745), ui::Px(3780)));
+  // The designed size is the inside's, so that Command1 stands whole (see
+  // ui::SetInsideSizeTwips).
+  EXPECT_EQ(window_->size(), QSize(ui::Px(5745), ui::Px(3780)));
   // The frame's title in its own small bold font; its option buttons in the window's font.
   const QFont title = Control<QGroupBox>("Frame2")->font();
   EXPECT_EQ(title.family().toStdString(), "Small Fonts");

@@ -23,7 +23,7 @@ namespace setup {
 namespace {
 
 const std::string kOffice = "/opt/office/program";
-const std::string kTarget = kOffice + "\\Startup\\KEO_WRDI_NEW.DOT";
+const std::string kTarget = kOffice + "/Startup/KEO_WRDI_NEW.DOT";
 const std::string kProgramFolder = "/opt/orvel";
 
 class Form1Test : public ::testing::Test {
