@@ -130,6 +130,22 @@ TEST_F(FrmRegTest, OptionClicksChangeTheCaptionAndCancelDoesNothing) {
   EXPECT_TRUE(box_->records().empty());
 }
 
+TEST_F(FrmRegTest, ReturnPressesTheFocusedButton) {
+  // Return on CANCEL does what a click does: nothing.
+  auto* cancel = Control<QPushButton>("CMD_canc");
+  cancel->setFocus();
+  QTest::keyClick(cancel, Qt::Key_Return);
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_TRUE(box_->prompts().empty());
+  // Return on Command1 runs the registrations.
+  auto* command1 = Control<QPushButton>("Command1");
+  command1->setFocus();
+  QTest::keyClick(command1, Qt::Key_Return);
+  EXPECT_EQ(box_->prompts().size(), 1u);
+  EXPECT_EQ(starter_.started().size(), 3u);
+  EXPECT_FALSE(window_->isVisible());
+}
+
 TEST_F(FrmRegTest, Command1RunsTheChosenCommandsAndClosesTheWindow) {
   const struct {
     const char* option;
