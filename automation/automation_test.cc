@@ -213,6 +213,68 @@ TEST_F(ComponentTest, Regsvr32WithAnUnreachableDisplayWritesToStandardError) {
   EXPECT_TRUE(FindRegisteredClass(*platform::DefaultRegistryApi(), "Proj_PROBE1.PROBE1"));
 }
 
+// Without ORVEL_REGISTRY the store is the machine's part under the user's: whoever may
+// write the machine's part registers there for every user of the machine; a user who may
+// not registers in their own part, and sees both.
+TEST(MachinePartTest, RegistrationGoesWhereTheToolMayWrite) {
+  std::string pattern = (fs::temp_directory_path() / "orvel-machine-XXXXXX").string();
+  const fs::path root = ::mkdtemp(pattern.data());
+  fs::permissions(root, fs::perms::all & ~fs::perms::others_write & ~fs::perms::group_write);
+  const fs::path machine_folder = root / "var" / "lib" / "orvel";
+  fs::create_directories(machine_folder);
+  const fs::path machine = machine_folder / "registry.reg";
+  const fs::path user_config = root / "user-config";
+  fs::create_directories(user_config);
+  const bool as_root = ::geteuid() == 0;
+  constexpr uid_t kNobody = 65534;
+  if (as_root) {
+    // The other user owns their own configuration folder and nothing else.
+    ASSERT_EQ(::chown(user_config.c_str(), kNobody, kNobody), 0);
+  }
+  const auto regsvr32 = [&](const std::string& library, bool other_user) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      unsetenv("ORVEL_REGISTRY");
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+      setenv("ORVEL_MACHINE_REGISTRY", machine.c_str(), 1);
+      setenv("XDG_CONFIG_HOME", (other_user ? user_config : root / "admin-config").c_str(), 1);
+      if (other_user && as_root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) _exit(126);
+      execl(kRegsvr32.c_str(), kRegsvr32.c_str(), "/s", library.c_str(), nullptr);
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  const auto has = [](const fs::path& file, const char* prog_id) {
+    auto api = platform::NewStoreRegistryApi(platform::OpenFileRegistryStore(file.string()));
+    return FindRegisteredClass(*api, prog_id).has_value();
+  };
+
+  // Stage 1: the tool may write the machine's part: the class is registered there.
+  EXPECT_EQ(regsvr32(kProbe1, false), kRegsvrOk);
+  EXPECT_TRUE(has(machine, "Proj_PROBE1.PROBE1"));
+
+  // Stage 2: a user who may not write it (another user, or the folder made read-only for
+  // a test that does not run as root) registers in their own part.
+  if (!as_root) fs::permissions(machine_folder, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_EQ(regsvr32(kProbe2, true), kRegsvrOk);
+  const fs::path user = user_config / "orvel" / "registry.reg";
+  EXPECT_TRUE(has(user, "Proj_PROBE2.PROBE2"));
+  EXPECT_FALSE(has(machine, "Proj_PROBE2.PROBE2"));
+  EXPECT_FALSE(has(user, "Proj_PROBE1.PROBE1"));
+  // That user sees both.
+  auto both = platform::NewStoreRegistryApi(platform::NewMergedRegistryStore(
+      platform::OpenFileRegistryStore(machine.string()),
+      platform::OpenFileRegistryStore(user.string()), [] { return false; }));
+  EXPECT_TRUE(FindRegisteredClass(*both, "Proj_PROBE1.PROBE1").has_value());
+  EXPECT_TRUE(FindRegisteredClass(*both, "Proj_PROBE2.PROBE2").has_value());
+
+  fs::permissions(machine_folder, fs::perms::owner_all);
+  fs::remove_all(root);
+}
+
 TEST_F(ComponentTest, Regsvr32FailsClearlyForAMissingFileOrALibraryThatIsNoComponent) {
   struct Case {
     std::vector<std::string> args;

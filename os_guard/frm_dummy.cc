@@ -17,7 +17,7 @@ FRM_DUMMY& FormSlot::Form() {
 
 FormSlot& ComponentFormSlot() {
   thread_local FormSlot slot(
-      [] { return platform::NewStoreSystemInfo(platform::DefaultRegistryStore()); });
+      [] { return platform::NewStoreSystemInfo(platform::ProfileRegistryStore()); });
   return slot;
 }
 
