@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "cli/clear_command.h"
+#include "cli/office_command.h"
 #include "cli/profile_command.h"
 #include "cli/run_command.h"
 #include "cli/words_command.h"
@@ -24,6 +25,7 @@ constexpr AddCommand kCommands[] = {
     AddRunCommand,
     AddClearCommand,
     AddProfile,
+    AddOfficeCommand,
 };
 
 }  // namespace

@@ -17,15 +17,18 @@ enum class Command { kIndian, kInternational, kClear };
 struct CommandInfo {
   Command command;
   std::string_view url;    // the command's address, "vnd.orvel:..."
-  std::string_view label;  // its name in the menu and on the toolbar
+  std::string_view label;  // its name on the toolbar
+  std::string_view menu;   // its name in the menu, "~" before the key that chooses it
 };
 
 // The commands in the order of the menu.
 inline constexpr CommandInfo kCommands[] = {
-    {Command::kIndian, "vnd.orvel:AmountInWordsIndian", "Amount in Words (Indian)"},
+    {Command::kIndian, "vnd.orvel:AmountInWordsIndian", "Amount in Words (Indian)",
+     "Amount in Words (~Indian)"},
     {Command::kInternational, "vnd.orvel:AmountInWordsInternational",
-     "Amount in Words (International)"},
-    {Command::kClear, "vnd.orvel:ClearAmountSettings", "Clear Amount Settings"},
+     "Amount in Words (International)", "Amount in Words (Interna~tional)"},
+    {Command::kClear, "vnd.orvel:ClearAmountSettings", "Clear Amount Settings",
+     "~Clear Amount Settings"},
 };
 inline constexpr std::span<const CommandInfo> Commands() { return kCommands; }
 

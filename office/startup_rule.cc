@@ -42,7 +42,8 @@ namespace fs = std::filesystem;
 using css::beans::PropertyValue;
 
 constexpr std::string_view kMenuUrl = "vnd.orvel:Menu";
-constexpr std::string_view kMenuLabel = "~Orvel";
+// Alt+L opens it: the other letters of its name choose the office's own menus.
+constexpr std::string_view kMenuLabel = "Orve~l";
 constexpr std::string_view kMenuBar = "private:resource/menubar/menubar";
 constexpr std::string_view kToolBar = "private:resource/toolbar/orvel";
 constexpr std::string_view kWriter = "com.sun.star.text.TextDocument";
@@ -110,7 +111,7 @@ void FillCommands(const uno::Reference<css::container::XIndexContainer>& items, 
   for (const CommandInfo& info : Commands()) {
     std::vector<PropertyValue> item = {
         Property("CommandURL", Text(info.url)),
-        Property("Label", Text(info.label)),
+        Property("Label", Text(toolbar ? info.label : info.menu)),
         Property("Type", uno::Any(css::ui::ItemType::DEFAULT)),
     };
     if (toolbar) {

@@ -126,7 +126,8 @@ TEST_P(StartupFolderRule, OrvelIsThereExactlyWhileTheTemplateIs) {
       } catch (const css::container::NoSuchElementException&) {
         bound = "(no command)";
       }
-      EXPECT_EQ(bound == command, with_template) << bound;
+      // Without the template the key is free: Orvel takes no key from the office.
+      EXPECT_EQ(bound, with_template ? command : "(no command)");
     }
 
     const std::vector<std::string> templates = TemplateList(office.context());
