@@ -80,13 +80,11 @@ void Finished(benchmark::State& state, Amounts amounts) {
   for (auto _ : state) {
     for (const std::string& figures : amounts) {
       std::string in_words;
+      const std::string amount = converter::AmountText(figures);
       if constexpr (kInternational) {
-        const std::string amount =
-            converter::AmountText(figures, converter::Grouping::kInternational);
         words_international::INIT_ARR(tables);
         words_international::amt_words(tables, WRDS, amount, in_words, UNT);
       } else {
-        const std::string amount = converter::AmountText(figures, converter::Grouping::kIndian);
         words_indian::INIT_ARR(tables);
         words_indian::amt_words(tables, WRDS, amount, in_words, unt);
       }
