@@ -68,16 +68,6 @@ std::string hex(std::int32_t code) {
   return text;
 }
 
-// The description of the failure that a library keeps for its last failed call
-// (kDescriptionEntry), after a colon; nothing when it keeps none.
-std::string why_failed(void* handle) {
-  using Description = const char* (*)();
-  const auto describe = reinterpret_cast<Description>(dlsym(handle, kDescriptionEntry));
-  const char* description = describe != nullptr ? describe() : nullptr;
-  if (description == nullptr || *description == '\0') return "";
-  return std::string(": ") + description;
-}
-
 }  // namespace
 
 int Regsvr32(const std::vector<std::string>& args) {
@@ -111,9 +101,14 @@ int Regsvr32(const std::vector<std::string>& args) {
   }
   const std::int32_t result = call();
   if (result != 0) {
-    tell(std::string(entry) + " in \"" + options->file + "\" failed with code " + hex(result) +
-         why_failed(handle) + ".");
+    std::string text =
+        std::string(entry) + " in \"" + options->file + "\" failed with code " + hex(result);
+    using Description = const char* (*)();
+    auto describe = reinterpret_cast<Description>(dlsym(handle, "DllFailureDescription"));
+    const char* why = describe != nullptr ? describe() : nullptr;
+    if (why != nullptr && *why != '\0') text.append(": ").append(why);
     dlclose(handle);
+    tell(text + ".");
     return kRegsvrCallFailed;
   }
   dlclose(handle);

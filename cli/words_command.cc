@@ -11,10 +11,10 @@
 #include "converter/amount.h"
 #include "converter/finish.h"
 #include "converter/messages.h"
-#include "converter/word_tables.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
 #include "vb/strings.h"
+#include "words_common/word_tables.h"
 #include "words_indian/indian_words.h"
 #include "words_international/international_words.h"
 
@@ -33,7 +33,7 @@ struct WordsOptions {
 
 // What the engine's amt_words gives for the amount text, with the placeholder "**".
 std::string EngineWords(const WordsOptions& options, const std::string& amount) {
-  converter::WordTables tables;
+  words_common::WordTables tables;
   std::string WRDS;
   std::string in_words;
   if (options.international) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "vb/error_testing.h"
+#include "vb/text_testing.h"
 
 namespace converter {
 namespace {
@@ -17,7 +18,7 @@ struct AmountCase {
   std::string expected;
 };
 
-std::string delimited(const std::string& text) { return "«" + text + "»"; }
+using vb::testing::Delimited;
 
 TEST(AmountText, ReadsByTheLeadingNumberRuleAndWritesByTheNumberToTextRule) {
   const AmountCase cases[] = {
@@ -45,8 +46,8 @@ TEST(AmountText, ReadsByTheLeadingNumberRuleAndWritesByTheNumberToTextRule) {
       {"1,234.50!", "1234.5"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(delimited(c.selected));
-    EXPECT_EQ(delimited(AmountText(c.selected)), delimited(c.expected));
+    SCOPED_TRACE(Delimited(c.selected));
+    EXPECT_EQ(Delimited(AmountText(c.selected)), Delimited(c.expected));
   }
 }
 
@@ -74,8 +75,8 @@ TEST(AmountText, SkipsTheCommasOfAValidIndianOrInternationalGroupingOnly) {
       {",123", "0"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(delimited(c.selected));
-    EXPECT_EQ(delimited(AmountText(c.selected)), delimited(c.expected));
+    SCOPED_TRACE(Delimited(c.selected));
+    EXPECT_EQ(Delimited(AmountText(c.selected)), Delimited(c.expected));
   }
 }
 
@@ -90,8 +91,8 @@ TEST(AmountText, AParagraphMarkEndsTheAmount) {
       {"1234567890123456\r7", "1234567890123456"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(delimited(c.selected));
-    EXPECT_EQ(delimited(AmountText(c.selected)), delimited(c.expected));
+    SCOPED_TRACE(Delimited(c.selected));
+    EXPECT_EQ(Delimited(AmountText(c.selected)), Delimited(c.expected));
   }
 }
 
@@ -112,8 +113,8 @@ TEST(AmountText, WritesAmountsOfExponentFormInFullAsWritten) {
       {"9,99,99,99,99,99,99,999", "9999999999999999"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(delimited(c.selected));
-    EXPECT_EQ(delimited(AmountText(c.selected)), delimited(c.expected));
+    SCOPED_TRACE(Delimited(c.selected));
+    EXPECT_EQ(Delimited(AmountText(c.selected)), Delimited(c.expected));
   }
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/registry_error.h"
 #include "platform/registry_store.h"
-#include "vb/error.h"
 
 namespace platform {
 namespace {
@@ -76,8 +76,8 @@ std::string DefaultRegistryPath() {
     return config + "/orvel/registry.reg";
   }
   if (auto home = Environment("HOME"); !home.empty()) return home + "/.config/orvel/registry.reg";
-  throw vb::Error(ERROR_REGISTRY_IO_FAILED,
-                  "registry store: none of ORVEL_REGISTRY, XDG_CONFIG_HOME and HOME is set");
+  throw RegistryError(ERROR_REGISTRY_IO_FAILED,
+                      "registry store: none of ORVEL_REGISTRY, XDG_CONFIG_HOME and HOME is set");
 }
 
 std::string MachineRegistryPath() {

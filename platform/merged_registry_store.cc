@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/registry_error.h"
 #include "platform/registry_store.h"
-#include "vb/error.h"
 
 namespace platform {
 namespace {
@@ -87,12 +87,12 @@ class ChangeWriter {
     return path;
   }
 
-  vb::Error Kept(const KeyPath& path, const std::string& value) const {
+  RegistryError Kept(const KeyPath& path, const std::string& value) const {
     const std::string what = value.empty()
                                  ? "the key " + PathText(root_, path)
                                  : "the value \"" + value + "\" of " + PathText(root_, path);
-    return vb::Error(ERROR_ACCESS_DENIED, other_store_.Describe() + ": cannot remove " + what +
-                                              ": this user may not write there");
+    return RegistryError(ERROR_ACCESS_DENIED, other_store_.Describe() + ": cannot remove " + what +
+                                                  ": this user may not write there");
   }
 
   RegistryTree& target_;

@@ -11,8 +11,8 @@
 // set). They read as one, the user's entries first. ORVEL_REGISTRY names a single file
 // that stands for both, for tests.
 //
-// Failures raise vb::Error whose number is the Windows result code (platform/
-// registry_types.h) and whose description names the file: ERROR_BADDB for a file that
+// Failures raise platform::RegistryError (platform/registry_error.h) with the Windows result
+// code and a description that names the file: ERROR_BADDB for a file that
 // cannot be parsed (with its line), ERROR_ACCESS_DENIED when the file or its folder may
 // not be read or written, ERROR_REGISTRY_IO_FAILED for any other failure of the file.
 #pragma once
@@ -35,8 +35,8 @@ class RegistryStore {
   // What the store is, for messages ("registry store /home/u/.config/orvel/registry.reg").
   virtual std::string Describe() const = 0;
 
-  // The store's contents now. A store that does not exist yet is empty. Raises vb::Error
-  // (see above); reading changes nothing.
+  // The store's contents now. A store that does not exist yet is empty. Raises
+  // RegistryError (see above); reading changes nothing.
   virtual RegistryTree Read() const = 0;
 
   // Calls change with the current contents, all other writers kept out, and keeps the
@@ -58,7 +58,7 @@ std::shared_ptr<RegistryStore> NewMemoryRegistryStore();
 // then what only the machine's part holds. A change is made on the merged contents and
 // written into the machine's part when machine_writable() says this process may write it,
 // else into the user's. A change that removes a key or value that the part not written
-// holds fails with vb::Error ERROR_ACCESS_DENIED naming that part; the store then stays
+// holds fails with RegistryError ERROR_ACCESS_DENIED naming that part; the store then stays
 // as it was.
 std::shared_ptr<RegistryStore> NewMergedRegistryStore(std::shared_ptr<RegistryStore> machine,
                                                       std::shared_ptr<RegistryStore> user,
@@ -66,7 +66,7 @@ std::shared_ptr<RegistryStore> NewMergedRegistryStore(std::shared_ptr<RegistrySt
 
 // The path of the user's part that the environment names now: ORVEL_REGISTRY (the one
 // file of the whole store), else $XDG_CONFIG_HOME/orvel/registry.reg, else
-// $HOME/.config/orvel/registry.reg. Raises vb::Error ERROR_REGISTRY_IO_FAILED when none
+// $HOME/.config/orvel/registry.reg. Raises RegistryError ERROR_REGISTRY_IO_FAILED when none
 // of the three variables is set.
 std::string DefaultRegistryPath();
 

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/registry_error.h"
 #include "platform/registry_format.h"
 #include "vb/error.h"
 #include "vb/error_testing.h"
@@ -134,11 +135,14 @@ TEST_P(RegistryStoreContractTest, RefusedOrFailedChangeLeavesTheStoreAsItWas) {
     tree.Create(RegistryRoot::kLocalMachine, {"Declined"});
     return false;
   });
-  EXPECT_THROW(store_->Update([](RegistryTree& tree) -> bool {
-    tree.Create(RegistryRoot::kLocalMachine, {"Failed"});
-    throw vb::overflow();
-  }),
-               vb::Error);
+  EXPECT_TRUE(vb::testing::RaisesError(
+      [this] {
+        store_->Update([](RegistryTree& tree) -> bool {
+          tree.Create(RegistryRoot::kLocalMachine, {"Failed"});
+          throw vb::overflow();
+        });
+      },
+      6, "Overflow"));
 
   EXPECT_EQ(store_->Read(), before);
 }
@@ -203,8 +207,8 @@ TEST_F(FileRegistryStoreTest, DamagedFileFailsWithItsLineAndIsNotChanged) {
   try {
     store_->Read();
     ADD_FAILURE() << "read a damaged store";
-  } catch (const vb::Error& e) {
-    EXPECT_EQ(e.number(), ERROR_BADDB);
+  } catch (const RegistryError& e) {
+    EXPECT_EQ(e.code(), ERROR_BADDB);
     EXPECT_EQ(e.description(), description);
   }
   // Writing fails the same way before the change is even asked, and the file stays.
@@ -212,8 +216,8 @@ TEST_F(FileRegistryStoreTest, DamagedFileFailsWithItsLineAndIsNotChanged) {
   try {
     store_->Update([&](RegistryTree&) { return asked = true; });
     ADD_FAILURE() << "wrote a damaged store";
-  } catch (const vb::Error& e) {
-    EXPECT_EQ(e.number(), ERROR_BADDB);
+  } catch (const RegistryError& e) {
+    EXPECT_EQ(e.code(), ERROR_BADDB);
     EXPECT_EQ(e.description(), description);
   }
   EXPECT_FALSE(asked);
@@ -228,8 +232,8 @@ TEST_F(FileRegistryStoreTest, StoreInAFolderThatCannotBeMadeFailsWithAccessDenie
   try {
     store->Update([](RegistryTree&) { return true; });
     ADD_FAILURE() << "wrote into a read-only folder";
-  } catch (const vb::Error& e) {
-    EXPECT_EQ(e.number(), ERROR_ACCESS_DENIED);
+  } catch (const RegistryError& e) {
+    EXPECT_EQ(e.code(), ERROR_ACCESS_DENIED);
     EXPECT_NE(e.description().find((folder_.path() / "sub").string()), std::string::npos)
         << e.description();
   }
@@ -244,8 +248,8 @@ TEST_F(FileRegistryStoreTest, StoreBelowAFileFailsWithAnIoFailureNamingIt) {
   try {
     store->Update([](RegistryTree&) { return true; });
     ADD_FAILURE() << "wrote below a file";
-  } catch (const vb::Error& e) {
-    EXPECT_EQ(e.number(), ERROR_REGISTRY_IO_FAILED);
+  } catch (const RegistryError& e) {
+    EXPECT_EQ(e.code(), ERROR_REGISTRY_IO_FAILED);
     EXPECT_EQ(e.description(),
               "registry store " + below + ": cannot create the store's folder: Not a directory");
   }
@@ -340,13 +344,15 @@ TEST_F(MergedRegistryStoreTest, RemovingWhatTheMachinePartKeepsFailsForAUser) {
   const std::string denied = machine_->Describe() +
                              ": cannot remove the key HKEY_LOCAL_MACHINE\\SOFTWARE\\Orvel: "
                              "this user may not write there";
-  EXPECT_TRUE(vb::testing::RaisesError(
-      [&] {
-        merged->Update([](RegistryTree& tree) {
-          return tree.Find(RegistryRoot::kLocalMachine, {"SOFTWARE"})->RemoveChild("Orvel");
-        });
-      },
-      ERROR_ACCESS_DENIED, denied));
+  try {
+    merged->Update([](RegistryTree& tree) {
+      return tree.Find(RegistryRoot::kLocalMachine, {"SOFTWARE"})->RemoveChild("Orvel");
+    });
+    ADD_FAILURE() << "removed a key that the machine's part holds";
+  } catch (const RegistryError& e) {
+    EXPECT_EQ(e.code(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(e.description(), denied);
+  }
   // The failed change left both parts as they were.
   EXPECT_EQ(ValueNames(user_->Read(), kOrvel), (std::vector<std::string>{"Machine"}));
   EXPECT_EQ(ValueNames(machine_->Read(), kOrvel), (std::vector<std::string>{"Machine"}));

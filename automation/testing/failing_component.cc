@@ -6,7 +6,7 @@ extern "C" std::int32_t DllRegisterServer() { return static_cast<std::int32_t>(0
 
 extern "C" std::int32_t DllUnregisterServer() { return static_cast<std::int32_t>(0x80040201U); }
 
-extern "C" const char* DllLastErrorDescription() {
+extern "C" const char* DllFailureDescription() {
   return "registry store /var/lib/orvel/registry.reg: cannot create the new store: Permission "
          "denied";
 }

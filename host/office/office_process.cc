@@ -44,7 +44,7 @@ constexpr const char* kInstall =
     "libreoffice-writer) or name its soffice in ORVEL_SOFFICE";
 
 vb::Error Unavailable(const std::string& cause) {
-  return vb::Error(429, "LibreOffice cannot be used: " + cause);
+  return vb::cannot_create_object("LibreOffice cannot be used: " + cause);
 }
 
 bool IsProgram(const fs::path& path) {
