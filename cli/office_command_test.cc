@@ -157,11 +157,12 @@ TEST_F(OfficeCommandTest, ARunningOfficeIsNamed) {
   {
     ScopedVariable variable("UNO_SHARED_PACKAGES_CACHE", shared);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // Until the office is up, the install goes through and is taken back.
     do {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       outcome = Orvel({"office", "install", "--shared"});
-    } while (outcome.status == kExitOk && std::chrono::steady_clock::now() < deadline &&
-             Orvel({"office", "remove", "--shared"}).status == kExitOk);
+      if (outcome.status == kExitOk) Orvel({"office", "remove", "--shared"});
+    } while (outcome.status == kExitOk && std::chrono::steady_clock::now() < deadline);
   }
   EXPECT_EQ(outcome.status, kExitFailed);
   EXPECT_NE(outcome.err.find("LibreOffice is running (process "), std::string::npos) << outcome.err;

@@ -62,3 +62,12 @@ target_include_directories(orvel_uno SYSTEM INTERFACE
 target_compile_definitions(orvel_uno INTERFACE UNX LINUX GCC CPPU_ENV=gcc3)
 target_link_libraries(orvel_uno INTERFACE ${_orvel_uno_libs})
 target_link_options(orvel_uno INTERFACE "LINKER:-rpath,${ORVEL_LO_PROGRAM}")
+# The UNO bridge makes the objects of another process (proxies) with virtual tables built at
+# run time, which carry no type information: the sanitizer's check of dynamic types would
+# take every call on them for a call on a wrong object. Every other check stays.
+target_compile_options(orvel_uno INTERFACE -fno-sanitize=vptr)
+
+# The environment of a test that runs UNO code: what the UNO runtime keeps until its process
+# ends is no leak of ours (host/office/lsan.supp).
+set(ORVEL_UNO_TEST_ENVIRONMENT
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/host/office/lsan.supp")

@@ -1,15 +1,21 @@
-// The startup folder's rule in a real office: with the template in the startup folder when
-// the office starts, Orvel's commands and shortcuts are there and the template is among the
-// office's templates; without it, none of them is.
+// The startup folder's rule in a real office on an X server (an Xvfb of the test's own): with the
+// template in the startup folder when the office starts, Orvel's menu, toolbar, commands and
+// shortcuts are there and the template is among the office's templates; without it, none of
+// them is.
 #include "office/startup_rule.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <com/sun/star/awt/KeyEvent.hpp>
 #include <com/sun/star/beans/Property.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/frame/DocumentTemplates.hpp>
 #include <com/sun/star/frame/XDispatchProvider.hpp>
+#include <com/sun/star/frame/XLayoutManager.hpp>
 #include <com/sun/star/sdbc/XResultSet.hpp>
 #include <com/sun/star/sdbc/XRow.hpp>
 #include <com/sun/star/ucb/Command.hpp>
@@ -21,14 +27,17 @@
 #include <com/sun/star/ucb/XDynamicResultSet.hpp>
 #include <com/sun/star/ui/XAcceleratorConfiguration.hpp>
 #include <com/sun/star/ui/XUIConfigurationManager.hpp>
+#include <com/sun/star/ui/XUIElementSettings.hpp>
 #include <com/sun/star/ui/theModuleUIConfigurationManagerSupplier.hpp>
 #include <com/sun/star/util/URLTransformer.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "office/testing/office_process.h"
+#include "office/testing/virtual_display.h"
 #include "office/uno_text.h"
 
 namespace office {
@@ -98,6 +107,11 @@ TEST_P(StartupFolderRule, OrvelIsThereExactlyWhileTheTemplateIs) {
   OfficeOptions options;
   options.extension = ORVEL_OXT;
   options.startup_folder = startup;
+  // A desktop office on an X server of the test's own, so that its windows have their menu
+  // bars and toolbars.
+  testing::VirtualDisplay display;
+  options.headless = false;
+  options.display = display.name();
   {
     OfficeProcess office(options);
     const auto document = office.Open(ORVEL_VOUCHER_DOCX);
@@ -129,6 +143,29 @@ TEST_P(StartupFolderRule, OrvelIsThereExactlyWhileTheTemplateIs) {
       // Without the template the key is free: Orvel takes no key from the office.
       EXPECT_EQ(bound, with_template ? command : "(no command)");
     }
+
+    // The window's menu bar and toolbars, as the office shows them.
+    uno::Reference<css::frame::XLayoutManager> layout;
+    uno::Reference<css::beans::XPropertySet>(OfficeProcess::FrameOf(document), uno::UNO_QUERY_THROW)
+        ->getPropertyValue("LayoutManager") >>= layout;
+    ASSERT_TRUE(layout.is());
+    const uno::Reference<css::ui::XUIElementSettings> menubar(
+        layout->getElement("private:resource/menubar/menubar"), uno::UNO_QUERY_THROW);
+    const uno::Reference<css::container::XIndexAccess> menus = menubar->getSettings(false);
+    std::vector<std::string> labels;
+    for (sal_Int32 i = 0; i < menus->getCount(); ++i) {
+      uno::Sequence<css::beans::PropertyValue> menu;
+      menus->getByIndex(i) >>= menu;
+      for (const auto& property : menu) {
+        OUString label;
+        if (property.Name == "Label" && (property.Value >>= label)) {
+          labels.push_back(FromOffice(label));
+        }
+      }
+    }
+    const bool has_menu = std::find(labels.begin(), labels.end(), "Orve~l") != labels.end();
+    EXPECT_EQ(has_menu, with_template) << ::testing::PrintToString(labels);
+    EXPECT_EQ(layout->getElement("private:resource/toolbar/orvel").is(), with_template);
 
     const std::vector<std::string> templates = TemplateList(office.context());
     bool listed = false;

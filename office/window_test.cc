@@ -1,5 +1,5 @@
-// Orvel in a real Writer window on an X display (run under Xvfb): the voucher opened in the
-// office's desktop build, its figures found and selected with the keyboard, Orvel, Amount in
+// Orvel in a real Writer window on an X display (an Xvfb of the test's own): the voucher opened in
+// the office's desktop build, its figures found and selected with the keyboard, Orvel, Amount in
 // Words (Indian) chosen from the menu by its keys, the decimals query answered by clicking
 // its OK button, and the document checked in the office and after saving. A picture of the
 // filled voucher with the Orvel menu open is saved for the README.
@@ -26,6 +26,7 @@
 
 #include "host/docx/docx_document.h"
 #include "office/testing/office_process.h"
+#include "office/testing/virtual_display.h"
 #include "office/uno_text.h"
 
 namespace office {
@@ -94,8 +95,8 @@ std::string SelectedText(const uno::Reference<css::lang::XComponent>& document) 
 constexpr const char* kWords = "Rs One Thousand Two Hundred Thirty Four And Paise Fifty Six  Only";
 
 TEST(OfficeWindowTest, TheMenuFillsTheVoucherAfterTheDecimalsQuery) {
-  const char* display = std::getenv("DISPLAY");
-  ASSERT_NE(display, nullptr) << "no X display: run this test under xvfb-run";
+  testing::VirtualDisplay display;
+  setenv("DISPLAY", display.name().c_str(), 1);
 
   const fs::path folder = fs::temp_directory_path() / ("orvel-window-" + std::to_string(getpid()));
   fs::create_directories(folder / "Startup");
@@ -105,7 +106,7 @@ TEST(OfficeWindowTest, TheMenuFillsTheVoucherAfterTheDecimalsQuery) {
   options.extension = ORVEL_OXT;
   options.startup_folder = folder / "Startup";
   options.headless = false;
-  options.display = display;
+  options.display = display.name();
   OfficeProcess office(options);
 
   const auto document = office.Open(ORVEL_VOUCHER_DOCX);

@@ -19,6 +19,11 @@ namespace host::office {
 
 // The application over a running office: its ActiveDocument and Selection are those of the
 // frame set last (the desktop's current frame while none is set).
+//
+// The host reads a document's main text when it is first used and keeps it in step with
+// its own edits; ranges it hands out follow those edits by the rules of host/document_host.h.
+// SetFrame starts afresh (a run then sees the edits the user made since the last one), as
+// does a frame that shows another document.
 class OfficeApplication : public host::Application {
  public:
   virtual void SetFrame(const css::uno::Reference<css::frame::XFrame>& frame) = 0;

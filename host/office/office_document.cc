@@ -15,6 +15,7 @@
 #include <com/sun/star/text/XTextFieldsSupplier.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,9 +48,13 @@ class State {
  public:
   State(uno::Reference<css::frame::XController> controller,
         uno::Reference<text::XTextDocument> document)
-      : controller_(std::move(controller)), document_(document), index_(document) {}
+      : controller_(std::move(controller)), document_(std::move(document)) {}
 
-  TextIndex& index() { return index_; }
+  // The text, read on first use: the variables alone need none of it.
+  TextIndex& index() const {
+    if (!index_) index_.emplace(document_);
+    return *index_;
+  }
   const uno::Reference<text::XTextDocument>& document() const { return document_; }
 
   std::shared_ptr<Held> Hold(Extent extent) {
@@ -63,7 +68,7 @@ class State {
 
   // Replaces start..end by `text`; every held range follows. Returns the new text's length.
   std::int32_t Edit(std::int32_t start, std::int32_t end, std::string_view text) {
-    const std::int32_t length = index_.Replace(start, end, text);
+    const std::int32_t length = index().Replace(start, end, text);
     const host::memory::Edit edit{start, end, length};
     for (const auto& weak : held_) {
       if (auto held = weak.lock()) held->extent = host::memory::FollowEdit(held->extent, edit);
@@ -72,7 +77,8 @@ class State {
   }
 
   Extent Checked(std::int32_t start, std::int32_t end) const {
-    if (start < 0 || start > end || end > index_.length()) throw host::memory::value_out_of_range();
+    if (start < 0 || start > end || end > index().length())
+      throw host::memory::value_out_of_range();
     return {start, end};
   }
 
@@ -81,14 +87,14 @@ class State {
       const auto cursor =
           uno::Reference<text::XTextViewCursorSupplier>(controller_, uno::UNO_QUERY_THROW)
               ->getViewCursor();
-      const std::int32_t a = index_.PositionOf(cursor->getStart());
-      const std::int32_t b = index_.PositionOf(cursor->getEnd());
+      const std::int32_t a = index().PositionOf(cursor->getStart());
+      const std::int32_t b = index().PositionOf(cursor->getEnd());
       return Extent{std::min(a, b), std::max(a, b)};
     });
   }
 
   void Select(Extent extent) {
-    const auto range = index_.RangeOf(extent.start, extent.end);
+    const auto range = index().RangeOf(extent.start, extent.end);
     InOffice("select", [&] {
       uno::Reference<css::view::XSelectionSupplier>(controller_, uno::UNO_QUERY_THROW)
           ->select(uno::Any(range));
@@ -119,11 +125,11 @@ class State {
   Extent ExtentOf(const uno::Reference<text::XTextContent>& bookmark) const {
     return InOffice("read where a bookmark lies", [&] {
       const auto anchor = bookmark->getAnchor();
-      return Extent{index_.PositionOf(anchor->getStart()), index_.PositionOf(anchor->getEnd())};
+      return Extent{index().PositionOf(anchor->getStart()), index().PositionOf(anchor->getEnd())};
     });
   }
   uno::Reference<text::XTextContent> AddBookmark(std::string_view name, Extent extent) {
-    const auto range = index_.RangeOf(extent.start, extent.end);
+    const auto range = index().RangeOf(extent.start, extent.end);
     return InOffice("add a bookmark", [&] {
       if (const auto old = BookmarkNamed(name); old.is()) RemoveBookmark(old);
       const auto bookmark = uno::Reference<text::XTextContent>(
@@ -175,7 +181,7 @@ class State {
 
   uno::Reference<css::frame::XController> controller_;
   uno::Reference<text::XTextDocument> document_;
-  TextIndex index_;
+  mutable std::optional<TextIndex> index_;
   std::vector<std::weak_ptr<Held>> held_;
 };
 

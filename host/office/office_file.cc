@@ -2,6 +2,7 @@
 #include "host/office/office_file.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -74,6 +75,11 @@ bool OpensExtension(std::string_view extension) {
 
 bool SavesExtension(std::string_view extension) { return FormatOf(extension) != nullptr; }
 
+bool KeepsVariables(std::string_view extension) {
+  return SavesExtension(extension) && extension != ".doc" && extension != ".dot" &&
+         extension != ".pdf";
+}
+
 std::string FileUrl(const fs::path& path) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string url = "file://";
@@ -112,8 +118,12 @@ OfficeFile::OfficeFile(const uno::Reference<uno::XComponentContext>& context,
     throw host::memory::file_access_error(path.string());
   }
   try {
+    // The filter of the extension, so that a file which is not of its kind is refused
+    // rather than opened as plain text.
     const PropertyValue load[] = {
         Property("Hidden", uno::Any(true)),
+        Property("FilterName",
+                 uno::Any(rtl::OUString::createFromAscii(FormatOf(extension)->filter))),
         Property("MacroExecutionMode", uno::Any(css::document::MacroExecMode::NEVER_EXECUTE)),
     };
     const auto component = InOffice("open " + path.string(), [&] {
@@ -121,7 +131,7 @@ OfficeFile::OfficeFile(const uno::Reference<uno::XComponentContext>& context,
           ToOffice(FileUrl(copy)), "_blank", 0, Properties(load));
     });
     model_.set(component, uno::UNO_QUERY);
-    if (!uno::Reference<css::text::XTextDocument>(component, uno::UNO_QUERY).is()) {
+    if (!model_.is() || !uno::Reference<css::text::XTextDocument>(component, uno::UNO_QUERY).is()) {
       CloseDocument(model_);
       model_.clear();
       throw vb::invalid_procedure_call("LibreOffice cannot open " + path.string() +
@@ -157,6 +167,16 @@ void OfficeFile::Save(const fs::path& target) const {
   std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) throw host::memory::file_access_error(target.string() + ": " + ErrnoText());
+  // The saved file gets the mode of the file it replaces, or a new file's usual mode.
+  std::error_code ec;
+  const fs::file_status status = fs::status(target, ec);
+  if (fs::exists(status)) {
+    ::fchmod(fd, static_cast<mode_t>(status.permissions()) & 07777);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
   ::close(fd);
   const fs::path temporary = pattern;
   try {
@@ -168,11 +188,9 @@ void OfficeFile::Save(const fs::path& target) const {
       uno::Reference<css::frame::XStorable>(model_, uno::UNO_QUERY_THROW)
           ->storeToURL(ToOffice(FileUrl(temporary)), Properties(store));
     });
-    std::error_code ec;
     fs::rename(temporary, target, ec);
     if (ec) throw host::memory::file_access_error(target.string() + ": " + ec.message());
   } catch (...) {
-    std::error_code ec;
     fs::remove(temporary, ec);
     throw;
   }

@@ -22,6 +22,9 @@ namespace host::office {
 // Whether the office host opens files with this extension (".odt"), and saves them.
 bool OpensExtension(std::string_view extension);
 bool SavesExtension(std::string_view extension);
+// Whether the office keeps the document's variables in a file of this kind. Its Word 97
+// export (.doc, .dot) writes no variable that no field shows, and a PDF keeps none.
+bool KeepsVariables(std::string_view extension);
 
 class OfficeFile {
  public:

@@ -6,14 +6,17 @@
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
 #include <com/sun/star/text/ControlCharacter.hpp>
 #include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 #include <string_view>
 
@@ -85,11 +88,9 @@ uno::Reference<uno::XComponentContext> Office() {
   return Connection()->context();
 }
 
-uno::Reference<css::frame::XModel> NewDocument(const std::string& content,
-                                               std::int32_t selection_start,
-                                               std::int32_t selection_end,
-                                               const std::vector<Mark>& bookmarks,
-                                               const std::vector<Setting>& variables) {
+uno::Reference<css::frame::XModel> NewDocument(
+    const std::string& content, std::int32_t selection_start, std::int32_t selection_end,
+    const std::vector<Mark>& bookmarks, const std::vector<Setting>& variables, bool header_table) {
   CloseLast();
   const auto context = Office();
   uno::Sequence<css::beans::PropertyValue> hidden(1);
@@ -127,6 +128,22 @@ uno::Reference<css::frame::XModel> NewDocument(const std::string& content,
         factory->createInstance("com.sun.star.text.fieldmaster.User"), uno::UNO_QUERY_THROW);
     master->setPropertyValue("Name", uno::Any(ToOffice(setting.name)));
     master->setPropertyValue("Content", uno::Any(ToOffice(setting.value)));
+  }
+  if (header_table) {
+    const uno::Reference<css::beans::XPropertySet> page(
+        uno::Reference<css::style::XStyleFamiliesSupplier>(document, uno::UNO_QUERY_THROW)
+            ->getStyleFamilies()
+            ->getByName("PageStyles")
+            .get<uno::Reference<css::container::XNameAccess>>()
+            ->getByName("Standard"),
+        uno::UNO_QUERY_THROW);
+    page->setPropertyValue("HeaderIsOn", uno::Any(true));
+    const auto header = page->getPropertyValue("HeaderText").get<uno::Reference<text::XText>>();
+    const uno::Reference<text::XTextTable> table(
+        factory->createInstance("com.sun.star.text.TextTable"), uno::UNO_QUERY_THROW);
+    table->initialize(1, 2);
+    header->insertTextContent(
+        header->getEnd(), uno::Reference<text::XTextContent>(table, uno::UNO_QUERY_THROW), false);
   }
   uno::Reference<css::view::XSelectionSupplier>(LastDocument()->getCurrentController(),
                                                 uno::UNO_QUERY_THROW)

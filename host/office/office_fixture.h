@@ -32,12 +32,15 @@ struct Setting {
 // A new hidden Writer document holding `text` ("\r" ends a paragraph) with the bookmarks
 // and User field masters given and the selection start..end, all made through the office's
 // own calls (the cursor moving right, one step a character or paragraph end), not through
-// the host. The document made before is closed.
+// the host. The document made before is closed. With `header_table`, the page header
+// holds a small table: the main text is the same, but the host can no longer read it as one
+// run of paragraphs and reads it paragraph by paragraph.
 css::uno::Reference<css::frame::XModel> NewDocument(const std::string& text,
                                                     std::int32_t selection_start,
                                                     std::int32_t selection_end,
                                                     const std::vector<Mark>& bookmarks,
-                                                    const std::vector<Setting>& variables);
+                                                    const std::vector<Setting>& variables,
+                                                    bool header_table = false);
 
 // The application over `document`'s frame.
 std::shared_ptr<OfficeApplication> ApplicationOver(

@@ -1,6 +1,7 @@
 // Starting, reaching and ending an office over a named pipe.
 #include "host/office/office_process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -140,12 +141,48 @@ class Connected : public OfficeConnection {
   std::string version_;
 };
 
+// An office started by this process, and the watchdog that ends it should this process
+// end without doing so (interrupted, killed, crashed): a child that waits for the end of a
+// pipe only this process writes to, then ends the office's process group and removes the
+// throw-away profile.
+struct Watched {
+  pid_t group = 0;     // the office's process group (its first process)
+  pid_t watchdog = 0;  // 0 when none could be made
+  int pipe = -1;       // this process's end
+};
+
+Watched Watch(pid_t group, const fs::path& profile) {
+  Watched watched{group, 0, -1};
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return watched;
+  const std::string folder = profile.string();  // made before the fork: the child only reads
+  const pid_t watchdog = ::fork();
+  if (watchdog == 0) {
+    // Only calls that are safe in the child of a process with threads.
+    ::close(ends[1]);
+    char byte;
+    while (::read(ends[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    ::kill(-group, SIGKILL);
+    ::execl("/bin/rm", "rm", "-rf", "--", folder.c_str(), static_cast<char*>(nullptr));
+    ::_exit(0);
+  }
+  ::close(ends[0]);
+  if (watchdog < 0) {
+    ::close(ends[1]);
+    return watched;
+  }
+  watched.watchdog = watchdog;
+  watched.pipe = ends[1];
+  return watched;
+}
+
 class Started final : public Connected {
  public:
-  Started(uno::Reference<uno::XComponentContext> context, std::string version, pid_t group,
+  Started(uno::Reference<uno::XComponentContext> context, std::string version, Watched office,
           fs::path profile)
       : Connected(std::move(context), std::move(version)),
-        group_(group),
+        office_(office),
         profile_(std::move(profile)) {}
 
   ~Started() override {
@@ -155,24 +192,29 @@ class Started final : public Connected {
       // The office went away while told to quit: its group is ended below all the same.
     }
     context_.clear();
-    End(group_, profile_);
+    End(office_, profile_);
   }
 
-  // Ends the office's whole process group and removes its profile.
-  static void End(pid_t group, const fs::path& profile) {
+  // Ends the office's whole process group, removes its profile, and lets its watchdog go.
+  static void End(const Watched& office, const fs::path& profile) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     int status = 0;
-    while (::waitpid(group, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline) {
+    while (::waitpid(office.group, &status, WNOHANG) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    ::kill(-group, SIGKILL);
-    ::waitpid(group, &status, WNOHANG);
+    ::kill(-office.group, SIGKILL);
+    ::waitpid(office.group, &status, WNOHANG);
     std::error_code ec;
     fs::remove_all(profile, ec);
+    if (office.watchdog > 0) {
+      ::close(office.pipe);
+      ::waitpid(office.watchdog, &status, 0);
+    }
   }
 
  private:
-  pid_t group_;
+  Watched office_;
   fs::path profile_;
 };
 
@@ -221,7 +263,14 @@ std::unique_ptr<OfficeConnection> StartOffice(int timeout_seconds) {
   ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
   ::posix_spawnattr_setpgroup(&attributes, 0);
   pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+  // The office's own chatter (about Java, fonts) stays out of the command's output.
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const int spawned = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
   ::posix_spawnattr_destroy(&attributes);
   if (spawned != 0) {
     std::error_code ec;
@@ -229,6 +278,7 @@ std::unique_ptr<OfficeConnection> StartOffice(int timeout_seconds) {
     throw Unavailable(args[0] + " does not start: " +
                       std::error_code(spawned, std::generic_category()).message());
   }
+  const Watched office = Watch(pid, profile);
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
   try {
@@ -236,7 +286,7 @@ std::unique_ptr<OfficeConnection> StartOffice(int timeout_seconds) {
       if (auto context = Resolve(program, pipe); context.is()) {
         std::string version = VersionOf(context);
         CheckVersion(version);
-        return std::make_unique<Started>(context, std::move(version), pid, profile);
+        return std::make_unique<Started>(context, std::move(version), office, profile);
       }
       int status = 0;
       if (::waitpid(pid, &status, WNOHANG) == pid) {
@@ -252,10 +302,10 @@ std::unique_ptr<OfficeConnection> StartOffice(int timeout_seconds) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   } catch (const vb::Error&) {
-    Started::End(pid, profile);
+    Started::End(office, profile);
     throw;
   } catch (const uno::Exception& error) {
-    Started::End(pid, profile);
+    Started::End(office, profile);
     throw Unavailable(args[0] + " cannot be reached: " + FromOffice(error.Message));
   }
 }

@@ -1,12 +1,13 @@
 // A connection to a running office over a named pipe (a local socket; never a TCP port):
 // either an office started for the connection, headless, with a throw-away profile, in a
-// process group of its own, and ended with its group when the connection goes; or an
-// office already listening on a pipe, left running.
+// process group of its own, and ended with its group when the connection goes (or, by a
+// watchdog process, when this process ends without ending it); or an office already
+// listening on a pipe, left running.
 //
 // The office is found as the installer finds it: the program named by ORVEL_SOFFICE, or
 // else `soffice` on PATH, symbolic links resolved; its program folder must hold the UNO
 // bootstrap file and type libraries. Every failure raises vb::Error 429 with one line that
-// names the cause and what to do about it.
+// names the cause and what to do about it, in brackets behind the standard description.
 #pragma once
 
 #include <com/sun/star/uno/Reference.hxx>

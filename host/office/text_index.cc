@@ -1,13 +1,17 @@
-// The main text of a Writer document, read paragraph by paragraph, and the way between
-// positions and places.
+// The main text of a Writer document, read in one call or paragraph by paragraph, and the
+// way between positions and places.
 #include "host/office/text_index.h"
 
 #include <algorithm>
+#include <com/sun/star/container/NoSuchElementException.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
+#include <com/sun/star/text/XTextTablesSupplier.hpp>
+#include <com/sun/star/util/XSearchDescriptor.hpp>
+#include <com/sun/star/util/XSearchable.hpp>
 #include <limits>
 #include <utility>
 
@@ -33,19 +37,15 @@ std::u32string CodePointsOf(const rtl::OUString& text) {
   return points;
 }
 
-// The UTF-16 units of `points`: the office moves its cursors by those.
-std::int64_t UnitsOf(std::u32string_view points) {
-  std::int64_t units = 0;
-  for (const char32_t point : points) units += point > 0xFFFF ? 2 : 1;
-  return units;
-}
-
-void GoRight(const uno::Reference<text::XTextCursor>& cursor, std::int64_t units, bool expand) {
-  constexpr std::int64_t kStep = std::numeric_limits<sal_Int16>::max();
-  while (units > 0) {
-    const std::int64_t step = std::min(units, kStep);
+// Moves the cursor `steps` characters on. The office's cursor steps over a character
+// outside the Basic Multilingual Plane (two UTF-16 units) at once, as the host counts it,
+// and over a paragraph end as one.
+void GoRight(const uno::Reference<text::XTextCursor>& cursor, std::int32_t steps, bool expand) {
+  constexpr std::int32_t kStep = std::numeric_limits<sal_Int16>::max();
+  while (steps > 0) {
+    const std::int32_t step = std::min(steps, kStep);
     cursor->goRight(static_cast<sal_Int16>(step), expand);
-    units -= step;
+    steps -= step;
   }
 }
 
@@ -80,8 +80,31 @@ void TextIndex::Read() {
     text_.clear();
     paragraphs_.clear();
     texts_.clear();
-    ReadText(document_->getText(), kNoEnd);
+    const auto body = document_->getText();
+    flat_ = IsFlat();
+    if (!flat_) {
+      ReadText(body, kNoEnd);
+      return;
+    }
+    // One paragraph end between paragraphs, as the office writes it in the whole text.
+    text_ = CodePointsOf(body->getString());
+    std::replace(text_.begin(), text_.end(), U'\n', kParagraphEnd);
+    texts_.push_back(
+        {body, uno::Reference<text::XTextRangeCompare>(body, uno::UNO_QUERY_THROW), {}});
   });
+}
+
+bool TextIndex::IsFlat() const {
+  if (uno::Reference<text::XTextTablesSupplier>(document_, uno::UNO_QUERY_THROW)
+          ->getTextTables()
+          ->hasElements()) {
+    return false;
+  }
+  const uno::Reference<css::util::XSearchable> searchable(document_, uno::UNO_QUERY_THROW);
+  const auto descriptor = searchable->createSearchDescriptor();
+  descriptor->setSearchString("\\n");
+  descriptor->setPropertyValue("SearchRegularExpression", uno::Any(true));
+  return !searchable->findFirst(descriptor).is();
 }
 
 void TextIndex::ReadText(const uno::Reference<text::XText>& text, char32_t last_end) {
@@ -90,23 +113,30 @@ void TextIndex::ReadText(const uno::Reference<text::XText>& text, char32_t last_
   std::vector<uno::Any> elements;
   const auto enumeration =
       uno::Reference<XEnumerationAccess>(text, uno::UNO_QUERY_THROW)->createEnumeration();
-  while (enumeration->hasMoreElements()) elements.push_back(enumeration->nextElement());
+  // Each call is a round trip to the office: the end is where nextElement fails rather than
+  // a hasMoreElements for each element, and a paragraph is told from a table by being a
+  // text range.
+  for (;;) {
+    try {
+      elements.push_back(enumeration->nextElement());
+    } catch (const css::container::NoSuchElementException&) {
+      break;
+    }
+  }
   for (std::size_t i = 0; i < elements.size(); ++i) {
     const bool last = i + 1 == elements.size();
-    uno::Reference<text::XTextTable> table(elements[i], uno::UNO_QUERY);
-    if (!table.is()) {
-      AddParagraph(uno::Reference<text::XTextRange>(elements[i], uno::UNO_QUERY_THROW), index,
-                   last ? last_end : kParagraphEnd);
+    uno::Reference<text::XTextRange> paragraph(elements[i], uno::UNO_QUERY);
+    if (paragraph.is()) {
+      AddParagraph(paragraph, index, last ? last_end : kParagraphEnd);
       continue;
     }
+    const uno::Reference<text::XTextTable> table(elements[i], uno::UNO_QUERY_THROW);
     const uno::Sequence<rtl::OUString> names = table->getCellNames();
     for (sal_Int32 c = 0; c < names.getLength(); ++c) {
       ReadText(uno::Reference<text::XText>(table->getCellByName(names[c]), uno::UNO_QUERY_THROW),
-               kCellEnd);
-      if (c + 1 == names.getLength() || RowOf(names[c + 1]) != RowOf(names[c])) {
-        paragraphs_.push_back({nullptr, index, length(), 0});
-        text_.push_back(kCellEnd);
-      }
+               kParagraphEnd);
+      AddEnd(index);
+      if (c + 1 == names.getLength() || RowOf(names[c + 1]) != RowOf(names[c])) AddEnd(index);
     }
   }
 }
@@ -118,6 +148,11 @@ void TextIndex::AddParagraph(const uno::Reference<text::XTextRange>& range, std:
   texts_[text].paragraphs.push_back(paragraphs_.size() - 1);
   text_ += characters;
   if (end != kNoEnd) text_.push_back(end);
+}
+
+void TextIndex::AddEnd(std::size_t text) {
+  paragraphs_.push_back({nullptr, text, length(), 0});
+  text_.push_back(kCellEnd);
 }
 
 std::string TextIndex::Text(std::int32_t start, std::int32_t end) const {
@@ -140,21 +175,24 @@ std::size_t TextIndex::ParagraphAt(std::int32_t position) const {
 
 uno::Reference<text::XTextRange> TextIndex::PlaceOf(std::int32_t position,
                                                     std::size_t* text) const {
+  if (flat_) {
+    *text = 0;
+    const auto cursor = texts_[0].text->createTextCursor();
+    cursor->gotoStart(false);
+    GoRight(cursor, position, false);
+    return uno::Reference<text::XTextRange>(cursor, uno::UNO_QUERY_THROW);
+  }
   std::size_t at = ParagraphAt(position);
-  // The end of a row is the end of its last cell.
+  // The end of a cell or a row is where the paragraph before it ends.
   if (!paragraphs_[at].range.is()) {
-    --at;
+    while (!paragraphs_[at].range.is()) --at;
     position = paragraphs_[at].start + paragraphs_[at].length;
   }
   const Paragraph& paragraph = paragraphs_[at];
   *text = paragraph.text;
   const auto cursor =
       texts_[paragraph.text].text->createTextCursorByRange(paragraph.range->getStart());
-  GoRight(cursor,
-          UnitsOf(std::u32string_view(text_).substr(
-              static_cast<std::size_t>(paragraph.start),
-              static_cast<std::size_t>(position - paragraph.start))),
-          false);
+  GoRight(cursor, position - paragraph.start, false);
   return uno::Reference<text::XTextRange>(cursor, uno::UNO_QUERY_THROW);
 }
 
@@ -180,6 +218,15 @@ std::int32_t TextIndex::PositionOf(const uno::Reference<text::XTextRange>& place
   return InOffice("find a position in the document", [&] {
     const auto start = place->getStart();
     const auto owner = start->getText();
+    if (flat_) {
+      if (owner != texts_[0].text) {
+        throw vb::invalid_procedure_call("The place is not in the document's main text");
+      }
+      const auto cursor = owner->createTextCursor();
+      cursor->gotoStart(false);
+      cursor->gotoRange(start, true);
+      return static_cast<std::int32_t>(CodePointsOf(cursor->getString()).size());
+    }
     const auto found = std::find_if(texts_.begin(), texts_.end(),
                                     [&](const Story& story) { return story.text == owner; });
     if (found == texts_.end()) {
@@ -210,6 +257,10 @@ std::int32_t TextIndex::Replace(std::int32_t start, std::int32_t end, std::strin
   return InOffice("change the document's text", [&] {
     range->setString(ToOffice(text));
     const std::int32_t before = length();
+    if (flat_ && IsPlainRun(points)) {
+      text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), points);
+      return static_cast<std::int32_t>(points.size());
+    }
     const std::size_t at = ParagraphAt(start);
     Paragraph& paragraph = paragraphs_[at];
     const bool within = paragraph.range.is() && end <= paragraph.start + paragraph.length;

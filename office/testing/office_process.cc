@@ -71,7 +71,7 @@ int Wait(pid_t pid) {
 // The environment of the office: the test's, with the test's variables set over it. A
 // sanitizer build's component needs the sanitizer runtime loaded first into the office,
 // which is no sanitizer build; the office's own leaks are not the test's.
-std::vector<std::string> OfficeEnvironment(const OfficeOptions& options) {
+std::vector<std::string> OfficeEnvironment(const OfficeOptions& options, bool loads_component) {
   std::map<std::string, std::string> variables;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry(*e);
@@ -79,8 +79,12 @@ std::vector<std::string> OfficeEnvironment(const OfficeOptions& options) {
     if (equals != std::string::npos) variables[entry.substr(0, equals)] = entry.substr(equals + 1);
   }
 #ifdef ORVEL_SANITIZER_RUNTIME
-  variables["LD_PRELOAD"] = ORVEL_SANITIZER_RUNTIME;
-  variables["ASAN_OPTIONS"] = "detect_leaks=0:abort_on_error=1:detect_odr_violation=0";
+  if (loads_component) {
+    variables["LD_PRELOAD"] = ORVEL_SANITIZER_RUNTIME;
+    variables["ASAN_OPTIONS"] = "detect_leaks=0:abort_on_error=1:detect_odr_violation=0";
+  }
+#else
+  (void)loads_component;
 #endif
   if (!options.display.empty()) variables["DISPLAY"] = options.display;
   for (const auto& [name, value] : options.environment) variables[name] = value;
@@ -112,13 +116,13 @@ OfficeProcess::OfficeProcess(OfficeOptions options) {
       "-env:UNO_SHARED_PACKAGES_CACHE=" + UrlOf(folder_ / "shared"),
       "-env:OrvelStartupFolder=" + UrlOf(options.startup_folder),
   };
-  const std::vector<std::string> environment = OfficeEnvironment(options);
+  const std::vector<std::string> environment = OfficeEnvironment(options, true);
 
   std::vector<std::string> add = {(OfficeProgramFolder() / "unopkg").string(), "add", "--shared",
                                   "--suppress-license"};
   add.insert(add.end(), places.begin(), places.end());
   add.push_back(options.extension.string());
-  if (Wait(Start(add, environment)) != 0) {
+  if (Wait(Start(add, OfficeEnvironment(options, false))) != 0) {
     throw std::runtime_error("unopkg could not add " + options.extension.string());
   }
 
@@ -132,20 +136,30 @@ OfficeProcess::OfficeProcess(OfficeOptions options) {
   }
   args.push_back("--accept=pipe,name=" + pipe + ";urp;");
   args.insert(args.end(), places.begin(), places.end());
-  pid_ = Start(args, environment);
-
+  // An office now and then hands its start over and ends at once (status 0) when many start
+  // together on one machine; such a start is tried again, twice at most.
   const auto resolver = css::bridge::UnoUrlResolver::create(LocalContext());
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-  while (!context_.is()) {
-    try {
-      context_.set(
-          resolver->resolve(Office("uno:pipe,name=" + pipe + ";urp;StarOffice.ComponentContext")),
-          uno::UNO_QUERY_THROW);
-    } catch (const css::connection::NoConnectException&) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        throw std::runtime_error("the office did not answer on its pipe");
+  for (int attempt = 1; !context_.is(); ++attempt) {
+    pid_ = Start(args, environment);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!context_.is()) {
+      try {
+        context_.set(
+            resolver->resolve(Office("uno:pipe,name=" + pipe + ";urp;StarOffice.ComponentContext")),
+            uno::UNO_QUERY_THROW);
+      } catch (const css::connection::NoConnectException&) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+          pid_ = -1;
+          if (attempt < 3) break;
+          throw std::runtime_error("the office ended before it answered on its pipe (status " +
+                                   std::to_string(status) + ")");
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+          throw std::runtime_error("the office did not answer on its pipe");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
   }
 }
@@ -153,19 +167,18 @@ OfficeProcess::OfficeProcess(OfficeOptions options) {
 OfficeProcess::~OfficeProcess() {
   context_.clear();
   if (pid_ > 0) {
+    // The office's group is ended while its first process is not yet reaped, so that the
+    // group's number cannot have passed to another program's processes.
     kill(-pid_, SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    int status = 0;
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(-pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-        break;
-      }
+    siginfo_t info{};
+    while (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0 && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    // Helpers of the office may still be in its group.
     kill(-pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
   }
   std::error_code ignored;
   fs::remove_all(folder_, ignored);
