@@ -27,7 +27,9 @@ OfficeSession::OfficeSession(const std::optional<std::string>& pipe,
                              const std::filesystem::path& file)
     : connection_(pipe ? host::office::ConnectOffice(*pipe) : host::office::StartOffice()) {
   try {
-    file_ = std::make_unique<host::office::OfficeFile>(connection_->context(), file);
+    // The private copy goes with a started office, so that it goes with it in every case.
+    file_ = std::make_unique<host::office::OfficeFile>(connection_->context(), file,
+                                                       connection_->scratch());
   } catch (const vb::Error& error) {
     throw UsageError(error.description());
   }

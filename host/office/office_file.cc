@@ -97,8 +97,8 @@ std::string FileUrl(const fs::path& path) {
   return url;
 }
 
-OfficeFile::OfficeFile(const uno::Reference<uno::XComponentContext>& context,
-                       const fs::path& path) {
+OfficeFile::OfficeFile(const uno::Reference<uno::XComponentContext>& context, const fs::path& path,
+                       const fs::path& scratch) {
   const std::string extension = path.extension().string();
   if (!OpensExtension(extension)) {
     throw vb::invalid_procedure_call(
@@ -107,7 +107,8 @@ OfficeFile::OfficeFile(const uno::Reference<uno::XComponentContext>& context,
   }
   std::error_code ec;
   if (!fs::exists(path, ec)) throw host::memory::file_not_found(path.string());
-  std::string pattern = (fs::temp_directory_path() / "orvel_document.XXXXXX").string();
+  std::string pattern =
+      ((scratch.empty() ? fs::temp_directory_path() : scratch) / "orvel_document.XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     throw host::memory::file_access_error("a private folder: " + ErrnoText());
   }

@@ -31,8 +31,10 @@ class OfficeFile {
   // Opens `path` in the office of `context`. A .docx file's document variables that the
   // office dropped when it opened it (those no field uses) are added back as variables, in
   // the file's order, so that the run sees every one.
+  // The private copy is made in a new folder under `scratch` (the temporary folder when
+  // empty).
   OfficeFile(const css::uno::Reference<css::uno::XComponentContext>& context,
-             const std::filesystem::path& path);
+             const std::filesystem::path& path, const std::filesystem::path& scratch = {});
   OfficeFile(const OfficeFile&) = delete;
   OfficeFile& operator=(const OfficeFile&) = delete;
   // Closes the document and removes the private copy.

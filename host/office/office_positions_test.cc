@@ -1,7 +1,8 @@
 // The office host counts positions as the .docx host does: the same .docx files opened in
 // a live office and by the file host give the same main text, the same bookmark positions
 // and the same text for every stretch asked for, tables, split runs, nested cells and
-// characters outside the Basic Multilingual Plane included; and an edit made through the office host lands where the file host puts it.
+// characters outside the Basic Multilingual Plane included; and an edit made through the office
+// host lands where the file host puts it.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -135,6 +135,7 @@ class Connected : public OfficeConnection {
 
   uno::Reference<uno::XComponentContext> context() const override { return context_; }
   std::string version() const override { return version_; }
+  std::filesystem::path scratch() const override { return {}; }
 
  protected:
   uno::Reference<uno::XComponentContext> context_;
@@ -184,6 +185,8 @@ class Started final : public Connected {
       : Connected(std::move(context), std::move(version)),
         office_(office),
         profile_(std::move(profile)) {}
+
+  std::filesystem::path scratch() const override { return profile_; }
 
   ~Started() override {
     try {

@@ -32,6 +32,9 @@ class OfficeConnection {
   virtual css::uno::Reference<css::uno::XComponentContext> context() const = 0;
   // The office's release as "7.4.7.2".
   virtual std::string version() const = 0;
+  // A folder that goes with the office: its throw-away profile for an office started here
+  // (removed with it, by the watchdog too), empty for an office that was running already.
+  virtual std::filesystem::path scratch() const = 0;
 };
 
 // The office's program folder (where soffice really lives), found as said above.
