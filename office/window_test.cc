@@ -68,6 +68,33 @@ std::string Window(const std::string& name) {
   return Output("timeout 30 xdotool search --sync --onlyvisible --name '" + name + "' | head -1");
 }
 
+// The window a dialog belongs to (its WM_TRANSIENT_FOR), or 0.
+unsigned long TransientFor(const std::string& window) {
+  const std::string property = Output("xprop -id " + window + " WM_TRANSIENT_FOR");
+  const auto hash = property.find("# ");
+  return hash == std::string::npos ? 0 : std::stoul(property.substr(hash + 2), nullptr, 16);
+}
+
+// Clicks a dialog's button: `offset` pixels right of the middle of its foot, where a lone
+// OK button stands (offset 0) or the OK of an OK and Cancel pair (offset -38). The dialog is
+// clicked once the office has placed it: once its place is read twice alike.
+void Click(const std::string& window, int offset) {
+  std::string geometry;
+  for (int i = 0; i < 50; ++i) {
+    const std::string now = Output("xdotool getwindowgeometry --shell " + window);
+    if (now == geometry) break;
+    geometry = now;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  int x = 0, y = 0, width = 0, height = 0;
+  if (std::sscanf(geometry.c_str(), "WINDOW=%*d\nX=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &x, &y, &width,
+                  &height) != 4) {
+    throw std::runtime_error("no geometry: " + geometry);
+  }
+  Output("xdotool mousemove " + std::to_string(x + width / 2 + offset) + " " +
+         std::to_string(y + height - 18) + " click 1");
+}
+
 std::string AnchorText(const uno::Reference<css::lang::XComponent>& document,
                        const std::string& name) {
   const auto bookmarks =
@@ -135,18 +162,12 @@ TEST(OfficeWindowTest, TheMenuFillsTheVoucherAfterTheDecimalsQuery) {
   std::this_thread::sleep_for(std::chrono::seconds(1));
   Keys("i");
 
-  // The decimals query is a modal window with its title; OK is the left of its two buttons,
-  // centred at its foot.
+  // The decimals query is a modal window with its title; OK is the left of its two buttons.
   const std::string query = Window("More than two decimal positions");
   ASSERT_FALSE(query.empty());
-  const std::string geometry = Output("xdotool getwindowgeometry --shell " + query);
-  int x = 0, y = 0, width = 0, height = 0;
-  ASSERT_EQ(std::sscanf(geometry.c_str(), "WINDOW=%*d\nX=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &x, &y,
-                        &width, &height),
-            4)
-      << geometry;
-  Output("xdotool mousemove " + std::to_string(x + width / 2 - 38) + " " +
-         std::to_string(y + height - 18) + " click 1");
+  // It belongs to the document's window.
+  EXPECT_EQ(TransientFor(query), std::stoul(window)) << Output("xprop -id " + query);
+  Click(query, -38);
 
   ASSERT_TRUE(Eventually([&] { return AnchorText(document, "AMT_1") == kWords; }))
       << AnchorText(document, "AMT_1");
@@ -179,6 +200,63 @@ TEST(OfficeWindowTest, TheMenuFillsTheVoucherAfterTheDecimalsQuery) {
   EXPECT_EQ(file->Bookmarks()->Item("AMT_1")->Range()->Text(), kWords);
   EXPECT_EQ(file->Variables()->Item("UNIT2")->Value(), "Paise");
 
+  uno::Reference<css::util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
+
+}  // namespace
+}  // namespace office
+
+namespace office {
+namespace {
+
+// The gate refusing (a Windows 8 profile in the registry store): the run shows the gate's
+// and the converter's messages, each an office dialog with the OK button alone under the
+// component's default caption, and the document stays as it was.
+TEST(OfficeWindowTest, AGateRefusalShowsOkOnlyBoxesUnderTheComponentsCaption) {
+  testing::VirtualDisplay display;
+  setenv("DISPLAY", display.name().c_str(), 1);
+  const fs::path folder = fs::temp_directory_path() / ("orvel-gate-" + std::to_string(getpid()));
+  fs::create_directories(folder / "Startup");
+  fs::copy_file(ORVEL_TEMPLATE, folder / "Startup" / "KEO_WRDI_NEW.DOT",
+                fs::copy_options::overwrite_existing);
+  const fs::path store = folder / "registry.reg";
+  Output("ORVEL_REGISTRY=" + store.string() + " " + ORVEL_ORVEL + " profile set 8");
+
+  OfficeOptions options;
+  options.extension = ORVEL_OXT;
+  options.startup_folder = folder / "Startup";
+  options.headless = false;
+  options.display = display.name();
+  options.environment["ORVEL_REGISTRY"] = store.string();
+  OfficeProcess office(options);
+  const auto document = office.Open(ORVEL_VOUCHER_DOCX);
+  const auto text = uno::Reference<css::text::XTextDocument>(document, uno::UNO_QUERY_THROW);
+  const std::string before = FromOffice(text->getText()->getString());
+
+  const std::string window = Window("voucher.docx");
+  ASSERT_FALSE(window.empty());
+  Output("xdotool windowfocus --sync " + window);
+  Keys("ctrl+Home ctrl+f");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  Output("xdotool type --delay 60 1234.50");
+  Keys("Return Escape");
+  ASSERT_TRUE(Eventually([&] { return SelectedText(document) == "1234.50"; }));
+  Keys("ctrl+alt+shift+i");
+
+  // The gate tells the platform it found, then the converter refuses the system.
+  for (int box = 0; box < 2; ++box) {
+    SCOPED_TRACE(box);
+    const std::string dialog = Window("PRJ_IND_WORDS");
+    ASSERT_FALSE(dialog.empty());
+    EXPECT_EQ(TransientFor(dialog), std::stoul(window));
+    Click(dialog, 0);
+    ASSERT_TRUE(Eventually([&] {
+      return Output("xdotool search --onlyvisible --name PRJ_IND_WORDS || true") != dialog;
+    }));
+  }
+  EXPECT_EQ(FromOffice(text->getText()->getString()), before);
   uno::Reference<css::util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
   std::error_code ignored;
   fs::remove_all(folder, ignored);
