@@ -22,8 +22,8 @@
 #include <Numbertext.hxx>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -192,8 +192,8 @@ class IcuWords {
     for (;;) {
       UErrorCode status = U_ZERO_ERROR;
       std::int32_t length = 0;
-      u_strToUTF8(utf8_.data(), static_cast<std::int32_t>(utf8_.size()), &length,
-                  words.getBuffer(), words.length(), &status);
+      u_strToUTF8(utf8_.data(), static_cast<std::int32_t>(utf8_.size()), &length, words.getBuffer(),
+                  words.length(), &status);
       if (U_SUCCESS(status) && status != U_STRING_NOT_TERMINATED_WARNING) {
         return {utf8_.data(), static_cast<std::size_t>(length)};
       }
@@ -317,8 +317,8 @@ void WordsBatch(benchmark::State& state, Amounts amounts, std::uint64_t expected
   std::string input;
   for (const std::string& amount : amounts) input.append(amount).append("\n");
   for (auto _ : state) {
-    const bench::PipeResult result = bench::RunThroughPipe(ORVEL_PROGRAM, {"words", "--batch"},
-                                                           input);
+    const bench::PipeResult result =
+        bench::RunThroughPipe(ORVEL_PROGRAM, {"words", "--batch"}, input);
     state.SetIterationTime(result.seconds);
     if (!result.ok) {
       state.SkipWithError(result.error.c_str());
@@ -355,8 +355,8 @@ int main(int argc, char** argv) {
   // A conversion row, held to `expected`.
   const auto row = [&]<class Convert>(const std::string& name, Amounts set, Convert convert,
                                       std::uint64_t expected) {
-    configure(benchmark::RegisterBenchmark(name.c_str(), Conversions<Convert>, set, convert,
-                                           expected));
+    configure(
+        benchmark::RegisterBenchmark(name.c_str(), Conversions<Convert>, set, convert, expected));
   };
   const std::uint64_t indian_words = bench::Checksum(all, GeneralWords<false>());
   for (const auto& [suffix, set] : {std::pair<std::string, Amounts>{"", all},
