@@ -103,12 +103,11 @@ class Words {
   std::string_view operator()(const std::string& figures) {
     std::string in_words;
     if constexpr (kInternational) {
-      const std::string amount =
-          converter::AmountText(figures, converter::Grouping::kInternational);
+      const std::string amount = converter::AmountText(figures);
       words_international::INIT_ARR(tables_);
       words_international::amt_words(tables_, WRDS_, amount, in_words, UNT_);
     } else {
-      const std::string amount = converter::AmountText(figures, converter::Grouping::kIndian);
+      const std::string amount = converter::AmountText(figures);
       words_indian::INIT_ARR(tables_);
       words_indian::amt_words(tables_, WRDS_, amount, in_words, unt_);
     }
@@ -131,9 +130,7 @@ template <bool kInternational>
 class GeneralWords {
  public:
   std::string_view operator()(const std::string& figures) {
-    const auto grouping =
-        kInternational ? converter::Grouping::kInternational : converter::Grouping::kIndian;
-    const std::string amount = converter::AmountText(figures, grouping);
+    const std::string amount = converter::AmountText(figures);
     std::string in_words;
     if constexpr (kInternational) {
       words_international::amt_words(tables_, WRDS_, amount, in_words, UNT_);

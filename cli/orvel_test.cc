@@ -157,7 +157,6 @@ TEST_F(OrvelTest, BadOptionsExitWithTwo) {
       {},
       {"bogus"},
       {"words"},
-      {"words", "--case", "Title", "1"},
       {"words", "--answer", "yes", "1"},
       {"run"},
       {"run", "x.json", "--select-text", "1", "--select", "0:1"},

@@ -46,7 +46,7 @@ class Converter : public Interface, protected FrontEnd {
   vb::Integer FXBKMRK() override { return FrontEnd::FXBKMRK(); }
 
  protected:
-  explicit Converter(Grouping grouping) : FrontEnd(grouping) {}
+  Converter() = default;
 };
 
 }  // namespace converter

@@ -17,7 +17,6 @@
 #include <string>
 
 #include "automation/os_guard_interface.h"
-#include "converter/amount.h"
 #include "converter/word_tables.h"
 #include "host/document_host.h"
 #include "vb/integer.h"
@@ -57,7 +56,7 @@ class FrontEnd {
   virtual vb::Integer FXBKMRK();
 
  protected:
-  explicit FrontEnd(Grouping grouping);
+  FrontEnd();
 
   // The run, steps 1 to 19: the gate, the amount, the placement, the words and their
   // writing. Raises only when the gate cannot be created or fails, or when the error
@@ -98,8 +97,6 @@ class FrontEnd {
   std::string VariableValue(std::string_view name);
   // this_wkbook, or 91 when it is not set.
   host::Document& Workbook();
-
-  Grouping grouping_;
 };
 
 }  // namespace converter

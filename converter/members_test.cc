@@ -135,6 +135,45 @@ TYPED_TEST(MembersTest, SplitParamsStoresUntrimmedParametersUpToThree) {
   }
 }
 
+TYPED_TEST(MembersTest, SplitParamsCountsItsPositionsInCharacters) {
+  const auto repeated = [](const std::string& text, std::size_t count) {
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) out += text;
+    return out;
+  };
+  struct Case {
+    std::string name, block, unit1;
+    bool overflows;
+  };
+  // Every document starts with UNIT1 "u1".
+  const Case cases[] = {
+      {"11,000 euro signs", repeated("€", 11000) + ",", repeated("€", 11000), false},
+      {"a comma at character 32,767", repeated("€", 32766) + ",", repeated("€", 32766), false},
+      {"a comma at character 32,768", repeated("€", 32767) + ",", "u1", true},
+      {"32,767 letters before the comma", std::string(32767, 'x') + ",", "u1", true},
+      {"a stray byte is one character", repeated("\xff", 32766) + ",", repeated("\xff", 32766),
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocumentData data = WithSelection("doc", "");
+    data.variables = {{"UNIT1", "u1"}};
+    this->Open(data);
+    auto converter = this->NewConverter();
+
+    if (c.overflows) {
+      EXPECT_TRUE(
+          vb::testing::RaisesError([&] { converter->SPLIT_PARAMS(c.block); }, 6, "Overflow"));
+    } else {
+      converter->SPLIT_PARAMS(c.block);
+    }
+
+    const std::vector<VariableData> expected = {{"UNIT1", c.unit1}};
+    EXPECT_TRUE(this->document_->Data().variables == expected);
+    this->Close();
+  }
+}
+
 TYPED_TEST(MembersTest, VExistsFindsTheExactNameByIndex) {
   DocumentData data = WithSelection("doc", "");
   data.variables = {{"A", "1"}, {"UNIT1", "Rs"}, {"UNIT2", "Paise"}};

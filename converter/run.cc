@@ -1,6 +1,7 @@
 // The run of a converter, steps 1 to 19, and its error report.
 #include <string>
 
+#include "converter/amount.h"
 #include "converter/finish.h"
 #include "converter/front_end.h"
 #include "converter/gate.h"
@@ -11,7 +12,7 @@
 
 namespace converter {
 
-FrontEnd::FrontEnd(Grouping grouping) : grouping_(grouping) {}
+FrontEnd::FrontEnd() = default;
 
 FrontEnd::~FrontEnd() = default;
 
@@ -35,7 +36,7 @@ void FrontEnd::Run() {
 
 void FrontEnd::Convert() {
   // Step 3: the amount, read from the selection, which stays as it is.
-  const std::string amount = AmountText(Application().Selection()->Range()->Text(), grouping_);
+  const std::string amount = AmountText(Application().Selection()->Range()->Text());
   // Step 4.
   UNIT1_TXT = kDefaultUnit1;
   UNIT2_TXT = kDefaultUnit2;

@@ -328,7 +328,7 @@ TYPED_TEST(RunTest, CreatesTheGateByItsClassOnFirstUseAndKeepsIt) {
   automation::RevokeClassFactory(automation::kOsGuardProgId);
 }
 
-TYPED_TEST(RunTest, ReadsTheDigitGroupingOfItsNumbering) {
+TYPED_TEST(RunTest, SkipsTheCommasOfAValidDigitGroupingOnly) {
   struct Case {
     std::string selected, words;
   };

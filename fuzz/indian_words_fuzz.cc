@@ -1,6 +1,6 @@
-// The Indian word engine on amounts of any bytes: both paths agree, only errors 5, 6, 9 and
-// 13 come out, and the words are table words, " crore ", " lakh ", " thousand ",
-// " hundred ", " and ", the placeholder and blanks.
+// The Indian word engine on amounts of any bytes: both paths agree, only errors 5, 6 and 9
+// come out, and the words are table words, " crore ", " lakh ", " thousand ", " hundred ",
+// " and ", the placeholder and blanks.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto init = [](converter::WordTables& tables) { words_indian::INIT_ARR(tables); };
   const std::string unt = "**";
   const fuzz::Outcome outcome = fuzz::CheckBothPaths(
-      data, size, init, {5, 6, 9, 13},
+      data, size, init, {5, 6, 9},
       [&](const converter::WordTables& tables, std::string& WRDS, const std::string& amount,
           std::string& in_words) { words_indian::amt_words(tables, WRDS, amount, in_words, unt); });
 

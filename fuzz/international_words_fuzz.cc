@@ -1,5 +1,5 @@
 // The international word engine on amounts of any bytes: both paths agree, only errors 5,
-// 6, 9 and 13 come out, and the words are the limit text or table words, the scale joiners,
+// 6 and 9 come out, and the words are the limit text or table words, the scale joiners,
 // " HUNDRED ", " and ", the placeholder and blanks.
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto init = [](converter::WordTables& tables) { words_international::INIT_ARR(tables); };
   const vb::Variant UNT = std::string("**");
   const fuzz::Outcome outcome =
-      fuzz::CheckBothPaths(data, size, init, {5, 6, 9, 13},
+      fuzz::CheckBothPaths(data, size, init, {5, 6, 9},
                            [&](const converter::WordTables& tables, std::string& WRDS,
                                const std::string& amount, std::string& in_words) {
                              words_international::amt_words(tables, WRDS, amount, in_words, UNT);

@@ -17,6 +17,7 @@
 #include "converter/messages.h"
 #include "fuzz/document_fuzz.h"
 #include "fuzz/fuzz_check.h"
+#include "host/memory/code_points.h"
 #include "host/memory/memory_document.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
@@ -44,8 +45,8 @@ Expected Model(const std::string& INS, std::vector<host::memory::VariableData> v
   for (std::size_t k = 0;; ++k) {
     const std::size_t comma = rest.find(',');
     if (comma == std::string::npos) break;
-    // The comma's position is a 16-bit count.
-    if (comma + 1 > 32767) {
+    // The comma's position is a 16-bit count of characters.
+    if (host::memory::DecodeUtf8(std::string_view(rest).substr(0, comma)).size() + 1 > 32767) {
       expected.error = 6;
       break;
     }

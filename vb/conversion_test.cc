@@ -1,5 +1,5 @@
-// Val, CStr and CInt against the runtime's documented cases: the leading-number rule with
-// its blanks, signs, exponents, radix prefixes and type characters; the number-to-text rule
+// Val, CStr and CInt: the system's leading-number rule with its blanks, its paragraph marks,
+// signs, exponents, radix prefixes and the characters that end a number; the number-to-text rule
 // with 15 (double) and 7 (single) significant digits, its choice of exponent form and its
 // ties rounded away from zero; and CInt's rounding half to even.
 #include "vb/conversion.h"
@@ -40,7 +40,7 @@ void ExpectValues(const ValCase (&cases)[N]) {
   ExpectValues(cases, cases + N);
 }
 
-TEST(Val, ReadsTheLeadingNumberAndSkipsBlanksEverywhere) {
+TEST(Val, ReadsTheLeadingNumberAndSkipsBlanksTabsAndLineFeedsEverywhere) {
   const ValCase cases[] = {
       {"2457", 2457},
       {" 2 45 7", 2457},
@@ -53,15 +53,21 @@ TEST(Val, ReadsTheLeadingNumberAndSkipsBlanksEverywhere) {
       {" 12 34 .5", 1234.5},
       {"\t12", 12},
       {"\n12", 12},
-      {"\r12", 12},
-      {"1\r2", 12},
       {"1\t2\n3", 123},
-      {"12.5\r", 12.5},
       {"1234.50", 1234.5},
       {"00100", 100},
       {"1,234.50", 1},
       {"$5", 0},
       {"5$", 5},
+  };
+  ExpectValues(cases);
+}
+
+TEST(Val, ACarriageReturnEndsTheNumber) {
+  // A selection that runs over a paragraph end does not join the figures on both sides.
+  const ValCase cases[] = {
+      {"500\r20", 500}, {"\r1234", 0}, {"\r12", 0}, {"1\r2", 1},   {"12.5\r", 12.5}, {" 7 \r 8", 7},
+      {"1.5\r5", 1.5},  {"1e\r5", 1},  {"-\r5", 0}, {"&H\r1F", 0}, {"&H1\rF", 1},    {"& \rH1F", 0},
   };
   ExpectValues(cases);
 }
@@ -86,14 +92,16 @@ TEST(Val, ASignWithoutDigitsReadsAsNegativeZero) {
   }
 }
 
-TEST(Val, ReadsExponentsWithEOrD) {
+TEST(Val, ReadsExponentsWithTheLetterEOnly) {
   const ValCase cases[] = {
       {"1E5", 100000},
       {"1e5", 100000},
       {"1e+5", 100000},
       {"1E-2", 0.01},
-      {"1D5", 100000},
-      {"1d5", 100000},
+      {"1D3", 1},
+      {"4d7", 4},
+      {"1D5", 1},
+      {"2.5d-1", 2.5},
       {"1e", 1},
       {"1e+", 1},
       {"1e-", 1},
@@ -158,7 +166,6 @@ TEST(Val, ReadsHexadecimalAndOctal) {
       {"&H8000", -32768},
       {"&H0FFFF", -1},
       {"&H0000FF", 255},
-      {"&HFFFF&", 65535},
       {"&H10000", 65536},
       {"&HFFFFFFFF", -1},
       {"&H80000000", -2147483648.0},
@@ -168,6 +175,9 @@ TEST(Val, ReadsHexadecimalAndOctal) {
       {"&H1FFFFFFFFFFFFFFFF", 2305843009213693951.0},
       {"&HFF FF", -1},
       {" &H 1\t0", 16},
+      {"& H1F", 31},
+      {"& h 1f", 31},
+      {"&\t\nO17", 15},
       {"&H1G", 1},
       {"&H", 0},
       {"&", 0},
@@ -182,42 +192,46 @@ TEST(Val, ReadsHexadecimalAndOctal) {
       {"&O1777777777777777777777", -1},
       {"&O8", 0},
       {"&O", 0},
+  };
+  ExpectValues(cases);
+}
+
+TEST(Val, TypeCharactersEndTheNumberAndChangeNothing) {
+  const ValCase cases[] = {
+      {"50%", 50},
+      {"50 %", 50},
+      {"50.%", 50},
+      {"-50%", -50},
+      {"15e-1%", 1.5},
+      {"35000%", 35000},
+      {"40000%", 40000},
+      {"-32769%", -32769},
+      {"50.5%", 50.5},
+      {"50.0%", 50},
+      {"40000&", 40000},
+      {"3000000000&", 3000000000.0},
+      {"7.25&", 7.25},
+      {"1.34&", 1.34},
+      {"1.5e3&", 1500},
+      {"1.5!", 1.5},
+      {"7.7!", 7.7},
+      {"1.1!", 1.1},
+      {"999999999!", 999999999},
+      {"1e39!", 1e39},
+      {"1.5@", 1.5},
+      {"1.5#", 1.5},
+      {"12#5", 12},
+      {"12!5", 12},
+      // After a radix the width follows the digits alone.
       {"&HFF%", 255},
       {"&HFFFF%", -1},
-      {"&O177777&", 65535},
+      {"&HFFFF&", -1},
+      {"&H12345%", 74565},
+      {"&H123456789&", 4886718345.0},
+      {"&O177777&", -1},
+      {"&O200000%", 65536},
   };
   ExpectValues(cases);
-}
-
-TEST(Val, HexadecimalBeyondTheTypeCharacterOverflows) {
-  for (const char* input : {"&H12345%", "&H123456789&", "&O200000%"}) {
-    SCOPED_TRACE(Shown(std::string(input)));
-    EXPECT_TRUE(RaisesError([&] { Val(input); }, 6, "Overflow"));
-  }
-}
-
-TEST(Val, TypeCharactersAfterTheNumber) {
-  const ValCase cases[] = {
-      {"50%", 50},       {"50 %", 50},  {"50.%", 50},
-      {"-50%", -50},     {"15e-1%", 2}, {"25e-1%", 2},
-      {"40000&", 40000}, {"1.5!", 1.5}, {"1.1!", static_cast<double>(1.1f)},
-      {"1.5@", 1.5},     {"1.5#", 1.5},
-  };
-  ExpectValues(cases);
-}
-
-TEST(Val, WholeNumberTypeCharacterAfterDecimalsIsATypeMismatch) {
-  for (const char* input : {"50.5%", "1.34&", "50.0%", "1.5e3&"}) {
-    SCOPED_TRACE(Shown(std::string(input)));
-    EXPECT_TRUE(RaisesError([&] { Val(input); }, 13, "Type mismatch"));
-  }
-}
-
-TEST(Val, TypeCharacterBeyondItsTypeOverflows) {
-  for (const char* input : {"40000%", "-32769%", "327675e-1%", "3000000000&", "1e39!"}) {
-    SCOPED_TRACE(Shown(std::string(input)));
-    EXPECT_TRUE(RaisesError([&] { Val(input); }, 6, "Overflow"));
-  }
 }
 
 struct TextCase {

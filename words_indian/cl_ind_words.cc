@@ -6,7 +6,7 @@
 
 namespace words_indian {
 
-CL_IND_WORDS::CL_IND_WORDS() : Converter(converter::Grouping::kIndian) {}
+CL_IND_WORDS::CL_IND_WORDS() = default;
 
 void CL_IND_WORDS::vek() { Run(); }
 

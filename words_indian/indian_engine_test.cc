@@ -147,6 +147,35 @@ TEST_F(IndianEngineTest, PointBeyondPosition32767Overflows) {
   EXPECT_EQ(WRDS_, kPreviousWords);
 }
 
+TEST_F(IndianEngineTest, CutsItsGroupsAtCharactersNotBytes) {
+  const std::vector<WordsCase> cases = {
+      {"1½", "one"},
+      {"12½", "one hundred two"},
+      {"१२", ""},
+      {"１２", ""},
+      {"1½½½½½½½½", "one crore "},
+      // Two characters after the point ask nothing, however many bytes they take.
+      {"1.5½", "one and ** five"},
+      {"1.½", "one"},
+      {"1.5½½", "one and ** five", true},
+  };
+  ExpectEveryCase(
+      cases, [this](const std::string& amount) { return words(amount); }, WRDS_, *box_);
+}
+
+TEST_F(IndianEngineTest, PointPositionCountsCharacters) {
+  std::string euros;
+  for (int i = 0; i < 32766; ++i) euros += "€";
+  EXPECT_EQ(shown(words(euros + ".5")), shown(" ** fifty"));
+
+  std::string in_words;
+  WRDS_ = kPreviousWords;
+  const std::string amount = euros + "€.5";
+  EXPECT_TRUE(
+      RaisesError([&] { amt_words(tables_, WRDS_, amount, in_words, "**"); }, 6, "Overflow"));
+  EXPECT_EQ(WRDS_, kPreviousWords);
+}
+
 TEST_F(IndianEngineTest, LongAmountHasACroreGroupOfAllLeadingDigits) {
   const std::vector<WordsCase> cases = {
       {"1234567890",

@@ -36,7 +36,8 @@ std::string TWO_DIGITS(const converter::WordTables& tables, std::string_view g);
 // Raises vb::Error 5 for an amount whose first non-blank character is "-", 6 for a decimal
 // point beyond position 32,767, 9 for a group that makes a table index invalid; none is
 // caught here. Integer parts of ten or more digits have a crore group of every digit before
-// the last seven, itself written in these words.
+// the last seven, itself written in these words. The groups are cut at characters, so a
+// character of several bytes is one place of the amount («1½» has the last-two group «1½»).
 void amt_words(const converter::WordTables& tables, std::string& WRDS, const std::string& ch_amt,
                std::string& in_words, const std::string& unt);
 
@@ -275,18 +276,18 @@ class WordsBuffer {
 
 // An amount cut at its first point: the integer text before it and the hundredths group
 // after it, cut to two characters and padded with "0" when shorter than two once blanks are
-// removed (empty when there is no point).
+// removed (empty when there is no point). Lengths count characters, not bytes.
 struct AmountText {
   std::string_view integer;             // a view of the amount passed to cut_amount
-  std::array<char, 3> hundredths_text;  // two characters and the padding at most
+  std::array<char, 9> hundredths_text;  // two characters of up to four bytes, and the padding
   std::size_t hundredths_size = 0;
 
   std::string_view hundredths() const { return {hundredths_text.data(), hundredths_size}; }
 };
 
 // The first steps of both engines' amt_words: raises vb::Error 5 for a negative amount and 6
-// for a point beyond position 32,767; asks the decimals query when more than two characters
-// follow the point, and returns nothing when the user cancels it.
+// for a point beyond character position 32,767; asks the decimals query when more than two
+// characters follow the point, and returns nothing when the user cancels it.
 std::optional<AmountText> cut_amount(std::string_view ch_amt);
 
 }  // namespace words_indian

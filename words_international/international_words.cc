@@ -9,6 +9,7 @@
 #include <optional>
 #include <variant>
 
+#include "vb/characters.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
 
@@ -62,15 +63,14 @@ struct GroupWords {
 // converting the group is shown and the group has no words.
 GroupWords group_words(const converter::WordTables& tables, std::string_view RUPE) {
   try {
-    const std::string_view R = words_indian::trimmed(RUPE);
-    const std::string_view last_two =
-        R.size() <= 1 ? (R.empty() ? "0" : R) : R.substr(R.size() - 2);
+    const vb::Characters R(words_indian::trimmed(RUPE));
+    const std::string_view last_two = R.size() == 0 ? "0" : R.Right(2);
     GroupWords words;
     words.last_two = two_digit_words(tables, last_two);
-    const char hundreds = R.size() <= 2 ? '0' : R.front();
-    if (!is_digit(hundreds)) throw vb::type_mismatch();
-    if (hundreds == '0') return words;
-    words.hundreds = two_digit_words(tables, std::string_view(&hundreds, 1));
+    const std::string_view hundreds = R.size() <= 2 ? "0" : R.Left(1);
+    if (hundreds.size() != 1 || !is_digit(hundreds[0])) throw vb::type_mismatch();
+    if (hundreds == "0") return words;
+    words.hundreds = two_digit_words(tables, hundreds);
     words.joiner = kHundred;
     return words;
   } catch (const vb::Error& error) {
@@ -158,7 +158,7 @@ std::string TWO_DIGITS(const converter::WordTables& tables, std::string_view g) 
 }
 
 std::string HUNDREDS(const converter::WordTables& tables, const std::string& RUPE) {
-  if (RUPE.size() > 3) {
+  if (vb::Len(RUPE) > 3) {
     vb::MsgBox(std::string(kLongGroupLeadIn) + RUPE + std::string(kLongGroupTail));
     return std::string(kLongGroupWords);
   }
@@ -173,7 +173,7 @@ void amt_words(const converter::WordTables& tables, std::string& WRDS, const std
   in_words.clear();
   const std::optional<words_indian::AmountText> amount = words_indian::cut_amount(ch_amt);
   if (!amount) return;
-  const std::string_view I = amount->integer;
+  const vb::Characters I(amount->integer);
   const std::string_view D = amount->hundredths();
 
   const Phrase WP = two_digit_words(tables, D);
@@ -182,13 +182,12 @@ void amt_words(const converter::WordTables& tables, std::string& WRDS, const std
     return;
   }
 
-  // The groups of three from the right; the leftmost may be shorter, a group that the
-  // amount does not reach has no words.
+  // The groups of three characters from the right; the leftmost may be shorter, a group
+  // that the amount does not reach has no words.
   std::array<GroupWords, kScales.size()> groups;
   for (std::size_t k = 0; k == 0 || 3 * k < I.size(); ++k) {
     const std::size_t end = I.size() - 3 * k;
-    const std::size_t start = end > 3 ? end - 3 : 0;
-    groups[k] = group_words(tables, I.substr(start, end - start));
+    groups[k] = group_words(tables, I.Slice(end > 3 ? end - 3 : 0, end));
   }
 
   // Each group is tested by its words, the hundredths by their value.

@@ -34,6 +34,7 @@ std::string HUNDREDS(const converter::WordTables& tables, const std::string& RUP
 // its value when the call ends before the words are joined (cancelled, too long, an error).
 // Raises vb::Error 5 for an amount whose first non-blank character is "-", 6 for a decimal
 // point beyond position 32,767, and 9 for hundredths that make a table index invalid.
+// Lengths and groups count characters, not bytes: «１２» is one group of two characters.
 void amt_words(const converter::WordTables& tables, std::string& WRDS, const std::string& ch_amt,
                std::string& in_words, const vb::Variant& UNT);
 

@@ -159,6 +159,40 @@ TEST_F(InternationalEngineTest, GroupHundredsCannotConvertIsShownAndLeftOut) {
   EXPECT_EQ(shown(WRDS_), shown(""));
 }
 
+TEST_F(InternationalEngineTest, CutsItsGroupsAtCharactersNotBytes) {
+  std::string nineteen;
+  for (int i = 0; i < 19; ++i) nineteen += "１";
+  const std::vector<WordsCase> cases = {
+      {"１２", ""},
+      {"1½", "one"},
+      {"12½", "one HUNDRED two"},
+      {"1€000", "one THOUSAND "},
+      {"1.5½", "one and ** five"},
+      {"1.5½½", "one and ** five", true},
+      {"0000000000000000１２", ""},  // eighteen characters
+  };
+  ExpectEveryCase(
+      cases, [this](const std::string& amount) { return words(amount); }, WRDS_, *box_);
+  EXPECT_EQ(shown(words(nineteen)), shown(kLimit));
+  // Every message the cases showed was the decimals query.
+  for (const auto& record : box_->records()) {
+    EXPECT_EQ(record.request.title, "More than two decimal positions");
+  }
+}
+
+TEST_F(InternationalEngineTest, HundredsCountsCharactersNotBytes) {
+  EXPECT_EQ(shown(HUNDREDS(tables_, "1½5")), shown("one HUNDRED "));
+  EXPECT_EQ(shown(HUNDREDS(tables_, " 7½")), shown("seven"));
+  EXPECT_TRUE(box_->records().empty());
+
+  EXPECT_EQ(shown(HUNDREDS(tables_, "€12")), shown(""));
+  EXPECT_EQ(shown(HUNDREDS(tables_, "1€€€")), shown("ERROR "));
+  EXPECT_EQ(messages(), (std::vector<std::string>{
+                            "ERROR IN ROUTINE HUNDREDS. ERROR IS ...Type mismatch",
+                            " HUNDREDS ROUTINE RECEIVED A NUMBER > 3 DIGITS. NUMBER is ..'1€€€'..",
+                        }));
+}
+
 TEST_F(InternationalEngineTest, HundredthsThatAreNoTableIndexRaise) {
   std::string in_words = "left over";
   WRDS_ = kPreviousWords;

@@ -8,7 +8,7 @@
 
 namespace words_international {
 
-INTL_WORDS::INTL_WORDS() : Converter(converter::Grouping::kInternational) {}
+INTL_WORDS::INTL_WORDS() = default;
 
 void INTL_WORDS::veki() { Run(); }
 
