@@ -8,6 +8,7 @@
 #include "cli/orvel.h"
 
 int main(int argc, char** argv) {
-  cli::Console console{std::cout, std::cerr, isatty(STDIN_FILENO) != 0 ? &std::cin : nullptr};
+  cli::Console console{std::cout, std::cerr, isatty(STDIN_FILENO) != 0 ? &std::cin : nullptr,
+                       &std::cin};
   return cli::RunOrvel(std::vector<std::string>(argv + 1, argv + argc), console);
 }

@@ -136,6 +136,52 @@ std::string plain_decimal(std::string_view compact, double value) {
   return text;
 }
 
+// A digit of the base (8 or 16).
+bool is_radix_digit(char c, bool hex) {
+  if (c >= '0' && c <= '7') return true;
+  if (!hex) return false;
+  return is_digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// The text of an amount of plain figures, written where the two rules would give the same:
+// at most two decimals, and either at most fifteen significant digits, so the value read is
+// the one written back, or sixteen to three hundred digits before the point, which are
+// written in full. False for any other text.
+bool plain_amount_text(std::string_view selected, std::string& text) {
+  std::size_t i = 0;
+  const std::size_t n = selected.size();
+  while (i < n && selected[i] == '0') ++i;
+  const std::size_t first = i;
+  while (i < n && is_digit(selected[i])) ++i;
+  const std::size_t whole_end = i;
+  if (whole_end == 0) return false;  // no digit before the point
+  std::size_t fraction_end = whole_end;
+  if (i < n) {
+    if (selected[i] != '.' || n - i > 3) return false;
+    for (std::size_t k = i + 1; k < n; ++k) {
+      if (!is_digit(selected[k])) return false;
+    }
+    fraction_end = n;
+    while (fraction_end > i + 1 && selected[fraction_end - 1] == '0') --fraction_end;
+    if (fraction_end == i + 1) fraction_end = whole_end;  // no decimal left: no point
+  }
+  // Up to fifteen significant digits the value is written back as read; from sixteen
+  // digits before the point the number-to-text rule writes an exponent form, and the exact
+  // digits are written instead. Between the two the rule rounds.
+  const std::size_t whole_digits = whole_end - first;
+  const std::size_t decimals = n > whole_end ? n - whole_end - 1 : 0;
+  const bool exact = whole_digits + decimals <= 15;
+  const bool written_in_full = whole_digits >= 16 && whole_digits <= 300;
+  if (!exact && !written_in_full) return false;
+  if (first == whole_end) {
+    text.assign(1, '0');
+  } else {
+    text.assign(selected.substr(first, whole_end - first));
+  }
+  text.append(selected.substr(whole_end, fraction_end - whole_end));
+  return true;
+}
+
 }  // namespace
 
 std::string AmountText(std::string_view selected) {
@@ -146,6 +192,39 @@ std::string AmountText(std::string_view selected) {
   std::string text = vb::CStr(value);
   if (text.find('E') == std::string::npos) return text;
   return plain_decimal(ungrouped, value);
+}
+
+void AmountText(std::string_view selected, std::string& text) {
+  if (!plain_amount_text(selected, text)) text = AmountText(selected);
+}
+
+bool HasFiguresInFront(std::string_view selected) {
+  std::size_t i = 0;
+  const auto skip_blanks = [&] {
+    while (i < selected.size() && vb::IsNumberBlank(selected[i])) ++i;
+  };
+  skip_blanks();
+  if (i == selected.size()) return false;
+  if (selected[i] == '&') {
+    ++i;
+    skip_blanks();
+    if (i == selected.size()) return false;
+    const char prefix = selected[i++];
+    const bool hex = prefix == 'H' || prefix == 'h';
+    if (!hex && prefix != 'O' && prefix != 'o') return false;
+    skip_blanks();
+    return i < selected.size() && is_radix_digit(selected[i], hex);
+  }
+  if (selected[i] == '+' || selected[i] == '-') ++i;
+  bool point = false;
+  for (; i < selected.size(); ++i) {
+    const char c = selected[i];
+    if (is_digit(c)) return true;
+    if (vb::IsNumberBlank(c)) continue;
+    if (c != '.' || point) return false;
+    point = true;
+  }
+  return false;
 }
 
 }  // namespace converter

@@ -22,4 +22,10 @@ std::string ReplacePlaceholder(std::string_view text, std::string_view unit);
 std::string FinishWords(std::string_view words, std::string_view UNIT1_TXT,
                         std::string_view UNIT2_TXT, std::string_view KCASE_TXT);
 
+// The same steps written into `finished`, which allocates nothing once its capacity holds
+// the words: the case converted eight bytes at a time as each piece is copied in, the
+// placeholders found by their first byte. `words` must not be a part of `finished`.
+void FinishWords(std::string_view words, std::string_view UNIT1_TXT, std::string_view UNIT2_TXT,
+                 std::string_view KCASE_TXT, std::string& finished);
+
 }  // namespace converter

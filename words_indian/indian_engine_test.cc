@@ -275,11 +275,25 @@ TEST_F(IndianEngineTest, InWordsGivenAsTheAmountOrUnitIsEmptiedFirst) {
   EXPECT_EQ(shown(WRDS_), shown("seven and  twenty five"));
 }
 
-TEST_F(IndianEngineTest, InitArrLeavesSlot20AsItIs) {
-  tables_.ONES_ARR[20] = "kept";
-  INIT_ARR(tables_);
-  EXPECT_EQ(tables_.ONES_ARR[20], "kept");
-  EXPECT_EQ(shown(tables_.ONES_ARR[0]), shown(" "));
+TEST(InitArr, FillsNewTablesAndLeavesSlot20AsItIs) {
+  converter::WordTables tables;
+  tables.ONES_ARR[20] = "kept";
+  INIT_ARR(tables);
+  EXPECT_TRUE(tables.filled);
+  EXPECT_EQ(tables.ONES_ARR[20], "kept");
+  EXPECT_EQ(shown(tables.ONES_ARR[0]), shown(" "));
+  EXPECT_EQ(tables.ONES_ARR[19], "nineteen");
+  EXPECT_EQ(tables.TENS_ARR[9], "ninety");
+}
+
+// Tables that are not marked filled are filled again, whatever their slots hold.
+TEST(InitArr, RefillsTablesNotMarkedFilled) {
+  converter::WordTables tables;
+  INIT_ARR(tables);
+  tables.filled = false;
+  tables.ONES_ARR[7] = "changed";
+  INIT_ARR(tables);
+  EXPECT_EQ(tables.ONES_ARR[7], "seven");
 }
 
 }  // namespace

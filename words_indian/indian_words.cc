@@ -220,6 +220,8 @@ std::optional<PlainAmount> plain_amount_by_character(std::string_view ch_amt,
 }
 
 void INIT_ARR(converter::WordTables& tables) {
+  // Tables that INIT_ARR has filled hold these words already: only INIT_ARR changes them.
+  if (tables.filled) return;
   for (std::int64_t slot = 2; slot <= 9; ++slot) {
     tables.TENS_ARR[slot].assign(kTensWords[static_cast<std::size_t>(slot - 2)]);
   }
