@@ -24,7 +24,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,6 +36,7 @@
 #include "bench/bench_options.h"
 #include "bench/checksum.h"
 #include "bench/words_pipe.h"
+#include "cli/amount_words.h"
 #include "converter/amount.h"
 #include "converter/finish.h"
 #include "converter/messages.h"
@@ -96,32 +99,14 @@ class InternationalAmtWords {
 };
 
 // The whole words of an amount in figures, as `orvel words` prints them with the default
-// units and case: the run's steps 3 and 8 to 16 on tables that a converter object keeps.
+// units and case.
 template <bool kInternational>
 class Words {
  public:
-  std::string_view operator()(const std::string& figures) {
-    std::string in_words;
-    if constexpr (kInternational) {
-      const std::string amount = converter::AmountText(figures);
-      words_international::INIT_ARR(tables_);
-      words_international::amt_words(tables_, WRDS_, amount, in_words, UNT_);
-    } else {
-      const std::string amount = converter::AmountText(figures);
-      words_indian::INIT_ARR(tables_);
-      words_indian::amt_words(tables_, WRDS_, amount, in_words, unt_);
-    }
-    WRDS_ = in_words + std::string(converter::kOnly);
-    WRDS_ = converter::FinishWords(WRDS_, converter::kDefaultUnit1, converter::kDefaultUnit2,
-                                   converter::kDefaultCase);
-    return WRDS_;
-  }
+  std::string_view operator()(const std::string& figures) { return words_.Finished(figures); }
 
  private:
-  converter::WordTables tables_;
-  std::string WRDS_;
-  const std::string unt_{converter::kPlaceholder};
-  const vb::Variant UNT_ = unt_;
+  cli::AmountWords words_{cli::WordsSettings{.international = kInternational}};
 };
 
 // The same words the general way: the amount read by the leading-number and number-to-text
@@ -220,12 +205,31 @@ class IcuWords {
   std::string utf8_ = std::string(256, '\0');
 };
 
+// The checksum a row is held to, worked out the first time it is asked for, after the row
+// is timed: a run of some rows works out only theirs. Copies share the value.
+class Expected {
+ public:
+  explicit Expected(std::function<std::uint64_t()> work)
+      : state_(std::make_shared<State>(State{std::move(work), std::nullopt})) {}
+  std::uint64_t operator()() const {
+    if (!state_->value) state_->value = state_->work();
+    return *state_->value;
+  }
+
+ private:
+  struct State {
+    std::function<std::uint64_t()> work;
+    std::optional<std::uint64_t> value;
+  };
+  std::shared_ptr<State> state_;
+};
+
 // Times `convert` (which gives a view of an amount's words, valid until its next call) over
 // the set, then sums its words over the set once more and fails the row unless the sum is
-// `expected`.
+// the expected one.
 template <class Convert>
 void Conversions(benchmark::State& state, Amounts amounts, Convert convert,
-                 std::uint64_t expected) {
+                 const Expected& expected) {
   for (auto _ : state) {
     for (const std::string& amount : amounts) {
       const std::string_view words = convert(amount);
@@ -233,7 +237,7 @@ void Conversions(benchmark::State& state, Amounts amounts, Convert convert,
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(amounts.size()));
-  if (bench::Checksum(amounts, convert) != expected) {
+  if (bench::Checksum(amounts, convert) != expected()) {
     state.SkipWithError("the words differ from the general way's on the same set");
   }
 }
@@ -249,7 +253,7 @@ class IcuUtf8 {
 
 // The UTF-16 row: the same, over the UTF-16 words, against the generic call's UTF-8
 // words read back as UTF-16.
-void IcuUtf16(benchmark::State& state, Amounts amounts, std::uint64_t expected) {
+void IcuUtf16(benchmark::State& state, Amounts amounts, const Expected& expected) {
   IcuWords icu;
   for (auto _ : state) {
     for (const std::string& amount : amounts) {
@@ -262,7 +266,7 @@ void IcuUtf16(benchmark::State& state, Amounts amounts, std::uint64_t expected) 
     return std::string_view(reinterpret_cast<const char*>(words.getBuffer()),
                             2 * static_cast<std::size_t>(words.length()));
   });
-  if (sum != expected) state.SkipWithError("the UTF-16 words differ from the generic call's");
+  if (sum != expected()) state.SkipWithError("the UTF-16 words differ from the generic call's");
 }
 
 // libnumbertext's money function for Indian rupees, numbered the en-IN way. It has no
@@ -310,7 +314,7 @@ void CopyFloor(benchmark::State& state, Amounts amounts) {
 // The words of the main set through `orvel words --batch`: the amounts one a line into its
 // standard input, its words read from its standard output; the wall time of the whole. Its
 // lines must sum to the in-process words' checksum.
-void WordsBatch(benchmark::State& state, Amounts amounts, std::uint64_t expected) {
+void WordsBatch(benchmark::State& state, Amounts amounts, const Expected& expected) {
   std::string input;
   for (const std::string& amount : amounts) input.append(amount).append("\n");
   for (auto _ : state) {
@@ -321,7 +325,7 @@ void WordsBatch(benchmark::State& state, Amounts amounts, std::uint64_t expected
       state.SkipWithError(result.error.c_str());
       return;
     }
-    if (bench::LinesChecksum(result.output) != expected) {
+    if (bench::LinesChecksum(result.output) != expected()) {
       state.SkipWithError("the batch's lines differ from the in-process words");
       return;
     }
@@ -349,40 +353,41 @@ int main(int argc, char** argv) {
     if (options.smoke) registered->Iterations(1);
     return registered;
   };
-  // A conversion row, held to `expected`.
+  // A conversion row, held to the checksum of `general` on its set.
   const auto row = [&]<class Convert>(const std::string& name, Amounts set, Convert convert,
-                                      std::uint64_t expected) {
+                                      const Expected& expected) {
     configure(
         benchmark::RegisterBenchmark(name.c_str(), Conversions<Convert>, set, convert, expected));
   };
-  const std::uint64_t indian_words = bench::Checksum(all, GeneralWords<false>());
+  const auto general = [](Amounts set, auto convert) {
+    return Expected([set, convert]() mutable { return bench::Checksum(set, convert); });
+  };
+  const Expected indian_words = general(all, GeneralWords<false>());
   for (const auto& [suffix, set] : {std::pair<std::string, Amounts>{"", all},
                                     std::pair<std::string, Amounts>{" 10-15 digits", long_set}}) {
-    row("indian amt_words" + suffix, set, IndianAmtWords(),
-        bench::Checksum(set, IndianAmtWords(true)));
+    row("indian amt_words" + suffix, set, IndianAmtWords(), general(set, IndianAmtWords(true)));
     row("international amt_words" + suffix, set, InternationalAmtWords(),
-        bench::Checksum(set, InternationalAmtWords(true)));
+        general(set, InternationalAmtWords(true)));
     row("indian words" + suffix, set, Words<false>(),
-        suffix.empty() ? indian_words : bench::Checksum(set, GeneralWords<false>()));
-    row("international words" + suffix, set, Words<true>(),
-        bench::Checksum(set, GeneralWords<true>()));
+        suffix.empty() ? indian_words : general(set, GeneralWords<false>()));
+    row("international words" + suffix, set, Words<true>(), general(set, GeneralWords<true>()));
   }
   row("indian words written", indian_written, Words<false>(),
-      bench::Checksum(indian_written, GeneralWords<false>()));
+      general(indian_written, GeneralWords<false>()));
   row("international words written", international_written, Words<true>(),
-      bench::Checksum(international_written, GeneralWords<true>()));
+      general(international_written, GeneralWords<true>()));
 
+  if (!IcuWords().ok()) {
+    std::fprintf(stderr, "ICU has no spell-out rules for en_IN\n");
+    return 1;
+  }
   for (const auto& [suffix, set] : {std::pair<std::string, Amounts>{"", all},
                                     std::pair<std::string, Amounts>{" 10-15 digits", long_set}}) {
-    IcuWords icu;
-    if (!icu.ok()) {
-      std::fprintf(stderr, "ICU has no spell-out rules for en_IN\n");
-      return 1;
-    }
-    const std::uint64_t generic =
-        bench::Checksum(set, [&](const std::string& amount) { return icu.Generic(amount); });
-    const std::uint64_t generic_utf16 = bench::Checksum(set, [&](const std::string& amount) {
-      const icu::UnicodeString words = icu::UnicodeString::fromUTF8(icu.Generic(amount));
+    const auto icu = std::make_shared<IcuWords>();
+    const Expected generic =
+        general(set, [icu](const std::string& amount) { return icu->Generic(amount); });
+    const Expected generic_utf16 = general(set, [icu](const std::string& amount) {
+      const icu::UnicodeString words = icu::UnicodeString::fromUTF8(icu->Generic(amount));
       return std::string(reinterpret_cast<const char*>(words.getBuffer()),
                          2 * static_cast<std::size_t>(words.length()));
     });

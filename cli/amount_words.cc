@@ -28,8 +28,8 @@ void AmountWords::engine_words() {
 std::string_view AmountWords::Finished(std::string_view figures) {
   converter::AmountText(figures, amount_);
   engine_words();
-  WRDS_.assign(in_words_).append(converter::kOnly);
-  converter::FinishWords(WRDS_, settings_.unit1, settings_.unit2, settings_.kcase, finished_);
+  converter::FinishBareWords(in_words_, settings_.unit1, settings_.unit2, settings_.kcase,
+                             finished_);
   return finished_;
 }
 

@@ -173,12 +173,10 @@ bool plain_amount_text(std::string_view selected, std::string& text) {
   const bool exact = whole_digits + decimals <= 15;
   const bool written_in_full = whole_digits >= 16 && whole_digits <= 300;
   if (!exact && !written_in_full) return false;
-  if (first == whole_end) {
-    text.assign(1, '0');
-  } else {
-    text.assign(selected.substr(first, whole_end - first));
-  }
-  text.append(selected.substr(whole_end, fraction_end - whole_end));
+  // The text is one stretch of the figures: from the first digit that is not a leading
+  // zero, or from the last leading zero when the whole part is 0, to the last decimal kept.
+  const std::size_t start = first == whole_end ? first - 1 : first;
+  text.assign(selected.data() + start, fraction_end - start);
   return true;
 }
 
