@@ -40,9 +40,10 @@
 #include "converter/amount.h"
 #include "converter/finish.h"
 #include "converter/messages.h"
-#include "converter/word_tables.h"
 #include "vb/msgbox.h"
 #include "vb/variant.h"
+#include "words_common/word_tables.h"
+#include "words_common/word_tables_testing.h"
 #include "words_indian/indian_words.h"
 #include "words_international/international_words.h"
 
@@ -60,10 +61,10 @@ class OkBox final : public vb::MessageBox {
 
 // Tables as a converter object keeps them; for the general way filled and then marked
 // unfilled, which makes the engines compose every group from them.
-converter::WordTables Tables(bool general) {
-  converter::WordTables tables;
+words_common::WordTables Tables(bool general) {
+  words_common::WordTables tables;
   words_indian::INIT_ARR(tables);
-  if (general) tables.filled = false;
+  if (general) words_common::testing::WordTablesAccess::Unmark(tables);
   return tables;
 }
 
@@ -77,7 +78,7 @@ class IndianAmtWords {
   }
 
  private:
-  converter::WordTables tables_;
+  words_common::WordTables tables_;
   std::string WRDS_;
   std::string in_words_;
   const std::string unt_{converter::kPlaceholder};
@@ -92,7 +93,7 @@ class InternationalAmtWords {
   }
 
  private:
-  converter::WordTables tables_;
+  words_common::WordTables tables_;
   std::string WRDS_;
   std::string in_words_;
   const vb::Variant UNT_ = std::string(converter::kPlaceholder);
@@ -130,7 +131,7 @@ class GeneralWords {
   }
 
  private:
-  converter::WordTables tables_ = Tables(true);
+  words_common::WordTables tables_ = Tables(true);
   std::string WRDS_;
   const std::string unt_{converter::kPlaceholder};
   const vb::Variant UNT_ = unt_;

@@ -79,7 +79,8 @@ class AmountReadingTest : public testing::OrvelFolderTest {
 
         const std::size_t length = host::memory::DecodeUtf8(c.figures).size();
         const nlohmann::json saved = Run("!@# " + c.figures, 4, 4 + length, numbering);
-        EXPECT_EQ(Delimited(saved["text"]), Delimited(c.written(numbering) + " " + c.figures));
+        EXPECT_EQ(Delimited(saved["text"].get<std::string>()),
+                  Delimited(c.written(numbering) + " " + c.figures));
         EXPECT_EQ(saved["messages"], nlohmann::json::array());
       }
     }

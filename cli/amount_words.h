@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "converter/messages.h"
-#include "converter/word_tables.h"
 #include "vb/variant.h"
+#include "words_common/word_tables.h"
 
 namespace cli {
 
@@ -39,7 +39,7 @@ class AmountWords {
   void engine_words();
 
   WordsSettings settings_;
-  converter::WordTables tables_;
+  words_common::WordTables tables_;
   std::string WRDS_;
   std::string in_words_;
   std::string amount_;

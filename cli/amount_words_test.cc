@@ -19,6 +19,7 @@
 #include "vb/error.h"
 #include "vb/msgbox.h"
 #include "vb/strings.h"
+#include "words_common/word_tables_testing.h"
 #include "words_indian/indian_words.h"
 #include "words_international/international_words.h"
 
@@ -68,9 +69,9 @@ std::vector<std::string> SeededAmounts(std::uint64_t most_digits, bool plain_onl
 // The general way: the amount read by the two rules, the engine composing from its tables,
 // the words finished step by step.
 std::string GeneralWords(const WordsSettings& settings, const std::string& figures) {
-  converter::WordTables tables;
+  words_common::WordTables tables;
   words_indian::INIT_ARR(tables);
-  tables.filled = false;
+  words_common::testing::WordTablesAccess::Unmark(tables);
   const std::string amount = converter::AmountText(figures);
   std::string WRDS;
   std::string in_words;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/orvel.h"
+#include "vb/text_testing.h"
 
 namespace cli::testing {
 
@@ -22,7 +23,7 @@ struct Outcome {
 };
 
 // A text between visible delimiters, so that a failure shows every blank.
-inline std::string Delimited(const std::string& text) { return "«" + text + "»"; }
+using vb::testing::Delimited;
 
 class OrvelFolderTest : public ::testing::Test {
  protected:

@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cstdint>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "vb/conversion.h"

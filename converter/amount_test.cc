@@ -11,6 +11,7 @@
 
 #include "vb/error.h"
 #include "vb/error_testing.h"
+#include "vb/text_testing.h"
 
 namespace converter {
 namespace {
@@ -20,7 +21,7 @@ struct AmountCase {
   std::string expected;
 };
 
-std::string delimited(const std::string& text) { return "«" + text + "»"; }
+using vb::testing::Delimited;
 
 TEST(AmountText, ReadsByTheLeadingNumberRuleAndWritesByTheNumberToTextRule) {
   const AmountCase cases[] = {
@@ -48,8 +49,8 @@ TEST(AmountText, ReadsByTheLeadingNumberRuleAndWritesByTheNumberToTextRule) {
       {"1,234.50!", "1234.5"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(delimited(c.selected));
-    EXPECT_EQ(delimited(AmountText(c.selected)), delimited(c.expected));
+    SCOPED_TRACE(Delimited(c.selected));
+    EXPECT_EQ(Delimited(AmountText(c.selected)), Delimited(c.expected));
   }
 }
 
@@ -77,8 +78,8 @@ TEST(AmountText, SkipsTheCommasOfAValidIndianOrInternationalGroupingOnly) {
       {",123", "0"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(delimited(c.selected));
-    EXPECT_EQ(delimited(AmountText(c.selected)), delimited(c.expected));
+    SCOPED_TRACE(Delimited(c.selected));
+    EXPECT_EQ(Delimited(AmountText(c.selected)), Delimited(c.expected));
   }
 }
 
@@ -93,8 +94,8 @@ TEST(AmountText, AParagraphMarkEndsTheAmount) {
       {"1234567890123456\r7", "1234567890123456"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(delimited(c.selected));
-    EXPECT_EQ(delimited(AmountText(c.selected)), delimited(c.expected));
+    SCOPED_TRACE(Delimited(c.selected));
+    EXPECT_EQ(Delimited(AmountText(c.selected)), Delimited(c.expected));
   }
 }
 
@@ -115,8 +116,8 @@ TEST(AmountText, WritesAmountsOfExponentFormInFullAsWritten) {
       {"9,99,99,99,99,99,99,999", "9999999999999999"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(delimited(c.selected));
-    EXPECT_EQ(delimited(AmountText(c.selected)), delimited(c.expected));
+    SCOPED_TRACE(Delimited(c.selected));
+    EXPECT_EQ(Delimited(AmountText(c.selected)), Delimited(c.expected));
   }
 }
 
@@ -180,14 +181,14 @@ TEST(AmountTextInto, GivesTheTextOfTheRulesForEveryAmount) {
   // The text, or the error raised.
   const auto outcome = [](auto read) {
     try {
-      return delimited(read());
+      return Delimited(read());
     } catch (const vb::Error& error) {
       return "error " + std::to_string(error.number());
     }
   };
   std::string text;
   for (const std::string& selected : selections) {
-    SCOPED_TRACE(delimited(selected));
+    SCOPED_TRACE(Delimited(selected));
     EXPECT_EQ(outcome([&] {
                 AmountText(selected, text);
                 return text;
@@ -210,7 +211,7 @@ TEST(HasFiguresInFront, FindsTheFiguresTheLeadingNumberRuleReads) {
       {"-Rs 5", false},   {"₹500", false}, {"%5", false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(delimited(c.selected));
+    SCOPED_TRACE(Delimited(c.selected));
     EXPECT_EQ(HasFiguresInFront(c.selected), c.figures);
   }
 }

@@ -9,10 +9,12 @@
 
 #include "converter/messages.h"
 
+#include "vb/text_testing.h"
+
 namespace converter {
 namespace {
 
-std::string delimited(const std::string& text) { return "«" + text + "»"; }
+using vb::testing::Delimited;
 
 TEST(FinishWords, GivesTheWorkedExampleForEachSetting) {
   const std::string words = "one thousand two hundred thirty four and ** fifty  Only";
@@ -28,7 +30,7 @@ TEST(FinishWords, GivesTheWorkedExampleForEachSetting) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kcase);
-    EXPECT_EQ(delimited(FinishWords(words, c.unit1, c.unit2, c.kcase)), delimited(c.expected));
+    EXPECT_EQ(Delimited(FinishWords(words, c.unit1, c.unit2, c.kcase)), Delimited(c.expected));
   }
 }
 
@@ -41,14 +43,14 @@ TEST(ConvertCase, SelectsByTheKeywordInUpperCaseExactly) {
       {"UPPER", "AB-CD EF"},  {"", "AB-CD EF"},       {" proper ", "AB-CD EF"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(delimited(c.keyword));
-    EXPECT_EQ(delimited(ConvertCase("aB-cD eF", c.keyword)), delimited(c.expected));
+    SCOPED_TRACE(Delimited(c.keyword));
+    EXPECT_EQ(Delimited(ConvertCase("aB-cD eF", c.keyword)), Delimited(c.expected));
   }
 }
 
 TEST(ReplacePlaceholder, ReplacesLeftToRightWithoutOverlap) {
-  EXPECT_EQ(delimited(ReplacePlaceholder("a ** b ***", "₹")), delimited("a ₹ b ₹*"));
-  EXPECT_EQ(delimited(ReplacePlaceholder("no unit", "₹")), delimited("no unit"));
+  EXPECT_EQ(Delimited(ReplacePlaceholder("a ** b ***", "₹")), Delimited("a ₹ b ₹*"));
+  EXPECT_EQ(Delimited(ReplacePlaceholder("no unit", "₹")), Delimited("no unit"));
 }
 
 // The finishing the steps name one after another: the case converted, the placeholder
@@ -91,12 +93,12 @@ TEST(FinishWordsInto, GivesTheWordsOfTheStepsOneAfterAnother) {
   for (const std::string& words : SeededWords()) {
     for (const std::string& kcase : kcases) {
       for (const auto& [unit1, unit2] : units) {
-        SCOPED_TRACE(delimited(words) + " " + delimited(kcase) + " " + delimited(unit2));
+        SCOPED_TRACE(Delimited(words) + " " + Delimited(kcase) + " " + Delimited(unit2));
         const std::string with_only = words + std::string(kOnly);
         FinishWords(with_only, unit1, unit2, kcase, finished);
-        ASSERT_EQ(delimited(finished), delimited(Composed(with_only, unit1, unit2, kcase)));
+        ASSERT_EQ(Delimited(finished), Delimited(Composed(with_only, unit1, unit2, kcase)));
         FinishBareWords(words, unit1, unit2, kcase, bare_finished);
-        ASSERT_EQ(delimited(bare_finished), delimited(finished));
+        ASSERT_EQ(Delimited(bare_finished), Delimited(finished));
       }
     }
   }

@@ -1,4 +1,4 @@
-// The run of a converter, steps 1 to 19, and its error report.
+// The run of a converter, in the steps that FrontEnd::Run lists, and its error report.
 #include <string>
 
 #include "converter/amount.h"
@@ -12,7 +12,8 @@
 
 namespace converter {
 
-FrontEnd::FrontEnd() = default;
+FrontEnd::FrontEnd(std::shared_ptr<host::ApplicationCache> application)
+    : application_(std::move(application)) {}
 
 FrontEnd::~FrontEnd() = default;
 

@@ -9,14 +9,14 @@
 #include "words_indian/indian_words.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto init = [](converter::WordTables& tables) { words_indian::INIT_ARR(tables); };
+  const auto init = [](words_common::WordTables& tables) { words_indian::INIT_ARR(tables); };
   const std::string unt = "**";
   const fuzz::Outcome outcome = fuzz::CheckBothPaths(
       data, size, init, {5, 6, 9},
-      [&](const converter::WordTables& tables, std::string& WRDS, const std::string& amount,
+      [&](const words_common::WordTables& tables, std::string& WRDS, const std::string& amount,
           std::string& in_words) { words_indian::amt_words(tables, WRDS, amount, in_words, unt); });
 
-  converter::WordTables tables;
+  words_common::WordTables tables;
   init(tables);
   auto tokens = fuzz::TableWords(tables);
   tokens.insert({"crore", "lakh", "thousand", "hundred", "and", unt});

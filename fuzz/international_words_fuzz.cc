@@ -10,17 +10,17 @@
 #include "words_international/international_words.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto init = [](converter::WordTables& tables) { words_international::INIT_ARR(tables); };
+  const auto init = [](words_common::WordTables& tables) { words_international::INIT_ARR(tables); };
   const vb::Variant UNT = std::string("**");
   const fuzz::Outcome outcome =
       fuzz::CheckBothPaths(data, size, init, {5, 6, 9},
-                           [&](const converter::WordTables& tables, std::string& WRDS,
+                           [&](const words_common::WordTables& tables, std::string& WRDS,
                                const std::string& amount, std::string& in_words) {
                              words_international::amt_words(tables, WRDS, amount, in_words, UNT);
                            });
 
   if (outcome.in_words == fuzz::kTooManyDigits) return 0;
-  converter::WordTables tables;
+  words_common::WordTables tables;
   init(tables);
   auto tokens = fuzz::TableWords(tables);
   tokens.insert(

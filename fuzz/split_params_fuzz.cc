@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vb::ScopedMessageBox installed(box);
   const auto document = host::memory::NewMemoryDocument(start);
   Application().Open(document);
-  const auto converter = words_indian::NewIndWords();
+  const auto converter = words_indian::NewIndWords(words_indian::NewIndWordsApplicationCache());
   converter->putref_this_wkbook(document);
   std::optional<std::int32_t> error;
   try {
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const Expected expected = Model(INS, start.variables);
   const host::memory::DocumentData after = document->Data();
-  std::string story = "parameters " + fuzz::Shown(INS) + "\nbefore: " + fuzz::Story(start) +
+  std::string story = "parameters " + fuzz::Delimited(INS) + "\nbefore: " + fuzz::Story(start) +
                       "\nafter: " + fuzz::Story(after);
   fuzz::Check(after.variables == expected.variables, "the variables the rule stores", story);
   fuzz::Check(box->prompts() == expected.prompts, "the messages the rule shows", story);

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const Reading compact_reading = Read(compact);
   fuzz::Check(reading == compact_reading, "blanks are ignored wherever they stand",
-              fuzz::Shown(text) + " reads " + Story(reading) + ", without blanks " +
+              fuzz::Delimited(text) + " reads " + Story(reading) + ", without blanks " +
                   Story(compact_reading));
 
   // Whatever follows one of these characters plays no part.
@@ -74,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (text.find(end) != std::string::npos) continue;
     const Reading cut = Read(text + end + "5");
     fuzz::Check(reading == cut, "a comma, a paragraph mark or a type character ends the number",
-                fuzz::Shown(text) + " reads " + Story(reading) + ", followed by " +
-                    fuzz::Shown(std::string{end, '5'}) + " " + Story(cut));
+                fuzz::Delimited(text) + " reads " + Story(reading) + ", followed by " +
+                    fuzz::Delimited(std::string{end, '5'}) + " " + Story(cut));
   }
 
   if (IsPlainDecimal(text) && text.size() < 400) {
@@ -83,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double read = std::strtod(text.c_str(), nullptr);
     const Reading expected = std::isinf(read) ? Reading{std::nullopt, 6} : Reading{read, 0};
     fuzz::Check(reading == expected, "plain figures read as strtod reads them",
-                fuzz::Shown(text) + " reads " + Story(reading) + ", strtod " + Story(expected));
+                fuzz::Delimited(text) + " reads " + Story(reading) + ", strtod " + Story(expected));
   }
   return 0;
 }

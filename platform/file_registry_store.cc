@@ -12,9 +12,9 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/registry_error.h"
 #include "platform/registry_format.h"
 #include "platform/registry_store.h"
-#include "vb/error.h"
 
 namespace platform {
 
@@ -22,12 +22,12 @@ namespace {
 
 // The one translation of the file system's failures into the registry's result codes,
 // keeping the file and the action in the description.
-vb::Error StoreError(int error_number, const std::string& path, std::string_view action) {
+RegistryError StoreError(int error_number, const std::string& path, std::string_view action) {
   const LONG code = error_number == EACCES || error_number == EPERM || error_number == EROFS
                         ? ERROR_ACCESS_DENIED
                         : ERROR_REGISTRY_IO_FAILED;
-  return vb::Error(code, "registry store " + path + ": cannot " + std::string(action) + ": " +
-                             std::generic_category().message(error_number));
+  return RegistryError(code, "registry store " + path + ": cannot " + std::string(action) + ": " +
+                                 std::generic_category().message(error_number));
 }
 
 // An open file descriptor, closed when it goes.
@@ -201,8 +201,8 @@ std::string DefaultRegistryPath() {
     return config + "/orvel/registry.reg";
   }
   if (auto home = Environment("HOME"); !home.empty()) return home + "/.config/orvel/registry.reg";
-  throw vb::Error(ERROR_REGISTRY_IO_FAILED,
-                  "registry store: none of ORVEL_REGISTRY, XDG_CONFIG_HOME and HOME is set");
+  throw RegistryError(ERROR_REGISTRY_IO_FAILED,
+                      "registry store: none of ORVEL_REGISTRY, XDG_CONFIG_HOME and HOME is set");
 }
 
 std::shared_ptr<RegistryStore> DefaultRegistryStore() {

@@ -14,8 +14,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/registry_error.h"
 #include "platform/registry_format.h"
 #include "vb/error.h"
+#include "vb/error_testing.h"
 
 namespace platform {
 namespace {
@@ -125,11 +127,14 @@ TEST_P(RegistryStoreContractTest, RefusedOrFailedChangeLeavesTheStoreAsItWas) {
     tree.Create(RegistryRoot::kLocalMachine, {"Declined"});
     return false;
   });
-  EXPECT_THROW(store_->Update([](RegistryTree& tree) -> bool {
-    tree.Create(RegistryRoot::kLocalMachine, {"Failed"});
-    throw vb::overflow();
-  }),
-               vb::Error);
+  EXPECT_TRUE(vb::testing::RaisesError(
+      [this] {
+        store_->Update([](RegistryTree& tree) -> bool {
+          tree.Create(RegistryRoot::kLocalMachine, {"Failed"});
+          throw vb::overflow();
+        });
+      },
+      6, "Overflow"));
 
   EXPECT_EQ(store_->Read(), before);
 }
@@ -180,8 +185,8 @@ TEST_F(FileRegistryStoreTest, DamagedFileFailsWithItsLineAndIsNotChanged) {
   try {
     store_->Read();
     ADD_FAILURE() << "read a damaged store";
-  } catch (const vb::Error& e) {
-    EXPECT_EQ(e.number(), ERROR_BADDB);
+  } catch (const RegistryError& e) {
+    EXPECT_EQ(e.code(), ERROR_BADDB);
     EXPECT_EQ(e.description(), description);
   }
   // Writing fails the same way before the change is even asked, and the file stays.
@@ -189,8 +194,8 @@ TEST_F(FileRegistryStoreTest, DamagedFileFailsWithItsLineAndIsNotChanged) {
   try {
     store_->Update([&](RegistryTree&) { return asked = true; });
     ADD_FAILURE() << "wrote a damaged store";
-  } catch (const vb::Error& e) {
-    EXPECT_EQ(e.number(), ERROR_BADDB);
+  } catch (const RegistryError& e) {
+    EXPECT_EQ(e.code(), ERROR_BADDB);
     EXPECT_EQ(e.description(), description);
   }
   EXPECT_FALSE(asked);
@@ -205,8 +210,8 @@ TEST_F(FileRegistryStoreTest, StoreInAFolderThatCannotBeMadeFailsWithAccessDenie
   try {
     store->Update([](RegistryTree&) { return true; });
     ADD_FAILURE() << "wrote into a read-only folder";
-  } catch (const vb::Error& e) {
-    EXPECT_EQ(e.number(), ERROR_ACCESS_DENIED);
+  } catch (const RegistryError& e) {
+    EXPECT_EQ(e.code(), ERROR_ACCESS_DENIED);
     EXPECT_NE(e.description().find((folder_.path() / "sub").string()), std::string::npos)
         << e.description();
   }
@@ -221,8 +226,8 @@ TEST_F(FileRegistryStoreTest, StoreBelowAFileFailsWithAnIoFailureNamingIt) {
   try {
     store->Update([](RegistryTree&) { return true; });
     ADD_FAILURE() << "wrote below a file";
-  } catch (const vb::Error& e) {
-    EXPECT_EQ(e.number(), ERROR_REGISTRY_IO_FAILED);
+  } catch (const RegistryError& e) {
+    EXPECT_EQ(e.code(), ERROR_REGISTRY_IO_FAILED);
     EXPECT_EQ(e.description(),
               "registry store " + below + ": cannot create the store's folder: Not a directory");
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/registry_error.h"
 #include "vb/error.h"
 #include "vb/integer.h"
 
@@ -21,6 +22,17 @@ constexpr std::string_view kProductName = "ProductName";
 
 KeyPath PathOf(std::string_view key) { return *SplitKeyPath(key); }
 
+// The one place where a failure of the store meets the readers of system information: it
+// becomes the runtime's 75 "Path/File access error", its description kept.
+template <class Action>
+auto Translated(Action&& action) {
+  try {
+    return action();
+  } catch (const RegistryError& failure) {
+    throw vb::path_file_access_error(failure.description());
+  }
+}
+
 void PutProfile(RegistryTree& tree, const CompatibilityProfile& profile) {
   RegistryKey& key = tree.Create(RegistryRoot::kLocalMachine, PathOf(kCompatibilityKey));
   key.SetValue({std::string(kPlatformId), REG_DWORD,
@@ -35,16 +47,18 @@ void PutProfile(RegistryTree& tree, const CompatibilityProfile& profile) {
 
 // The store's contents, with the Windows 7 profile written first when there is none.
 RegistryTree ProfiledTree(RegistryStore& store) {
-  const KeyPath compatibility = PathOf(kCompatibilityKey);
-  RegistryTree tree = store.Read();
-  if (tree.Find(RegistryRoot::kLocalMachine, compatibility) != nullptr) return tree;
-  store.Update([&](RegistryTree& current) {
-    const bool missing = current.Find(RegistryRoot::kLocalMachine, compatibility) == nullptr;
-    if (missing) PutProfile(current, Windows7Profile());
-    tree = current;
-    return missing;
+  return Translated([&store] {
+    const KeyPath compatibility = PathOf(kCompatibilityKey);
+    RegistryTree tree = store.Read();
+    if (tree.Find(RegistryRoot::kLocalMachine, compatibility) != nullptr) return tree;
+    store.Update([&](RegistryTree& current) {
+      const bool missing = current.Find(RegistryRoot::kLocalMachine, compatibility) == nullptr;
+      if (missing) PutProfile(current, Windows7Profile());
+      tree = current;
+      return missing;
+    });
+    return tree;
   });
-  return tree;
 }
 
 const RegistryKey& CompatibilityKey(const RegistryTree& tree) {
@@ -134,9 +148,11 @@ CompatibilityProfile ReadProfile(RegistryStore& store) {
 }
 
 void WriteProfile(RegistryStore& store, const CompatibilityProfile& profile) {
-  store.Update([&](RegistryTree& tree) {
-    PutProfile(tree, profile);
-    return true;
+  Translated([&] {
+    store.Update([&](RegistryTree& tree) {
+      PutProfile(tree, profile);
+      return true;
+    });
   });
 }
 

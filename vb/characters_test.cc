@@ -6,12 +6,14 @@
 
 #include <string>
 
+#include "vb/text_testing.h"
+
 namespace vb {
 namespace {
 
 using namespace std::string_literals;
 
-std::string Shown(std::string_view text) { return "«" + std::string(text) + "»"; }
+using vb::testing::Delimited;
 
 TEST(Characters, CountCodePointsAndStrayBytes) {
   const struct {
@@ -39,7 +41,7 @@ TEST(Characters, CountCodePointsAndStrayBytes) {
        2},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(Shown(c.text));
+    SCOPED_TRACE(Delimited(c.text));
     EXPECT_EQ(Len(c.text), c.length);
     EXPECT_EQ(Characters(c.text).size(), c.length);
   }
@@ -62,13 +64,13 @@ TEST(Characters, CutAtCharacterPositions) {
       {"€€€", 3, 1, ""},    // from after to
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(Shown(c.text));
-    EXPECT_EQ(Shown(Characters(c.text).Slice(c.from, c.to)), Shown(c.slice));
+    SCOPED_TRACE(Delimited(c.text));
+    EXPECT_EQ(Delimited(Characters(c.text).Slice(c.from, c.to)), Delimited(c.slice));
   }
   const Characters amount("१२,३४५");
-  EXPECT_EQ(Shown(amount.Left(2)), Shown("१२"));
-  EXPECT_EQ(Shown(amount.Right(3)), Shown("३४५"));
-  EXPECT_EQ(Shown(amount.Right(9)), Shown("१२,३४५"));
+  EXPECT_EQ(Delimited(amount.Left(2)), Delimited("१२"));
+  EXPECT_EQ(Delimited(amount.Right(3)), Delimited("३४५"));
+  EXPECT_EQ(Delimited(amount.Right(9)), Delimited("१२,३४५"));
 }
 
 }  // namespace

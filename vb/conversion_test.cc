@@ -14,6 +14,7 @@
 #include <string>
 
 #include "vb/error_testing.h"
+#include "vb/text_testing.h"
 
 namespace vb {
 namespace {
@@ -21,7 +22,7 @@ namespace {
 using testing::RaisesError;
 using namespace std::string_literals;
 
-std::string Shown(const std::string& text) { return "«" + text + "»"; }
+using vb::testing::Delimited;
 
 struct ValCase {
   std::string input;
@@ -30,7 +31,7 @@ struct ValCase {
 
 void ExpectValues(const ValCase* first, const ValCase* last) {
   for (; first != last; ++first) {
-    SCOPED_TRACE(Shown(first->input));
+    SCOPED_TRACE(Delimited(first->input));
     EXPECT_EQ(Val(first->input), first->expected);
   }
 }
@@ -84,7 +85,7 @@ TEST(Val, ReadsOneSignAndOnePoint) {
 TEST(Val, ASignWithoutDigitsReadsAsNegativeZero) {
   // In «--5» the second sign ends the number before any digit. The text of it is "0".
   for (const char* input : {"--5", "-", "- .", "-abc"}) {
-    SCOPED_TRACE(Shown(std::string(input)));
+    SCOPED_TRACE(Delimited(std::string(input)));
     const double value = Val(input);
     EXPECT_EQ(value, 0.0);
     EXPECT_TRUE(std::signbit(value));
@@ -152,7 +153,7 @@ TEST(Val, RoundsLongMantissasCorrectly) {
 TEST(Val, OverflowRaisesErrorSix) {
   for (const std::string& input :
        {"1e309"s, "-1e309"s, "1.8e308"s, "1" + std::string(400, '0'), "1e99999999999999999999"s}) {
-    SCOPED_TRACE(Shown(std::string(input)));
+    SCOPED_TRACE(Delimited(std::string(input)));
     EXPECT_TRUE(RaisesError([&] { Val(input); }, 6, "Overflow"));
   }
 }
@@ -203,6 +204,8 @@ TEST(Val, TypeCharactersEndTheNumberAndChangeNothing) {
       {"50.%", 50},
       {"-50%", -50},
       {"15e-1%", 1.5},
+      {"25e-1%", 2.5},
+      {"327675e-1%", 32767.5},
       {"35000%", 35000},
       {"40000%", 40000},
       {"-32769%", -32769},
@@ -244,7 +247,7 @@ void ExpectTexts(const TextCase* first, const TextCase* last) {
     char shown[40];
     std::snprintf(shown, sizeof shown, "%.17g", first->value);
     SCOPED_TRACE(shown);
-    EXPECT_EQ(Shown(CStr(first->value)), Shown(first->expected));
+    EXPECT_EQ(Delimited(CStr(first->value)), Delimited(first->expected));
   }
 }
 
@@ -464,7 +467,7 @@ TEST(CStrSingle, WritesUpTo7SignificantDigits) {
     char shown[40];
     std::snprintf(shown, sizeof shown, "%.9g", static_cast<double>(c.value));
     SCOPED_TRACE(shown);
-    EXPECT_EQ(Shown(CStr(c.value)), Shown(c.expected));
+    EXPECT_EQ(Delimited(CStr(c.value)), Delimited(c.expected));
   }
 }
 

@@ -3,10 +3,8 @@
 // was, and so that a conversion allocates nothing once WRDS and in_words have grown.
 #include "words_indian/indian_words.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "vb/characters.h"
@@ -15,6 +13,12 @@
 #include "vb/msgbox.h"
 
 namespace words_indian {
+
+using words_common::GroupText;
+using words_common::kTwoDigitTexts;
+using words_common::Phrase;
+using words_common::ShortText;
+using words_common::WordsBuffer;
 
 namespace {
 
@@ -74,14 +78,14 @@ struct SevenDigitGroups {
 };
 
 // Takes the value and the words of a group whose text is cut.
-void take_words(const converter::WordTables& tables, Group& group) {
+void take_words(const words_common::WordTables& tables, Group& group) {
   group.value = value_of(group.text);
   group.words = two_digit_words(tables, group.text, group.value);
 }
 
 // Cuts the groups below the crore group from the first n characters of I and takes their
 // words, last-two group first.
-SevenDigitGroups last_seven(const converter::WordTables& tables, const vb::Characters& I,
+SevenDigitGroups last_seven(const words_common::WordTables& tables, const vb::Characters& I,
                             std::size_t n) {
   SevenDigitGroups groups;
   if (n >= 1) groups.U.text = I.Slice(before(n, 2), n);
@@ -116,7 +120,7 @@ void append_groups(const SevenDigitGroups& groups, std::string& out) {
 // I, a non-zero amount of its own: its groups below crore, after its own crore group when
 // that is not 0, and so on inwards. The levels are counted first and then written from the
 // left, which keeps the depth of the work flat however long the amount is.
-std::string crore_words(const converter::WordTables& tables, const vb::Characters& I,
+std::string crore_words(const words_common::WordTables& tables, const vb::Characters& I,
                         std::size_t size) {
   std::size_t depth = 0;  // the crore groups nested inside the group
   for (std::size_t head = size; head > 7; ++depth) {
@@ -132,22 +136,22 @@ std::string crore_words(const converter::WordTables& tables, const vb::Character
 }
 
 // The words of each two-digit group value followed by `joiner`, the empty text for 0.
-constexpr std::array<converter::GroupText, 100> GroupsWith(std::string_view joiner) {
-  std::array<converter::GroupText, 100> texts;
+constexpr std::array<GroupText, 100> GroupsWith(std::string_view joiner) {
+  std::array<GroupText, 100> texts;
   for (std::size_t value = 1; value < texts.size(); ++value) {
     texts[value].append(kTwoDigitTexts[value].view());
     texts[value].append(joiner);
   }
   return texts;
 }
-constexpr std::array<converter::GroupText, 100> kCroreTexts = GroupsWith(kCrore);
-constexpr std::array<converter::GroupText, 100> kLakhTexts = GroupsWith(kLakh);
-constexpr std::array<converter::GroupText, 100> kThousandTexts = GroupsWith(kThousand);
+constexpr std::array<GroupText, 100> kCroreTexts = GroupsWith(kCrore);
+constexpr std::array<GroupText, 100> kLakhTexts = GroupsWith(kLakh);
+constexpr std::array<GroupText, 100> kThousandTexts = GroupsWith(kThousand);
 
 // The words of the last three digits of each value 0 to 999: the hundreds digit and
 // " hundred " unless it is 0, then the last two unless they are 0.
-constexpr std::array<converter::GroupText, 1000> LastThreeTexts() {
-  std::array<converter::GroupText, 1000> texts;
+constexpr std::array<GroupText, 1000> LastThreeTexts() {
+  std::array<GroupText, 1000> texts;
   for (std::size_t value = 1; value < texts.size(); ++value) {
     if (value >= 100) {
       texts[value].append(kTwoDigitTexts[value / 100].view());
@@ -157,18 +161,18 @@ constexpr std::array<converter::GroupText, 1000> LastThreeTexts() {
   }
   return texts;
 }
-constexpr std::array<converter::GroupText, 1000> kLastThreeTexts = LastThreeTexts();
+constexpr std::array<GroupText, 1000> kLastThreeTexts = LastThreeTexts();
 
-constexpr converter::ShortText kAndSlot(kAnd);
-constexpr converter::ShortText kBlankSlot(kBlank);
+constexpr ShortText kAndSlot(kAnd);
+constexpr ShortText kBlankSlot(kBlank);
 
 // amt_words for an amount of plain figures of at most nine digits before the point, whose
 // groups are the arithmetic digit groups of its value: the same words as the cut of the
 // amount text gives, without a text or a number of its own for each group. Returns false,
 // having changed nothing, for any other amount, and before INIT_ARR has filled the tables.
-bool write_plain_amount(const converter::WordTables& tables, std::string& WRDS,
+bool write_plain_amount(const words_common::WordTables& tables, std::string& WRDS,
                         std::string_view ch_amt, std::string& in_words, const std::string& unt) {
-  if (!tables.filled || unt.size() > WordsBuffer::kMostUnitBytes || &unt == &WRDS) {
+  if (!tables.filled() || unt.size() > WordsBuffer::kMostUnitBytes || &unt == &WRDS) {
     return false;
   }
   const std::optional<PlainAmount> amount = plain_amount(ch_amt, 9);
@@ -219,31 +223,21 @@ std::optional<PlainAmount> plain_amount_by_character(std::string_view ch_amt,
   return amount;
 }
 
-void INIT_ARR(converter::WordTables& tables) {
-  // Tables that INIT_ARR has filled hold these words already: only INIT_ARR changes them.
-  if (tables.filled) return;
-  for (std::int64_t slot = 2; slot <= 9; ++slot) {
-    tables.TENS_ARR[slot].assign(kTensWords[static_cast<std::size_t>(slot - 2)]);
-  }
-  for (std::int64_t slot = 0; slot <= 19; ++slot) {
-    tables.ONES_ARR[slot].assign(kOnesWords[static_cast<std::size_t>(slot)]);
-  }
-  tables.filled = true;
-}
+void INIT_ARR(words_common::WordTables& tables) { tables.Fill(); }
 
-Phrase two_digit_words(const converter::WordTables& tables, std::string_view g) {
+Phrase two_digit_words(const words_common::WordTables& tables, std::string_view g) {
   return two_digit_words(tables, g, value_of(g));
 }
 
-Phrase two_digit_words(const converter::WordTables& tables, std::string_view g, double v) {
-  if (v < 20) return {tables.ONES_ARR[table_index(v)], {}, {}};
-  const std::string& tens = tables.TENS_ARR[character_value(g.front())];
+Phrase two_digit_words(const words_common::WordTables& tables, std::string_view g, double v) {
+  if (v < 20) return {tables.ONES_ARR()[table_index(v)], {}, {}};
+  const std::string& tens = tables.TENS_ARR()[character_value(g.front())];
   const std::int64_t last = character_value(g.back());
   if (last == 0) return {tens, {}, {}};
-  return {tens, kBlank, tables.ONES_ARR[last]};
+  return {tens, kBlank, tables.ONES_ARR()[last]};
 }
 
-std::string TWO_DIGITS(const converter::WordTables& tables, std::string_view g) {
+std::string TWO_DIGITS(const words_common::WordTables& tables, std::string_view g) {
   std::string words;
   two_digit_words(tables, g).append_to(words);
   return words;
@@ -275,7 +269,7 @@ std::optional<AmountText> cut_amount(std::string_view ch_amt) {
   return amount;
 }
 
-void amt_words(const converter::WordTables& tables, std::string& WRDS, const std::string& ch_amt,
+void amt_words(const words_common::WordTables& tables, std::string& WRDS, const std::string& ch_amt,
                std::string& in_words, const std::string& unt) {
   if (&ch_amt != &in_words && &unt != &in_words &&
       write_plain_amount(tables, WRDS, ch_amt, in_words, unt)) {

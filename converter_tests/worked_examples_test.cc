@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/converter_testing.h"
+#include "converter_tests/converter_testing.h"
 
 namespace converter::testing {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "converter/converter_testing.h"
 #include "converter/messages.h"
+#include "converter_tests/converter_testing.h"
 #include "vb/error_testing.h"
 
 namespace converter::testing {
@@ -22,6 +22,8 @@ using host::memory::VariableData;
 template <class Class>
 class WithMarkedPlace : public Class {
  public:
+  using Class::Class;
+
   std::string marked_text() const { return this->MARK_RNG ? this->MARK_RNG->Text() : "(none)"; }
 };
 
@@ -86,7 +88,7 @@ TYPED_TEST(MembersTest, CheckParamsKeepsTheOldPlaceWhenNoMarkerIsLeft) {
 
 TYPED_TEST(MembersTest, CheckParamsSearchesTheActiveDocumentAndStoresInTheWorkbook) {
   auto workbook = host::memory::NewMemoryDocument(WithSelection("settings only", ""));
-  TestApplication().Open(workbook);
+  this->TestApplication().Open(workbook);
   this->Open(WithSelection("!@#Rs,!@#", ""));
   auto converter = this->NewConverter();
   converter->putref_this_wkbook(workbook);
@@ -95,7 +97,7 @@ TYPED_TEST(MembersTest, CheckParamsSearchesTheActiveDocumentAndStoresInTheWorkbo
 
   EXPECT_EQ(workbook->Data().variables, (std::vector<VariableData>{{"UNIT1", "Rs"}}));
   EXPECT_TRUE(this->document_->Data().variables.empty());
-  TestApplication().Close(*workbook);
+  this->TestApplication().Close(*workbook);
 }
 
 TYPED_TEST(MembersTest, SplitParamsStoresUntrimmedParametersUpToThree) {
