@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -54,6 +55,9 @@ PipeResult RunThroughPipe(const std::string& program, const std::vector<std::str
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
 
+  // The output is read straight into room for about ten times the input (the words of an
+  // amount are some ten times its figures), made before the clock starts.
+  result.output.resize(std::max<std::size_t>(1 << 20, 12 * input.size()));
   const auto start = std::chrono::steady_clock::now();
   pid_t child = 0;
   const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
@@ -67,13 +71,15 @@ PipeResult RunThroughPipe(const std::string& program, const std::vector<std::str
     return result;
   }
   std::thread writer(WriteAll, in[1], std::cref(input));
-  char buffer[1 << 16];
+  std::size_t size = 0;
   for (;;) {
-    const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+    if (result.output.size() - size < (1 << 16)) result.output.resize(2 * result.output.size());
+    const ssize_t n = ::read(out[0], result.output.data() + size, result.output.size() - size);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    result.output.append(buffer, static_cast<std::size_t>(n));
+    size += static_cast<std::size_t>(n);
   }
+  result.output.resize(size);
   ::close(out[0]);
   writer.join();
   int status = 0;
