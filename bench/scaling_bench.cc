@@ -185,7 +185,6 @@ void LoadDocxBookmarks(benchmark::State& state) {
     }
   }
   Counted(state, bytes);
-  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
 }
 
 // `count` ranges of one paragraph each, created and held, as a caller holds them.
