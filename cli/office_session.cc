@@ -1,6 +1,8 @@
 // A document of the command opened in LibreOffice.
 #include "cli/office_session.h"
 
+#include <signal.h>
+
 #include <cstdlib>
 
 #include "cli/command.h"
@@ -23,9 +25,29 @@ std::optional<std::string> OfficePipe(const std::optional<std::string>& option) 
   return std::nullopt;
 }
 
+namespace {
+
+// The office is reached over a local socket. Should the office go away, a write to it must
+// fail with EPIPE, which its bridge turns into a disposed connection that the office host
+// reports as an error, rather than end orvel at once, silently, by SIGPIPE. Made before the
+// connection, so that the bridge's own threads never see the signal either.
+void IgnoreBrokenPipes() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+std::unique_ptr<host::office::OfficeConnection> Connect(const std::optional<std::string>& pipe) {
+  IgnoreBrokenPipes();
+  return pipe ? host::office::ConnectOffice(*pipe) : host::office::StartOffice();
+}
+
+}  // namespace
+
 OfficeSession::OfficeSession(const std::optional<std::string>& pipe,
                              const std::filesystem::path& file)
-    : connection_(pipe ? host::office::ConnectOffice(*pipe) : host::office::StartOffice()) {
+    : connection_(Connect(pipe)) {
   try {
     // The private copy goes with a started office, so that it goes with it in every case.
     file_ = std::make_unique<host::office::OfficeFile>(connection_->context(), file,

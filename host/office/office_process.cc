@@ -263,7 +263,12 @@ std::unique_ptr<OfficeConnection> StartOffice(int timeout_seconds) {
   argv.push_back(nullptr);
   posix_spawnattr_t attributes;
   ::posix_spawnattr_init(&attributes);
-  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  // The office starts with SIGPIPE at its default, whatever this process ignores.
+  sigset_t defaults;
+  ::sigemptyset(&defaults);
+  ::sigaddset(&defaults, SIGPIPE);
+  ::posix_spawnattr_setsigdefault(&attributes, &defaults);
+  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
   ::posix_spawnattr_setpgroup(&attributes, 0);
   pid_t pid = 0;
   // The office's own chatter (about Java, fonts) stays out of the command's output.
@@ -324,6 +329,9 @@ std::unique_ptr<OfficeConnection> ConnectOffice(const std::string& name) {
     std::string version = VersionOf(context);
     CheckVersion(version);
     return std::make_unique<Connected>(context, std::move(version));
+  } catch (const css::lang::DisposedException&) {
+    throw Unavailable("the office on the pipe " + name +
+                      " closed the connection (it ended, or it is not an office)");
   } catch (const uno::Exception& error) {
     throw Unavailable("the office on the pipe " + name +
                       " cannot be reached: " + FromOffice(error.Message));

@@ -24,4 +24,11 @@ vb::Error office_failed(std::string_view action, const css::uno::Exception& erro
   return vb::invalid_procedure_call(description);
 }
 
+vb::Error office_lost(std::string_view action) {
+  std::string description = "The office could not ";
+  description += action;
+  description += ": the connection to the office was lost (the office ended or closed it)";
+  return vb::invalid_procedure_call(description);
+}
+
 }  // namespace host::office
