@@ -12,9 +12,11 @@ import re
 import pathlib
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 import zipfile
@@ -35,9 +37,9 @@ def soffice():
 class Office:
     """A headless office on a named pipe for the whole test program."""
 
-    def __init__(self, folder):
-        self.pipe = f"orvel_test_{os.getpid()}"
-        self.profile = folder / "profile"
+    def __init__(self, folder, name="test"):
+        self.pipe = f"orvel_{name}_{os.getpid()}"
+        self.profile = folder / f"{name}-profile"
         self.process = subprocess.Popen(
             [soffice(), "--headless", "--invisible", "--nologo", "--norestore", "--nodefault",
              "--nolockcheck", f"-env:UserInstallation=file://{self.profile}",
@@ -49,6 +51,11 @@ class Office:
             if self.process.poll() is not None or time.monotonic() > deadline:
                 raise RuntimeError("the test's office did not start")
             time.sleep(0.1)
+
+    def kill(self):
+        """Gone at once, as an office that crashed or was ended by someone else."""
+        os.killpg(self.process.pid, signal.SIGKILL)
+        self.process.wait()
 
     def stop(self):
         os.killpg(self.process.pid, signal.SIGTERM)
@@ -309,6 +316,46 @@ class OfficeRunTest(unittest.TestCase):
         self.assertEqual(docs_reader.read(filled).variables, {})
         self.assertIn("AMT_1", docs_reader.read(filled).bookmarks)
 
+    # --- An office that goes away under a run ---
+
+    def test_an_office_gone_in_the_middle_of_a_run_is_one_line_and_a_failure(self):
+        # The office on the pipe is killed while the run waits at the terminal for the answer
+        # to the decimals query; answered, the run goes on into a lost connection. It must
+        # say so in one line and exit with a failure, not die by a signal, and write nothing.
+        source = self.folder / "three decimals.docx"
+        write_docx(source, para(run("Amount "), mark(1, "AMT"), run("1234.567"), end(1)) +
+                   para(run("In words: "), mark(2, "AMT_1"), run("-"), end(2)))
+        target = self.folder / "filled.odt"
+        office = Office(self.folder, "dying")
+        terminal, user = os.openpty()
+        process = subprocess.Popen(
+            [ORVEL, "run", str(source), "--office", "--select-bookmark", "AMT", "--out",
+             str(target), "--office-pipe", office.pipe],
+            stdin=user, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=self.env)
+        os.close(user)
+        try:
+            asked = b""
+            while not asked.endswith(b"[ok/cancel] "):
+                chunk = os.read(process.stderr.fileno(), 4096)
+                if not chunk:
+                    break
+                asked += chunk
+            self.assertTrue(asked.endswith(b"[ok/cancel] "), asked)
+            office.kill()
+            os.write(terminal, b"ok\n")
+            _, rest = process.communicate(timeout=120)
+        finally:
+            os.close(terminal)
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        told = rest.decode()
+        self.assertGreater(process.returncode, 0, f"ended by a signal? {told!r}")
+        lines = told.strip().splitlines()
+        self.assertEqual(len(lines), 1, told)
+        self.assertIn("the connection to the office was lost", lines[0])
+        self.assertEqual([p.name for p in self.folder.iterdir() if target.name in p.name], [])
+
     # --- Refusals: one line, a non-zero exit, nothing written ---
 
     def test_refusals_name_the_cause_and_write_nothing(self):
@@ -326,6 +373,23 @@ class OfficeRunTest(unittest.TestCase):
         (failing / "soffice").write_text("#!/bin/sh\nexit 3\n")
         (failing / "soffice").chmod(0o755)
         failing_env = dict(self.env, ORVEL_SOFFICE=str(failing / "soffice"))
+        # A pipe whose listener hangs up on every connection at once, as an office does that
+        # goes away under the run: orvel's first writes meet a closed connection.
+        hanging_up = f"orvel_hangs_up_{os.getpid()}"
+        listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        listener.bind(f"/tmp/OSL_PIPE_{os.getuid()}_{hanging_up}")
+        listener.listen()
+        self.addCleanup(os.unlink, f"/tmp/OSL_PIPE_{os.getuid()}_{hanging_up}")
+        self.addCleanup(listener.close)
+
+        def hang_up():
+            while True:
+                try:
+                    connection, _ = listener.accept()
+                except OSError:
+                    return
+                connection.close()
+        threading.Thread(target=hang_up, daemon=True).start()
         cases = [
             ("no office", ["run", str(source), "--out", "x.odt"], False, missing_env,
              "LibreOffice cannot be used: ORVEL_SOFFICE names"),
@@ -334,6 +398,9 @@ class OfficeRunTest(unittest.TestCase):
             ("no office on the pipe", ["run", str(source), "--out", "x.odt", "--office-pipe",
                                        "orvel_nobody_listens"], False, None,
              "no office listens on the pipe orvel_nobody_listens"),
+            ("an office that hangs up", ["run", str(source), "--out", "x.odt", "--office-pipe",
+                                         hanging_up], False, None,
+             f"the office on the pipe {hanging_up} closed the connection"),
             ("a file the office cannot open", ["run", str(broken), "--out", "x.odt"], True, None,
              "broken.odt"),
             ("a format the office cannot write", ["run", str(source), "--out", "x.txt"], True,
@@ -344,7 +411,8 @@ class OfficeRunTest(unittest.TestCase):
                 before = sorted(p.name for p in self.folder.iterdir())
                 args = [a if a not in ("x.odt", "x.txt") else str(self.folder / a) for a in args]
                 outcome = self.orvel(*args, pipe=pipe, env=env)
-                self.assertNotEqual(outcome.returncode, 0)
+                # A failure of orvel's own, never an end by a signal (a negative code).
+                self.assertGreater(outcome.returncode, 0, outcome.stderr)
                 lines = outcome.stderr.strip().splitlines()
                 self.assertEqual(len(lines), 1, outcome.stderr)
                 self.assertIn(message, lines[0])
