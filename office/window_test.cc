@@ -75,24 +75,50 @@ unsigned long TransientFor(const std::string& window) {
   return hash == std::string::npos ? 0 : std::stoul(property.substr(hash + 2), nullptr, 16);
 }
 
-// Clicks a dialog's button: `offset` pixels right of the middle of its foot, where a lone
-// OK button stands (offset 0) or the OK of an OK and Cancel pair (offset -38). The dialog is
-// clicked once the office has placed it: once its place is read twice alike.
-void Click(const std::string& window, int offset) {
+// Whether the window is there and shown (mapped, and its parents too).
+bool Viewable(const std::string& window) {
+  return Output("xwininfo -id " + window +
+                " 2>/dev/null | grep -c 'Map State: IsViewable' || true") == "1";
+}
+
+// The window's place and size once the office has placed it: read alike three times in a
+// row, 200 ms apart (a busy office may move a dialog it has shown).
+std::string PlacedGeometry(const std::string& window) {
   std::string geometry;
-  for (int i = 0; i < 50; ++i) {
-    const std::string now = Output("xdotool getwindowgeometry --shell " + window);
-    if (now == geometry) break;
-    geometry = now;
+  int alike = 0;
+  for (int i = 0; i < 100 && alike < 2; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::string now = Output("xdotool getwindowgeometry --shell " + window);
+    alike = now == geometry ? alike + 1 : 0;
+    geometry = now;
   }
-  int x = 0, y = 0, width = 0, height = 0;
-  if (std::sscanf(geometry.c_str(), "WINDOW=%*d\nX=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &x, &y, &width,
-                  &height) != 4) {
-    throw std::runtime_error("no geometry: " + geometry);
+  return geometry;
+}
+
+// Answers a dialog by clicking `offset` pixels right of the middle of its foot, where a lone
+// OK button stands (offset 0) or the OK of an OK and Cancel pair (offset -38), and tells
+// whether the dialog went away. The dialog is clicked once it is shown and placed; a click
+// that a loaded office did not take is given again, at most three times in all, and only
+// while this very dialog is still shown, so a click in the wrong place never succeeds.
+bool Answer(const std::string& window, int offset) {
+  if (!Eventually([&] { return Viewable(window); })) return false;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::string geometry = PlacedGeometry(window);
+    int x = 0, y = 0, width = 0, height = 0;
+    if (std::sscanf(geometry.c_str(), "WINDOW=%*d\nX=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &x, &y, &width,
+                    &height) != 4) {
+      return !Viewable(window);  // gone while being read
+    }
+    if (!Viewable(window)) return true;
+    Output("xdotool mousemove --sync " + std::to_string(x + width / 2 + offset) + " " +
+           std::to_string(y + height - 18) + " click 1");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (!Viewable(window)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
   }
-  Output("xdotool mousemove " + std::to_string(x + width / 2 + offset) + " " +
-         std::to_string(y + height - 18) + " click 1");
+  return !Viewable(window);
 }
 
 std::string AnchorText(const uno::Reference<css::lang::XComponent>& document,
@@ -167,7 +193,7 @@ TEST(OfficeWindowTest, TheMenuFillsTheVoucherAfterTheDecimalsQuery) {
   ASSERT_FALSE(query.empty());
   // It belongs to the document's window.
   EXPECT_EQ(TransientFor(query), std::stoul(window)) << Output("xprop -id " + query);
-  Click(query, -38);
+  ASSERT_TRUE(Answer(query, -38)) << "the query is still shown";
 
   ASSERT_TRUE(Eventually([&] { return AnchorText(document, "AMT_1") == kWords; }))
       << AnchorText(document, "AMT_1");
@@ -251,10 +277,7 @@ TEST(OfficeWindowTest, AGateRefusalShowsOkOnlyBoxesUnderTheComponentsCaption) {
     const std::string dialog = Window("PRJ_IND_WORDS");
     ASSERT_FALSE(dialog.empty());
     EXPECT_EQ(TransientFor(dialog), std::stoul(window));
-    Click(dialog, 0);
-    ASSERT_TRUE(Eventually([&] {
-      return Output("xdotool search --onlyvisible --name PRJ_IND_WORDS || true") != dialog;
-    }));
+    ASSERT_TRUE(Answer(dialog, 0)) << "the dialog is still shown: no lone OK in its middle";
   }
   EXPECT_EQ(FromOffice(text->getText()->getString()), before);
   uno::Reference<css::util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
