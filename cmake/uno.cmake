@@ -68,6 +68,8 @@ target_link_options(orvel_uno INTERFACE "LINKER:-rpath,${ORVEL_LO_PROGRAM}")
 target_compile_options(orvel_uno INTERFACE -fno-sanitize=vptr)
 
 # The environment of a test that runs UNO code: what the UNO runtime keeps until its process
-# ends is no leak of ours (host/office/lsan.supp).
+# ends is no leak of ours (host/office/lsan.supp), and is not listed on a program's standard
+# error either, where the tests read the program's own lines (a connection that broke
+# leaves more of it behind). A leak that no suppression names is reported in full as ever.
 set(ORVEL_UNO_TEST_ENVIRONMENT
-    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/host/office/lsan.supp")
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/host/office/lsan.supp:print_suppressions=0")
