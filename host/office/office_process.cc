@@ -142,6 +142,14 @@ class Connected : public OfficeConnection {
   std::string version_;
 };
 
+// Whether the child `pid` has ended (or cannot be waited for), leaving it unreaped; `ended`
+// tells how it ended.
+bool HasEnded(pid_t pid, siginfo_t& ended) {
+  ended = siginfo_t{};
+  return ::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+         ended.si_pid == pid;
+}
+
 // An office started by this process, and the watchdog that ends it should this process
 // end without doing so (interrupted, killed, crashed): a child that waits for the end of a
 // pipe only this process writes to, then ends the office's process group and removes the
@@ -199,21 +207,24 @@ class Started final : public Connected {
   }
 
   // Ends the office's whole process group, removes its profile, and lets its watchdog go.
+  // The office's first process is reaped last: until then its number stays taken, so that
+  // neither this process nor the watchdog can end a group that another program's process
+  // took that number for (a busy machine hands out numbers again soon).
   static void End(const Watched& office, const fs::path& profile) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    int status = 0;
-    while (::waitpid(office.group, &status, WNOHANG) == 0 &&
-           std::chrono::steady_clock::now() < deadline) {
+    siginfo_t ended{};
+    while (!HasEnded(office.group, ended) && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ::kill(-office.group, SIGKILL);
-    ::waitpid(office.group, &status, WNOHANG);
     std::error_code ec;
     fs::remove_all(profile, ec);
+    int status = 0;
     if (office.watchdog > 0) {
       ::close(office.pipe);
       ::waitpid(office.watchdog, &status, 0);
     }
+    ::waitpid(office.group, &status, 0);
   }
 
  private:
@@ -296,12 +307,10 @@ std::unique_ptr<OfficeConnection> StartOffice(int timeout_seconds) {
         CheckVersion(version);
         return std::make_unique<Started>(context, std::move(version), office, profile);
       }
-      int status = 0;
-      if (::waitpid(pid, &status, WNOHANG) == pid) {
+      if (siginfo_t ended{}; HasEnded(pid, ended) && ended.si_pid == pid) {
         throw Unavailable(args[0] + " ended while starting (" +
-                          (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
-                                             : "signal " + std::to_string(WTERMSIG(status))) +
-                          ")");
+                          (ended.si_code == CLD_EXITED ? "exit status " : "signal ") +
+                          std::to_string(ended.si_status) + ")");
       }
       if (std::chrono::steady_clock::now() > deadline) {
         throw Unavailable(args[0] + " did not answer within " + std::to_string(timeout_seconds) +
