@@ -20,6 +20,9 @@ vb::Error office_failed(std::string_view action, const css::uno::Exception& erro
   std::string description = "The office could not ";
   description += action;
   const std::string message = FromOffice(error.Message);
+  // The bridge's own words when the connection is gone under a call or before it. A
+  // document or object of the office that was disposed says otherwise, and keeps its text.
+  if (message.rfind("Binary URP bridge", 0) == 0) return office_lost(action);
   if (!message.empty()) description += ": " + message;
   return vb::invalid_procedure_call(description);
 }

@@ -2,7 +2,6 @@
 // exceptions turned into the system's error.
 #pragma once
 
-#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/uno/Exception.hpp>
 #include <rtl/ustring.hxx>
 #include <string>
@@ -15,21 +14,19 @@ namespace host::office {
 rtl::OUString ToOffice(std::string_view text);
 std::string FromOffice(const rtl::OUString& text);
 
-// 5 "The office could not " and what it could not do, with the office's own message.
+// 5 "The office could not " and what it could not do, with the office's own message; when
+// the connection itself is gone (the office's bridge disposed), office_lost(action).
 vb::Error office_failed(std::string_view action, const css::uno::Exception& error);
 
 // 5 "The office could not " and what it could not do, because the connection to the office
 // was lost under the call (its bridge disposed: the office ended or closed it).
 vb::Error office_lost(std::string_view action);
 
-// Runs `step`; a UNO exception raised in it is raised as office_failed(action, ...), a
-// disposed bridge as office_lost(action).
+// Runs `step`; a UNO exception raised in it is raised as office_failed(action, ...).
 template <class Step>
 auto InOffice(std::string_view action, Step&& step) -> decltype(step()) {
   try {
     return step();
-  } catch (const css::lang::DisposedException&) {
-    throw office_lost(action);
   } catch (const css::uno::Exception& error) {
     throw office_failed(action, error);
   }
