@@ -573,7 +573,9 @@ TEST(DocxSave, SavingInPlaceReplacesTheFileWholeAndLeavesNothingBeside) {
   const std::string before = testing::ReadFile(path);
   const std::filesystem::path unwritable = folder / "no such folder" / "out.docx";
   EXPECT_TRUE(RaisesError([&] { SaveDocx(unwritable, *document); }, 75,
-                          "Path/File access error: " + unwritable.string()));
+                          "Path/File access error: " + unwritable.parent_path().string() +
+                              ": cannot create a new file in the folder: No such file or "
+                              "directory"));
   EXPECT_EQ(testing::ReadFile(path), before);
 }
 

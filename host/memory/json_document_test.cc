@@ -180,10 +180,13 @@ TEST_F(JsonDocumentFile, FilesThatCannotBeReadOrWrittenRaise) {
   EXPECT_TRUE(
       RaisesError([&] { LoadJsonDocument(missing); }, 53, "File not found: " + missing.string()));
   EXPECT_TRUE(RaisesError([&] { LoadJsonDocument(folder_); }, 75,
-                          "Path/File access error: " + folder_.string()));
+                          "Path/File access error: " + folder_.string() +
+                              ": cannot read it: Is a directory"));
   const std::filesystem::path nowhere = folder_ / "no folder" / "out.json";
   EXPECT_TRUE(RaisesError([&] { SaveJsonDocument(nowhere, {.text = "x"}); }, 75,
-                          "Path/File access error: " + nowhere.string()));
+                          "Path/File access error: " + nowhere.parent_path().string() +
+                              ": cannot create a new file in the folder: No such file or "
+                              "directory"));
   const std::filesystem::path empty = folder_ / "empty.json";
   { std::ofstream{empty}; }
   EXPECT_TRUE(RaisesError([&] { LoadJsonDocument(empty); }, 5,
