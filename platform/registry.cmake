@@ -2,7 +2,7 @@
 add_library(orvel_platform_registry SHARED
   registry_tree.cc registry_format.cc file_registry_store.cc memory_registry_store.cc
   store_registry_api.cc)
-target_link_libraries(orvel_platform_registry PUBLIC orvel_vb)
+target_link_libraries(orvel_platform_registry PUBLIC orvel_vb PRIVATE orvel_files)
 orvel_warnings(orvel_platform_registry)
 
 add_library(orvel_platform_sysinfo SHARED system_info.cc)

@@ -3,7 +3,11 @@
 // ORVEL_REGISTRY names, or else $XDG_CONFIG_HOME/orvel/registry.reg (~/.config when
 // XDG_CONFIG_HOME is not set). Readers take a shared lock on a lock file beside it
 // ("registry.reg.lock"), writers an exclusive one; a writer reads the file afresh under its
-// lock and replaces it atomically, so writers in several processes at once lose nothing.
+// lock and replaces it whole (files/save_file.h), so writers in several processes at once
+// lose nothing. A store that is a symbolic link is the file it points to, locked and
+// replaced beside itself. Reading writes nothing: without a lock file there is no store
+// yet and nothing to wait for. A store or lock file that is not a regular file (a FIFO)
+// is refused at once.
 //
 // Failures raise vb::Error whose number is the Windows result code (platform/
 // registry_types.h) and whose description names the file: ERROR_BADDB for a file that
