@@ -44,8 +44,9 @@ TEST(StoreSystemInfoTest, NewStoreReadsAsTheWindows7ProfileAndStaysEmpty) {
 // A store whose file cannot be written, and none in a folder that cannot be made: reading
 // the profile needs neither.
 TEST(StoreSystemInfoTest, AStoreThatCannotBeWrittenReadsTheProfile) {
-  char pattern[] = "/tmp/orvel-sysinfo-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "orvel-sysinfo-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   const std::string folder = pattern;
   ::chmod(folder.c_str(), 0555);
   const pid_t pid = ::fork();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -70,13 +71,21 @@ zip_t* open_zip(const std::filesystem::path& path) {
 }  // namespace
 
 std::filesystem::path NewTestFolder() {
+  // The folders of one test program, in one folder of its own that goes when it ends.
+  struct ProcessFolder {
+    std::filesystem::path path = std::filesystem::path(::testing::TempDir()) /
+                                 ("orvel_docx_" + std::to_string(::getpid()));
+    ~ProcessFolder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  };
+  static const ProcessFolder root;
   static std::atomic<int> counter{0};
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "docx";
   std::replace(name.begin(), name.end(), '/', '_');
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
-                                       ("orvel_docx_" + std::to_string(::getpid())) /
-                                       (name + "_" + std::to_string(counter++));
+  const std::filesystem::path folder = root.path / (name + "_" + std::to_string(counter++));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;

@@ -84,6 +84,21 @@ TEST(JsonDocument, RefusesMalformedFilesNamingTheProblem) {
        "Invalid document: variables[0].value is not a text"},
       {R"({"text": "abc", "variables": [{"name": "K", "value": ""}, {"name": "K", "value": ""}]})",
        "Invalid document: variables[1].name \"K\" is repeated"},
+      // A key given twice, at any depth, and numbers that no double holds.
+      {R"({"text": "abc", "selection": {"start": 0, "end": 1}, "selection": {"start": 1, "end": 2}})",
+       "Invalid document: the document has the field \"selection\" twice"},
+      {R"({"text": "a", "text": "b"})", "Invalid document: the document has the field \"text\" twice"},
+      {R"({"text": "abc", "selection": {"start": 0, "start": 1, "end": 1}})",
+       "Invalid document: selection has the field \"start\" twice"},
+      {R"({"text": "abc", "bookmarks": [{"name": "A", "start": 0, "end": 1},
+                                        {"name": "B", "name": "C", "start": 0, "end": 1}]})",
+       "Invalid document: bookmarks[1] has the field \"name\" twice"},
+      {R"({"text": "abc", "messages": [[], {"prompt": "a", "prompt": "b"}]})",
+       "Invalid document: messages[1] has the field \"prompt\" twice"},
+      {R"({"text": "abc", "selection": {"start": 1e400, "end": 1}})",
+       "Invalid document: not JSON: number overflow parsing '1e400'"},
+      {R"({"text": "abc", "messages": [-1e999]})",
+       "Invalid document: not JSON: number overflow parsing '-1e999'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
