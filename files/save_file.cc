@@ -45,9 +45,7 @@ std::string name_of(const std::string& path) {
 }
 
 // The start of the names of our own beside `target`: ".NAME.orvel-".
-std::string own_prefix(const std::string& target) {
-  return "." + name_of(target) + kOwnMark;
-}
+std::string own_prefix(const std::string& target) { return "." + name_of(target) + kOwnMark; }
 
 // An open descriptor, closed when it goes.
 class Descriptor {
@@ -135,7 +133,8 @@ void flush_folder(const std::string& folder) {
 class NewFileOf {
  public:
   NewFileOf(const std::string& target, NewFile how) : target_(target), folder_(folder_of(target)) {
-    const std::string prefix = folder_ + "/" + own_prefix(target) + std::to_string(::getpid()) + "-";
+    const std::string prefix =
+        folder_ + "/" + own_prefix(target) + std::to_string(::getpid()) + "-";
     if (how == NewFile::kUnnamed) {
       fd_ = open_retrying(folder_.c_str(), O_TMPFILE | O_WRONLY, 0600);
       if (fd_ >= 0) {

@@ -18,8 +18,8 @@
 #pragma once
 
 #include <functional>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace files {

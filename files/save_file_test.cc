@@ -111,14 +111,20 @@ TEST_F(SaveFileTest, SavesReplaceTheFileTheirPathEndsAt) {
          Put(t.At("doc"), "old");
          ::chmod(t.At("doc").c_str(), 0600);
        },
-       "doc", "doc", {"doc"}, 0600},
+       "doc",
+       "doc",
+       {"doc"},
+       0600},
       {"a link is written through and stays",
        [](SaveFileTest& t) {
          Put(t.At("real"), "old");
          ::chmod(t.At("real").c_str(), 0640);
          fs::create_symlink("real", t.At("link"));
        },
-       "link", "real", {"link", "real"}, 0640},
+       "link",
+       "real",
+       {"link", "real"},
+       0640},
       {"a chain of links, one absolute, ends at the file",
        [](SaveFileTest& t) {
          fs::create_directory(t.At("sub"));
@@ -126,10 +132,16 @@ TEST_F(SaveFileTest, SavesReplaceTheFileTheirPathEndsAt) {
          fs::create_symlink(t.At("sub/real"), t.At("sub/middle"));
          fs::create_symlink("sub/middle", t.At("first"));
        },
-       "first", "sub/real", {"first", "sub"}, 0644},
+       "first",
+       "sub/real",
+       {"first", "sub"},
+       0644},
       {"a link to nothing creates the file it names",
-       [](SaveFileTest& t) { fs::create_symlink("made", t.At("link")); }, "link", "made",
-       {"link", "made"}, 0644},
+       [](SaveFileTest& t) { fs::create_symlink("made", t.At("link")); },
+       "link",
+       "made",
+       {"link", "made"},
+       0644},
   };
   for (const NewFile how : kBothKinds) {
     for (const Case& c : cases) {
@@ -230,9 +242,8 @@ TEST_F(SaveFileTest, AFileSizeLimitFailsTheSaveInsteadOfEndingTheProcess) {
         return 1;
       } catch (const FileError& error) {
         const std::string expected = ": cannot write the new file: File too large";
-        return error.error_number() == EFBIG && std::string(error.what()).ends_with(expected)
-                   ? 0
-                   : 2;
+        return error.error_number() == EFBIG && std::string(error.what()).ends_with(expected) ? 0
+                                                                                              : 2;
       }
     });
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
@@ -284,9 +295,8 @@ TEST_F(SaveFileTest, ReadingTakesOnlyRegularFiles) {
       {"a missing file", [](SaveFileTest&) {}, "doc", ENOENT, "open it: No such file or directory"},
       {"a directory", [](SaveFileTest& t) { fs::create_directory(t.At("doc")); }, "doc", EISDIR,
        "read it: Is a directory"},
-      {"a FIFO without a writer",
-       [](SaveFileTest& t) { ::mkfifo(t.At("doc").c_str(), 0600); }, "doc", EINVAL,
-       "read it: not a regular file"},
+      {"a FIFO without a writer", [](SaveFileTest& t) { ::mkfifo(t.At("doc").c_str(), 0600); },
+       "doc", EINVAL, "read it: not a regular file"},
       {"a device", [](SaveFileTest&) {}, "/dev/zero", EINVAL, "read it: not a regular file"},
   };
   for (const Case& c : cases) {
@@ -325,10 +335,10 @@ TEST_F(SaveFileTest, ASaveRemovesTheFilesThatEndedSavesLeft) {
   const std::string alive = std::to_string(::getpid());
   const std::string left = ".doc.orvel-" + dead + "-abc123";
   const std::set<std::string> kept = {
-      ".doc.orvel-" + alive + "-abc123",  // a save of a process that still runs
-      ".doc.orvel-" + dead + "-abc12",    // not of our naming
-      ".doc.orvel-" + dead + "x-abc123",  // nor this
-      ".other.orvel-" + dead + "-abc123", // beside another file
+      ".doc.orvel-" + alive + "-abc123",   // a save of a process that still runs
+      ".doc.orvel-" + dead + "-abc12",     // not of our naming
+      ".doc.orvel-" + dead + "x-abc123",   // nor this
+      ".other.orvel-" + dead + "-abc123",  // beside another file
   };
   for (const std::string& name : kept) Put(At(name), "x");
   Put(At(left), "x");

@@ -264,22 +264,30 @@ TEST_F(FileRegistryStoreTest, WritesKeepWhatStandsAtThePathAndNearIt) {
   const fs::perms rw_r = rw | fs::perms::group_read | fs::perms::others_read;
   const Case cases[] = {
       {"a store of its own mode keeps it",
-       [&](const fs::path& f) { put(f / "registry.reg", "", rw); }, "registry.reg",
-       "registry.reg", {"registry.reg", "registry.reg.lock"}, rw},
+       [&](const fs::path& f) { put(f / "registry.reg", "", rw); },
+       "registry.reg",
+       "registry.reg",
+       {"registry.reg", "registry.reg.lock"},
+       rw},
       {"a linked store is written through, locked beside its file",
        [&](const fs::path& f) {
          fs::create_directory(f / "real");
          put(f / "real" / "store.reg", "", rw);
          fs::create_symlink("real/store.reg", f / "registry.reg");
        },
-       "registry.reg", "real/store.reg", {"registry.reg", "real"}, rw},
+       "registry.reg",
+       "real/store.reg",
+       {"registry.reg", "real"},
+       rw},
       {"a link planted at the old temporary name is left alone",
        [&](const fs::path& f) {
          put(f / "victim", "victim's own", rw_r);
          fs::create_symlink("victim", f / "registry.reg.tmp");
        },
-       "registry.reg", "registry.reg",
-       {"registry.reg", "registry.reg.lock", "registry.reg.tmp", "victim"}, rw_r},
+       "registry.reg",
+       "registry.reg",
+       {"registry.reg", "registry.reg.lock", "registry.reg.tmp", "victim"},
+       rw_r},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
@@ -340,8 +348,7 @@ TEST_F(FileRegistryStoreTest, AStoreThatIsNoRegularFileIsRefusedWithoutWaiting) 
           }
           return 1;
         } catch (const vb::Error& e) {
-          const std::string expected =
-              "registry store " + (folder.path() / "").string() + c.what;
+          const std::string expected = "registry store " + (folder.path() / "").string() + c.what;
           if (e.number() == ERROR_REGISTRY_IO_FAILED && e.description() == expected) return 0;
           std::fprintf(stderr, "%d %s\n", e.number(), e.description().c_str());
           return 2;

@@ -44,8 +44,7 @@ TEST(StoreSystemInfoTest, NewStoreReadsAsTheWindows7ProfileAndStaysEmpty) {
 // A store whose file cannot be written, and none in a folder that cannot be made: reading
 // the profile needs neither.
 TEST(StoreSystemInfoTest, AStoreThatCannotBeWrittenReadsTheProfile) {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "orvel-sysinfo-XXXXXX").string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "orvel-sysinfo-XXXXXX").string();
   ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   const std::string folder = pattern;
   ::chmod(folder.c_str(), 0555);

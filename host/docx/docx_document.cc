@@ -203,7 +203,7 @@ std::string code_point_name(char32_t c) {
   if (c >= 0xDC80 && c <= 0xDCFF) {
     constexpr char kHex[] = "0123456789ABCDEF";
     const unsigned byte = static_cast<unsigned>(c - 0xDC00);
-    return std::string("the byte 0x") + kHex[byte >> 4] + kHex[byte & 15] + ", which is not UTF-8";
+    return std::string("the byte 0x") + kHex[byte >> 4] + kHex[byte & 15] + " (not UTF-8)";
   }
   char name[16];
   std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));

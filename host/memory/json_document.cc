@@ -132,8 +132,8 @@ class StrictReader final : public nlohmann::json_sax<Json> {
   bool key(string_t& name) override {
     Level& level = open_.back();
     if (!level.keys.insert(name).second) {
-      problem = (level.place.empty() ? "the document" : level.place) + " has the field \"" +
-                name + "\" twice";
+      problem = (level.place.empty() ? "the document" : level.place) + " has the field \"" + name +
+                "\" twice";
       return false;
     }
     level.key = name;
@@ -152,7 +152,8 @@ class StrictReader final : public nlohmann::json_sax<Json> {
     open_.pop_back();
     return true;
   }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
+  bool parse_error(std::size_t, const std::string&,
+                   const nlohmann::detail::exception& error) override {
     problem = "not JSON: " + plain_message(error);
     return false;
   }

@@ -87,7 +87,8 @@ TEST(JsonDocument, RefusesMalformedFilesNamingTheProblem) {
       // A key given twice, at any depth, and numbers that no double holds.
       {R"({"text": "abc", "selection": {"start": 0, "end": 1}, "selection": {"start": 1, "end": 2}})",
        "Invalid document: the document has the field \"selection\" twice"},
-      {R"({"text": "a", "text": "b"})", "Invalid document: the document has the field \"text\" twice"},
+      {R"({"text": "a", "text": "b"})",
+       "Invalid document: the document has the field \"text\" twice"},
       {R"({"text": "abc", "selection": {"start": 0, "start": 1, "end": 1}})",
        "Invalid document: selection has the field \"start\" twice"},
       {R"({"text": "abc", "bookmarks": [{"name": "A", "start": 0, "end": 1},
@@ -194,9 +195,9 @@ TEST_F(JsonDocumentFile, FilesThatCannotBeReadOrWrittenRaise) {
   const std::filesystem::path missing = folder_ / "missing.json";
   EXPECT_TRUE(
       RaisesError([&] { LoadJsonDocument(missing); }, 53, "File not found: " + missing.string()));
-  EXPECT_TRUE(RaisesError([&] { LoadJsonDocument(folder_); }, 75,
-                          "Path/File access error: " + folder_.string() +
-                              ": cannot read it: Is a directory"));
+  EXPECT_TRUE(RaisesError(
+      [&] { LoadJsonDocument(folder_); }, 75,
+      "Path/File access error: " + folder_.string() + ": cannot read it: Is a directory"));
   const std::filesystem::path nowhere = folder_ / "no folder" / "out.json";
   EXPECT_TRUE(RaisesError([&] { SaveJsonDocument(nowhere, {.text = "x"}); }, 75,
                           "Path/File access error: " + nowhere.parent_path().string() +
