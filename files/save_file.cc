@@ -242,6 +242,11 @@ void SaveFile(const std::string& path, const Writer& write, NewFile how) {
   }
   RemoveStaleFiles(target);
   NewFileOf file(target, how);
+  // The owner and group of the file replaced, where this process may give them (root may,
+  // a member of the group may give the group); otherwise the new file is this process's.
+  if (exists && ::fchown(file.fd(), existing.st_uid, existing.st_gid) != 0) {
+    static_cast<void>(::fchown(file.fd(), static_cast<uid_t>(-1), existing.st_gid));
+  }
   if (::fchmod(file.fd(), mode_for(exists ? &existing : nullptr)) != 0) {
     throw FileError(errno, target, "set the mode of the new file");
   }

@@ -10,7 +10,8 @@
 // of our own read ".TARGET.orvel-PID-XXXXXX"; each save removes those of processes that no
 // longer run. A symbolic link is written through: the file it points to is replaced, beside
 // itself, and the link stays. The new file gets the mode of the file it replaces (a new
-// one the process's umask). A file-size limit fails the save (EFBIG) instead of ending the
+// one the process's umask), and its owner and group where the process may give them. A
+// file-size limit fails the save (EFBIG) instead of ending the
 // process with SIGXFSZ.
 //
 // Errors: every failure of the file system raises FileError with the errno, the file and

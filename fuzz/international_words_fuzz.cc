@@ -17,15 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const vb::Variant UNT = std::string("**");
   converter::WordTables tables;
   init(tables);
-  const std::vector<fuzz::Scale> scales = {{"THOUSAND", fuzz::Wide{1'000}, false},
-                                           {"MILLION", fuzz::Wide{1'000'000}, false},
-                                           {"BILLION", fuzz::Wide{1'000'000'000}, false},
-                                           {"TRILLION", fuzz::Wide{1'000'000'000'000}, false},
-                                           {"QUADRILLION", fuzz::Wide{1'000'000'000'000'000}, false}};
+  const std::vector<fuzz::Scale> scales = {
+      {"THOUSAND", fuzz::Wide{1'000}, false},
+      {"MILLION", fuzz::Wide{1'000'000}, false},
+      {"BILLION", fuzz::Wide{1'000'000'000}, false},
+      {"TRILLION", fuzz::Wide{1'000'000'000'000}, false},
+      {"QUADRILLION", fuzz::Wide{1'000'000'000'000'000}, false}};
   const fuzz::Outcome outcome = fuzz::CheckBothPaths(
       data, size, init, {5, 6, 9, 13},
-      [&](const converter::WordTables& engine_tables, std::string& WRDS,
-          const std::string& amount, std::string& in_words) {
+      [&](const converter::WordTables& engine_tables, std::string& WRDS, const std::string& amount,
+          std::string& in_words) {
         words_international::amt_words(engine_tables, WRDS, amount, in_words, UNT);
       },
       [&](const fuzz::Outcome& done, std::string_view amount, vb::MsgBoxResult answer) {

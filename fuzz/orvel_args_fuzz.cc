@@ -5,6 +5,7 @@
 // that nothing outside it is ever named. Whatever the line, orvel exits 0, 1 or 2 without
 // letting anything escape; a run that fails (1 or 2) leaves every file as it was; no file
 // of a save is ever left behind; and every document written reads back whole.
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +52,12 @@ struct Folder {
     path = pattern;
     voucher_docx = Read(ORVEL_VOUCHER_DOCX);
     ::setenv("ORVEL_REGISTRY", (path / "registry.reg").c_str(), 1);
+    // A run loads the component files and lets them go again; held open here they stay
+    // mapped, as libFuzzer reads their coverage counters after every input.
+    const fs::path programs = fs::read_symlink("/proc/self/exe").parent_path();
+    for (const char* file : {"IND_WORDS.dll", "INTL_WORDS.dll", "OS_GUARD.dll"}) {
+      if (::dlopen((programs / file).c_str(), RTLD_NOW) == nullptr) std::abort();
+    }
   }
   ~Folder() {
     std::error_code ignored;
@@ -104,9 +111,9 @@ std::string Argument(std::string line, const fs::path& folder) {
     }
     return option;
   }
-  static const std::string_view kWords[] = {"run",   "words", "clear", "profile", "show", "set",
-                                           "ok",    "cancel", "UPPER", "LOWER",   "PROPER",
-                                           "AMT",   "AMT_1", "7",     "10",      "xp"};
+  static const std::string_view kWords[] = {"run",   "words",  "clear", "profile", "show",   "set",
+                                            "ok",    "cancel", "UPPER", "LOWER",   "PROPER", "AMT",
+                                            "AMT_1", "7",      "10",    "xp"};
   for (const std::string_view word : kWords) {
     if (line == word) return line;
   }
@@ -156,8 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (name.ends_with(".json")) host::memory::LoadJsonDocument(path);
       if (name.ends_with(".docx")) docx::LoadDocx(path);
     } catch (const vb::Error& error) {
-      fuzz::Check(false, "a document written reads back", story + "\n" + name + ": " +
-                                                              error.description());
+      fuzz::Check(false, "a document written reads back",
+                  story + "\n" + name + ": " + error.description());
     }
   }
   return 0;

@@ -152,8 +152,7 @@ struct Scale {
 // hundred, its scales, the "and" before the hundredths and the unit text `unt` in front of
 // them; none when the words are not such a sequence (two ones in a row, a tens word after
 // a ones word, a scale with nothing before it, anything after the hundredths...).
-inline std::optional<Figures> ReadWords(std::string_view words,
-                                        const converter::WordTables& tables,
+inline std::optional<Figures> ReadWords(std::string_view words, const converter::WordTables& tables,
                                         std::string_view hundred, const std::vector<Scale>& scales,
                                         std::string_view unt) {
   enum class Last { kNothing, kOnes, kTens, kHundred, kScale, kAnd, kUnit };
