@@ -161,6 +161,24 @@ TEST_F(SaveFileTest, SavesReplaceTheFileTheirPathEndsAt) {
   ::umask(mask);
 }
 
+// The file replaced keeps its owner where this process may give it: as root, a file of
+// nobody's stays nobody's; otherwise the owner is this process's and the group stays.
+TEST_F(SaveFileTest, ASaveKeepsTheOwnerItMayGive) {
+  const bool root = ::geteuid() == 0;
+  const uid_t owner = root ? 65534 : ::geteuid();
+  const gid_t group = root ? 65534 : ::getegid();
+  for (const NewFile how : kBothKinds) {
+    SCOPED_TRACE(KindName(how));
+    Put(At("doc"), "old");
+    ASSERT_EQ(::chown(At("doc").c_str(), owner, group), 0);
+    SaveFile(At("doc"), "new", how);
+    struct stat st {};
+    ASSERT_EQ(::stat(At("doc").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, owner);
+    EXPECT_EQ(st.st_gid, group);
+  }
+}
+
 TEST_F(SaveFileTest, RefusedSavesNameTheFailureAndLeaveAllAsItWas) {
   struct Case {
     const char* story;
