@@ -3,6 +3,7 @@
 // compared with the XML when saving and only what differs is written.
 #include "host/docx/docx_document.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -210,10 +211,12 @@ std::string code_point_name(char32_t c) {
   return name;
 }
 
-// Refuses, before anything is written, a variable or a bookmark whose name or value holds a
-// character that the package's XML cannot hold: the word processor would refuse the saved
-// file, and a NUL would cut the text short.
-void check_writable(const std::vector<BookmarkData>& bookmarks,
+// Refuses, before anything is written, a variable or a bookmark that the save would write
+// with a name or value holding a character that the package's XML cannot hold: the word
+// processor would refuse the saved file, and a NUL would cut the text short. What the
+// package held already (a bookmark of a name it has, a variable as it was read) is kept as
+// the file has it, whatever that is.
+void check_writable(const Package& package, const std::vector<BookmarkData>& bookmarks,
                     const std::vector<VariableData>& variables) {
   const auto check = [](std::string_view what, std::string_view name, std::string_view text) {
     if (const auto c = unwritable_in_attribute(text)) {
@@ -221,10 +224,17 @@ void check_writable(const std::vector<BookmarkData>& bookmarks,
                         code_point_name(*c) + ", which a .docx document cannot hold");
     }
   };
+  std::set<std::string, std::less<>> in_file;
+  for (const MarkedBookmark& marked : package.main_text->Bookmarks()) in_file.insert(marked.name);
   for (const BookmarkData& bookmark : bookmarks) {
-    check("the name of the bookmark", bookmark.name, bookmark.name);
+    if (!in_file.contains(bookmark.name)) {
+      check("the name of the bookmark", bookmark.name, bookmark.name);
+    }
   }
+  if (variables == package.saved_variables) return;
+  const auto& saved = package.saved_variables;
   for (const VariableData& variable : variables) {
+    if (std::find(saved.begin(), saved.end(), variable) != saved.end()) continue;
     check("the name of the document variable", variable.name, variable.name);
     check("the document variable", variable.name, variable.value);
   }
@@ -276,7 +286,7 @@ void SaveDocx(const std::filesystem::path& path, const MemoryDocument& document)
   if (package.failure) throw *package.failure;
   const std::vector<BookmarkData> bookmarks = bookmarks_of(docx->memory());
   std::vector<VariableData> variables = variables_of(docx->memory());
-  check_writable(bookmarks, variables);
+  check_writable(package, bookmarks, variables);
   write_bookmarks(package, bookmarks);
   if (variables != package.saved_variables) {
     if (package.settings_part.empty()) create_settings_part(package);

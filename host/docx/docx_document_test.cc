@@ -656,6 +656,21 @@ TEST(DocxSave, VariablesReachTheFileExactlyOrTheSaveIsRefused) {
   }
 }
 
+// A package that holds such a character already (a lenient writer made it) is not the
+// run's doing: saving it unchanged keeps it as it was instead of refusing the save.
+TEST(DocxSave, WhatThePackageHeldAlreadyIsKept) {
+  const std::filesystem::path folder = NewTestFolder();
+  const std::string settings =
+      "<w:docVars><w:docVar w:name=\"OLD\" w:val=\"a&#11;b\"/></w:docVars>";
+  const auto document =
+      LoadDocx(MakeDocx(folder, "<w:p>" + TextRun("Pay !@#") + "</w:p>", &settings));
+  ASSERT_EQ(document->Data().variables, (std::vector<VariableData>{{"OLD", "a\vb"}}));
+  Write(*document, 4, 7, "ONE");
+  SaveDocx(folder / "out.docx", *document);
+  EXPECT_EQ(LoadDocx(folder / "out.docx")->Data().variables,
+            (std::vector<VariableData>{{"OLD", "a\vb"}}));
+}
+
 TEST(DocxSave, DocumentNotLoadedFromADocxIsRefused) {
   const auto document = host::memory::NewMemoryDocument({.text = "plain"});
   const std::filesystem::path path = NewTestFolder() / "out.docx";
