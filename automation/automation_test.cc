@@ -17,8 +17,10 @@
 #include "automation/regsvr32.h"
 #include "automation/testing/probe_component.h"
 #include "platform/registry_api.h"
+#include "platform/registry_error.h"
 #include "platform/registry_store.h"
 #include "vb/error.h"
+#include "vb/error_testing.h"
 #include "vb/msgbox.h"
 
 namespace automation {
@@ -102,6 +104,106 @@ TEST_F(ComponentTest, RegistrationIsFoundAndItsRemovalLeavesTheRestOfTheStore) {
   EXPECT_EQ(Store(), before);
 }
 
+// Registry calls over another, of which the write or removal numbered `fail_at` (from 0)
+// and every one after it are refused with ERROR_ACCESS_DENIED.
+class RefusingRegistryApi final : public platform::RegistryApiWrapper {
+ public:
+  RefusingRegistryApi(std::shared_ptr<platform::RegistryApi> target, int fail_at)
+      : RegistryApiWrapper(std::move(target)), fail_at_(fail_at) {}
+
+  platform::LONG RegCreateKeyExA(platform::HKEY key, const char* sub_key, platform::DWORD reserved,
+                                 char* class_name, platform::DWORD options,
+                                 platform::REGSAM sam_desired, const void* security,
+                                 platform::HKEY* result, platform::DWORD* disposition) override {
+    if (Refused()) return platform::ERROR_ACCESS_DENIED;
+    return RegistryApiWrapper::RegCreateKeyExA(key, sub_key, reserved, class_name, options,
+                                               sam_desired, security, result, disposition);
+  }
+  platform::LONG RegSetValueExA(platform::HKEY key, const char* value_name,
+                                platform::DWORD reserved, platform::DWORD type,
+                                const platform::BYTE* data, platform::DWORD data_size) override {
+    if (Refused()) return platform::ERROR_ACCESS_DENIED;
+    return RegistryApiWrapper::RegSetValueExA(key, value_name, reserved, type, data, data_size);
+  }
+  platform::LONG RegDeleteTreeA(platform::HKEY key, const char* sub_key) override {
+    if (Refused()) return platform::ERROR_ACCESS_DENIED;
+    return RegistryApiWrapper::RegDeleteTreeA(key, sub_key);
+  }
+
+ private:
+  bool Refused() { return calls_++ >= fail_at_; }
+
+  int fail_at_;
+  int calls_ = 0;
+};
+
+// Whether the programmatic identifier in the store names a class identifier.
+bool ProgIdLinked(const platform::RegistryStore& store) {
+  const platform::RegistryTree tree = store.Read();
+  const platform::RegistryKey* link =
+      tree.Find(platform::RegistryRoot::kClassesRoot, {SampleClass().prog_id, "CLSID"});
+  return link != nullptr && link->FindValue("") != nullptr;
+}
+
+// A registration or unregistration cut off at any write leaves the programmatic
+// identifier's link to the class only when the class is complete, because the link is
+// written last and removed first.
+TEST(Registration, TheProgrammaticIdentifierLeadsToTheClassOnlyWhileItIsComplete) {
+  const auto registered = platform::NewMemoryRegistryStore();
+  RegisterClassInStore(*platform::NewStoreRegistryApi(registered), SampleClass(), "/opt/x.dll");
+  const platform::RegistryTree complete = registered->Read();
+
+  int cut_registrations = 0;
+  for (int fail_at = 0;; ++fail_at) {
+    SCOPED_TRACE("registration refused from write " + std::to_string(fail_at));
+    const auto store = platform::NewMemoryRegistryStore();
+    RefusingRegistryApi api(platform::NewStoreRegistryApi(store), fail_at);
+    try {
+      RegisterClassInStore(api, SampleClass(), "/opt/x.dll");
+    } catch (const platform::RegistryError& e) {
+      EXPECT_EQ(e.code(), platform::ERROR_ACCESS_DENIED);
+      EXPECT_FALSE(ProgIdLinked(*store));
+      ++cut_registrations;
+      continue;
+    }
+    EXPECT_EQ(store->Read(), complete);
+    break;
+  }
+  EXPECT_GT(cut_registrations, 2);
+
+  for (int fail_at = 0; fail_at < 4; ++fail_at) {
+    SCOPED_TRACE("removal refused from step " + std::to_string(fail_at));
+    const auto store = platform::NewMemoryRegistryStore();
+    store->Update([&](platform::RegistryTree& tree) {
+      tree = complete;
+      return true;
+    });
+    RefusingRegistryApi api(platform::NewStoreRegistryApi(store), fail_at);
+    try {
+      UnregisterClassFromStore(api, SampleClass());
+      ADD_FAILURE() << "removed the class although the store refused";
+    } catch (const platform::RegistryError& e) {
+      EXPECT_EQ(e.code(), platform::ERROR_ACCESS_DENIED);
+      EXPECT_TRUE(e.description().starts_with("Removing HKEY_CLASSES_ROOT\\")) << e.description();
+    }
+    if (ProgIdLinked(*store)) {
+      EXPECT_EQ(store->Read(), complete);
+    }
+  }
+}
+
+TEST_F(ComponentTest, Regsvr32TellsWhyARegistrationFailed) {
+  std::ofstream(dir_ / "a-file") << "text";
+  const std::string below_a_file = (dir_ / "a-file" / "registry.reg").string();
+  setenv("ORVEL_REGISTRY", below_a_file.c_str(), 1);
+  EXPECT_EQ(Regsvr32({kProbe1}), kRegsvrCallFailed);
+  ASSERT_EQ(box_->prompts().size(), 1u);
+  EXPECT_EQ(box_->prompts()[0],
+            "DllRegisterServer in \"" + kProbe1 +
+                "\" failed with code 0x80040201: Creating "
+                "HKEY_CLASSES_ROOT\\CLSID\\{PROBE1-0001} failed with code 1016.");
+}
+
 TEST_F(ComponentTest, CreatingAnUnregisteredClassFailsWith429) {
   try {
     CreateObject("Proj_Nothing.Nothing");
@@ -135,7 +237,8 @@ TEST_F(ComponentTest, Regsvr32RegistersCreatesAndUnregisters) {
   // Stage 4: /u /s removes it silently; creating it fails again.
   EXPECT_EQ(Regsvr32({"/u", "/s", kProbe1}), kRegsvrOk);
   EXPECT_EQ(box_->prompts().size(), 1u);
-  EXPECT_THROW(CreateObject("Proj_PROBE1.PROBE1"), vb::Error);
+  EXPECT_TRUE(vb::testing::RaisesError([] { CreateObject("Proj_PROBE1.PROBE1"); }, 429,
+                                       "ActiveX component can't create object"));
   EXPECT_FALSE(FindRegisteredClass(*platform::DefaultRegistryApi(), "Proj_PROBE1.PROBE1"));
 }
 

@@ -1,5 +1,5 @@
-// The three exports of a component library: registration with the library's own path,
-// unregistration, and the class factory.
+// The exports of a component library: registration with the library's own path,
+// unregistration, the class factory, and why the last registration failed.
 #include "automation/component_exports.h"
 
 #include <dlfcn.h>
@@ -17,30 +17,43 @@ namespace automation {
 std::string LibraryPathOf(const void* address) {
   Dl_info info{};
   if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) {
-    throw vb::Error(53, "Cannot find the component library's own file");
+    throw vb::file_not_found("Cannot find the component library's own file");
   }
   std::error_code ec;
   auto path = std::filesystem::canonical(info.dli_fname, ec);
   return ec ? std::string(info.dli_fname) : path.string();
 }
 
-std::int32_t RegisterComponent(const ClassInfo& info, const void* self) {
+namespace {
+
+// The failure description of this thread's last registration or unregistration.
+thread_local std::string failure_description;
+
+// Runs a registration step: kS_OK, or kSELFREG_E_CLASS with the failure's description kept.
+template <class Step>
+std::int32_t Reported(Step&& step) {
+  failure_description.clear();
   try {
-    RegisterClassInStore(*platform::DefaultRegistryApi(), info, LibraryPathOf(self));
+    step();
     return kS_OK;
-  } catch (const std::exception&) {
+  } catch (const std::exception& failure) {
+    failure_description = failure.what();
     return kSELFREG_E_CLASS;
   }
 }
 
-std::int32_t UnregisterComponent(const ClassInfo& info) {
-  try {
-    UnregisterClassFromStore(*platform::DefaultRegistryApi(), info);
-    return kS_OK;
-  } catch (const std::exception&) {
-    return kSELFREG_E_CLASS;
-  }
+}  // namespace
+
+std::int32_t RegisterComponent(const ClassInfo& info, const void* self) {
+  return Reported(
+      [&] { RegisterClassInStore(*platform::DefaultRegistryApi(), info, LibraryPathOf(self)); });
 }
+
+std::int32_t UnregisterComponent(const ClassInfo& info) {
+  return Reported([&] { UnregisterClassFromStore(*platform::DefaultRegistryApi(), info); });
+}
+
+const char* ComponentFailureDescription() { return failure_description.c_str(); }
 
 std::int32_t GetComponentClassObject(const ClassInfo& info, ClassFactory make, const char* class_id,
                                      ClassFactory* factory) {

@@ -1,6 +1,8 @@
 // What every component library exports, with C linkage so that a loader finds it by name:
-// registration, unregistration and the class factory. A library holding one class defines
-// all three with ORVEL_COMPONENT_EXPORTS(info, factory) in one of its files.
+// registration, unregistration, the class factory, and the description of the last failure
+// of registration or unregistration on the calling thread, which the result code alone
+// cannot tell (the original platform keeps it as the thread's error information). A library holding
+// one class defines all three with ORVEL_COMPONENT_EXPORTS(info, factory) in one of its files.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +20,13 @@ inline constexpr std::int32_t kCLASS_E_CLASSNOTAVAILABLE = static_cast<std::int3
 // The library file that holds the given address (one of its own functions), made absolute.
 std::string LibraryPathOf(const void* address);
 
-// The bodies of the three exports for a library that holds one class. They raise nothing:
-// a failure becomes the result code.
+// The bodies of the exports for a library that holds one class. They raise nothing: a
+// failure becomes the result code, and its description the thread's failure description.
 std::int32_t RegisterComponent(const ClassInfo& info, const void* self);
 std::int32_t UnregisterComponent(const ClassInfo& info);
+// Why the last registration or unregistration on this thread failed; empty after one that
+// succeeded. Valid until the thread's next call.
+const char* ComponentFailureDescription();
 std::int32_t GetComponentClassObject(const ClassInfo& info, ClassFactory make, const char* class_id,
                                      ClassFactory* factory);
 
@@ -38,4 +43,7 @@ std::int32_t GetComponentClassObject(const ClassInfo& info, ClassFactory make, c
   extern "C" std::int32_t DllGetClassObject(const char* class_id,                              \
                                             ::automation::ClassFactory* factory) {             \
     return ::automation::GetComponentClassObject((info), (make), class_id, factory);           \
+  }                                                                                            \
+  extern "C" const char* DllFailureDescription() {                                             \
+    return ::automation::ComponentFailureDescription();                                        \
   }

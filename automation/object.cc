@@ -34,10 +34,7 @@ ClassTable& table() {
   return t;
 }
 
-vb::Error cannot_create(const std::string& why) {
-  const vb::Error standard = vb::cannot_create_object();
-  return vb::Error(standard.number(), standard.description() + " (" + why + ")");
-}
+vb::Error cannot_create(const std::string& why) { return vb::cannot_create_object(why); }
 
 // A loaded component library; unloaded when the last object made from it is gone.
 class Library {

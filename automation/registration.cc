@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "vb/error.h"
+#include "platform/registry_error.h"
 
 namespace automation {
 namespace {
@@ -24,19 +24,20 @@ void set_text(platform::RegistryApi& api, const std::string& key, const char* na
   if (LONG rc = api.RegCreateKeyExA(platform::HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0,
                                     platform::KEY_WRITE, nullptr, &handle, nullptr);
       rc != platform::ERROR_SUCCESS) {
-    throw vb::Error(rc, describe_failure(rc, "Creating", key));
+    throw platform::RegistryError(rc, describe_failure(rc, "Creating", key));
   }
   const LONG rc = api.RegSetValueExA(handle, name, 0, platform::REG_SZ,
                                      reinterpret_cast<const platform::BYTE*>(value.c_str()),
                                      static_cast<platform::DWORD>(value.size() + 1));
   api.RegCloseKey(handle);
-  if (rc != platform::ERROR_SUCCESS) throw vb::Error(rc, describe_failure(rc, "Writing", key));
+  if (rc != platform::ERROR_SUCCESS)
+    throw platform::RegistryError(rc, describe_failure(rc, "Writing", key));
 }
 
 void delete_tree(platform::RegistryApi& api, const std::string& key) {
   const LONG rc = api.RegDeleteTreeA(platform::HKEY_CLASSES_ROOT, key.c_str());
   if (rc != platform::ERROR_SUCCESS && rc != platform::ERROR_FILE_NOT_FOUND) {
-    throw vb::Error(rc, describe_failure(rc, "Removing", key));
+    throw platform::RegistryError(rc, describe_failure(rc, "Removing", key));
   }
 }
 

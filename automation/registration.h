@@ -20,13 +20,13 @@
 
 namespace automation {
 
-// Writes the class into the store with the library's path. Raises vb::Error naming the key
-// when the store refuses a write.
+// Writes the class into the store with the library's path. Raises platform::RegistryError
+// (the result code, the key named) when the store refuses a write.
 void RegisterClassInStore(platform::RegistryApi& api, const ClassInfo& info,
                           const std::string& library_path);
 
 // Removes what RegisterClassInStore wrote for the class; keys that are already gone are no
-// failure. Raises vb::Error naming the key when the store refuses.
+// failure. Raises platform::RegistryError like registration.
 void UnregisterClassFromStore(platform::RegistryApi& api, const ClassInfo& info);
 
 struct RegisteredClass {

@@ -99,12 +99,18 @@ int Regsvr32(const std::vector<std::string>& args) {
     return kRegsvrNoEntryPoint;
   }
   const std::int32_t result = call();
-  dlclose(handle);
   if (result != 0) {
-    tell(std::string(entry) + " in \"" + options->file + "\" failed with code " + hex(result) +
-         ".");
+    std::string text =
+        std::string(entry) + " in \"" + options->file + "\" failed with code " + hex(result);
+    using Description = const char* (*)();
+    auto describe = reinterpret_cast<Description>(dlsym(handle, "DllFailureDescription"));
+    const char* why = describe != nullptr ? describe() : nullptr;
+    if (why != nullptr && *why != '\0') text.append(": ").append(why);
+    dlclose(handle);
+    tell(text + ".");
     return kRegsvrCallFailed;
   }
+  dlclose(handle);
   tell(std::string(entry) + " in \"" + options->file + "\" succeeded.");
   return kRegsvrOk;
 }

@@ -64,7 +64,7 @@ void LoadRunSave(benchmark::State& state) {
     const auto loaded = std::chrono::steady_clock::now();
     Application().Open(document);
     document->Bookmarks()->Item("AMT")->Select();
-    const auto converter = words_indian::NewIndWords();
+    const auto converter = words_indian::NewIndWords(words_indian::NewIndWordsApplicationCache());
     converter->putref_REGFUNS(converter::NewFixedGate(0));
     converter->putref_this_wkbook(document);
     converter->vek();

@@ -12,11 +12,8 @@
 #include <Numbertext.hxx>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +23,8 @@
 #include "converter/amount.h"
 #include "converter/finish.h"
 #include "converter/messages.h"
-#include "converter/word_tables.h"
 #include "vb/variant.h"
+#include "words_common/word_tables.h"
 #include "words_indian/indian_words.h"
 #include "words_international/international_words.h"
 
@@ -40,7 +37,7 @@ void CountConversions(benchmark::State& state, Amounts amounts) {
 }
 
 void IndianAmtWords(benchmark::State& state, Amounts amounts) {
-  converter::WordTables tables;
+  words_common::WordTables tables;
   words_indian::INIT_ARR(tables);
   std::string WRDS;
   std::string in_words;
@@ -55,7 +52,7 @@ void IndianAmtWords(benchmark::State& state, Amounts amounts) {
 }
 
 void InternationalAmtWords(benchmark::State& state, Amounts amounts) {
-  converter::WordTables tables;
+  words_common::WordTables tables;
   words_international::INIT_ARR(tables);
   std::string WRDS;
   std::string in_words;
@@ -73,20 +70,18 @@ void InternationalAmtWords(benchmark::State& state, Amounts amounts) {
 // converter object keeps.
 template <bool kInternational>
 void Finished(benchmark::State& state, Amounts amounts) {
-  converter::WordTables tables;
+  words_common::WordTables tables;
   std::string WRDS;
   const std::string unt(converter::kPlaceholder);
   const vb::Variant UNT = unt;
   for (auto _ : state) {
     for (const std::string& figures : amounts) {
       std::string in_words;
+      const std::string amount = converter::AmountText(figures);
       if constexpr (kInternational) {
-        const std::string amount =
-            converter::AmountText(figures, converter::Grouping::kInternational);
         words_international::INIT_ARR(tables);
         words_international::amt_words(tables, WRDS, amount, in_words, UNT);
       } else {
-        const std::string amount = converter::AmountText(figures, converter::Grouping::kIndian);
         words_indian::INIT_ARR(tables);
         words_indian::amt_words(tables, WRDS, amount, in_words, unt);
       }

@@ -76,7 +76,7 @@ host::memory::DocumentData MarkerDocument(std::int64_t count) {
 void TimedRun(benchmark::State& state,
               const std::shared_ptr<host::memory::MemoryDocument>& document) {
   Application().Open(document);
-  const auto converter = words_indian::NewIndWords();
+  const auto converter = words_indian::NewIndWords(words_indian::NewIndWordsApplicationCache());
   converter->putref_REGFUNS(converter::NewFixedGate(0));
   converter->putref_this_wkbook(document);
   const auto start = std::chrono::steady_clock::now();

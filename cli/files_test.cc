@@ -421,7 +421,7 @@ TEST_F(OrvelProcessTest, SpecialFilesAreRefusedWithoutWaiting) {
        {"run", "DIR/figures.json"},
        {"ORVEL_REGISTRY=DIR/store.reg"},
        1,
-       "orvel run: the run failed: error 1016: registry store DIR/store.reg: cannot read it: "
+       "orvel run: the run failed: error 75: registry store DIR/store.reg: cannot read it: "
        "not a regular file\n"},
   };
   for (const Case& c : cases) {

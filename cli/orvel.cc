@@ -3,6 +3,8 @@
 
 #include <CLI/CLI.hpp>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "cli/clear_command.h"
 #include "cli/profile_command.h"
@@ -26,6 +28,34 @@ constexpr AddCommand kCommands[] = {
     AddProfile,
 };
 
+// The arguments with every "--NAME=" of a value option of the chosen subcommand written as
+// "--NAME" and the empty text: an option given with nothing after "=" has the empty value,
+// where the parser would take the next argument as its value. "--" ends the options.
+std::vector<std::string> WithEmptyValues(const std::vector<std::string>& args,
+                                         const std::vector<Command>& commands) {
+  std::vector<std::string> written;
+  const CLI::App* chosen = nullptr;
+  bool options_end = false;
+  for (const std::string& arg : args) {
+    options_end = options_end || arg == "--";
+    if (chosen == nullptr) {
+      for (const Command& command : commands) {
+        if (command.parser->get_name() == arg) chosen = command.parser;
+      }
+    } else if (!options_end && arg.size() > 3 && arg.starts_with("--") && arg.ends_with("=")) {
+      const std::string name = arg.substr(0, arg.size() - 1);
+      const CLI::Option* option = chosen->get_option_no_throw(name);
+      if (option != nullptr && option->get_items_expected_max() > 0) {
+        written.push_back(name);
+        written.emplace_back();
+        continue;
+      }
+    }
+    written.push_back(arg);
+  }
+  return written;
+}
+
 }  // namespace
 
 int RunOrvel(const std::vector<std::string>& args, Console& console) {
@@ -38,8 +68,9 @@ int RunOrvel(const std::vector<std::string>& args, Console& console) {
   orvel.require_subcommand(1);
   std::vector<Command> commands;
   for (AddCommand add : kCommands) commands.push_back(add(orvel, console));
+  const std::vector<std::string> written = WithEmptyValues(args, commands);
   std::vector<const char*> argv{"orvel"};
-  for (const auto& arg : args) argv.push_back(arg.c_str());
+  for (const auto& arg : written) argv.push_back(arg.c_str());
   try {
     orvel.parse(static_cast<int>(argv.size()), argv.data());
   } catch (const CLI::ParseError& error) {

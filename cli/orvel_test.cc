@@ -17,6 +17,7 @@
 #include "host/docx/docx_document.h"
 #include "host/memory/json_document.h"
 #include "platform/registry_api.h"
+#include "vb/text_testing.h"
 #include "words_indian/cl_ind_words.h"
 
 namespace cli {
@@ -28,7 +29,7 @@ struct Outcome {
   std::string err;
 };
 
-std::string Delimited(const std::string& text) { return "«" + text + "»"; }
+using vb::testing::Delimited;
 
 class OrvelTest : public ::testing::Test {
  protected:
@@ -157,7 +158,6 @@ TEST_F(OrvelTest, BadOptionsExitWithTwo) {
       {},
       {"bogus"},
       {"words"},
-      {"words", "--case", "Title", "1"},
       {"words", "--answer", "yes", "1"},
       {"run"},
       {"run", "x.json", "--select-text", "1", "--select", "0:1"},
@@ -310,7 +310,8 @@ TEST_F(OrvelTest, RunWritesIndianAndInternationalWordsAtTheMarker) {
 
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     const auto saved = nlohmann::json::parse(outcome.out);
-    EXPECT_EQ(Delimited(saved["text"]), Delimited(std::string(c.written) + " " + c.figures));
+    EXPECT_EQ(Delimited(saved["text"].get<std::string>()),
+              Delimited(std::string(c.written) + " " + c.figures));
   }
 }
 

@@ -11,9 +11,10 @@
 #include "converter/amount.h"
 #include "converter/finish.h"
 #include "converter/messages.h"
-#include "converter/word_tables.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
+#include "vb/strings.h"
+#include "words_common/word_tables.h"
 #include "words_indian/indian_words.h"
 #include "words_international/international_words.h"
 
@@ -32,7 +33,7 @@ struct WordsOptions {
 
 // What the engine's amt_words gives for the amount text, with the placeholder "**".
 std::string EngineWords(const WordsOptions& options, const std::string& amount) {
-  converter::WordTables tables;
+  words_common::WordTables tables;
   std::string WRDS;
   std::string in_words;
   if (options.international) {
@@ -54,11 +55,11 @@ int Words(const WordsOptions& options, Console& console) {
       console.out << EngineWords(options, options.amount) << "\n";
       return kExitOk;
     }
-    const std::string amount = converter::AmountText(
-        options.amount,
-        options.international ? converter::Grouping::kInternational : converter::Grouping::kIndian);
+    const std::string amount = converter::AmountText(options.amount);
     const std::string words = EngineWords(options, amount) + std::string(converter::kOnly);
-    console.out << converter::FinishWords(words, options.unit1, options.unit2, options.kcase)
+    // The keyword is taken as a run takes the variable "KCASE": blanks around it removed.
+    console.out << converter::FinishWords(words, options.unit1, options.unit2,
+                                          vb::Trim(options.kcase))
                 << "\n";
     return kExitOk;
   } catch (const vb::Error& error) {
@@ -90,9 +91,13 @@ Command AddWordsCommand(CLI::App& orvel, Console& /*console*/) {
   words->add_option("--unit2", options->unit2, "The unit text of the hundredths")
       ->capture_default_str()
       ->type_name("TEXT");
-  words->add_option("--case", options->kcase, "The letter case of the words")
-      ->check(CLI::IsMember({"UPPER", "LOWER", "PROPER"}))
-      ->capture_default_str();
+  words
+      ->add_option("--case", options->kcase,
+                   "The letter case of the words, as the document variable KCASE selects it: "
+                   "PROPER or LOWER in any letter case and with any blanks around it, anything "
+                   "else upper case")
+      ->capture_default_str()
+      ->type_name("TEXT");
   words
       ->add_option("--answer", options->answer,
                    "The answer to a query (more than two decimals) when there is no terminal")

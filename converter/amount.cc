@@ -1,12 +1,11 @@
 // The run's reading of the selected amount: the leading-number rule and the number-to-text
-// rule of the runtime, with digit grouping skipped and exponent forms written out in full.
+// rule, with digit grouping of either kind skipped and exponent forms written out in full.
 #include "converter/amount.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "vb/conversion.h"
@@ -16,20 +15,26 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The characters that the leading-number rule skips wherever they stand.
-bool is_skipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 std::string without_skipped(std::string_view text) {
   std::string compact;
   compact.reserve(text.size());
   for (char c : text) {
-    if (!is_skipped(c)) compact += c;
+    if (!vb::IsNumberBlank(c)) compact += c;
   }
   return compact;
 }
 
-// Whether the groups of an integer part written with commas form a valid grouping.
-bool is_valid_grouping(std::string_view integer_part, Grouping grouping) {
+// Whether the sizes of the comma-separated groups of an integer part form a grouping whose
+// first group has 1 to lead_max digits, the last three, and every other one `middle`.
+bool is_grouping(const std::vector<std::size_t>& sizes, std::size_t lead_max, std::size_t middle) {
+  if (sizes.front() < 1 || sizes.front() > lead_max || sizes.back() != 3) return false;
+  return std::all_of(sizes.begin() + 1, sizes.end() - 1,
+                     [middle](std::size_t s) { return s == middle; });
+}
+
+// Whether the groups of an integer part written with commas form a valid Indian or
+// international grouping.
+bool is_valid_grouping(std::string_view integer_part) {
   std::vector<std::size_t> sizes;
   std::size_t size = 0;
   for (char c : integer_part) {
@@ -41,16 +46,12 @@ bool is_valid_grouping(std::string_view integer_part, Grouping grouping) {
     }
   }
   sizes.push_back(size);
-  const std::size_t lead_max = grouping == Grouping::kIndian ? 2 : 3;
-  const std::size_t middle = grouping == Grouping::kIndian ? 2 : 3;
-  if (sizes.front() < 1 || sizes.front() > lead_max || sizes.back() != 3) return false;
-  return std::all_of(sizes.begin() + 1, sizes.end() - 1,
-                     [middle](std::size_t s) { return s == middle; });
+  return is_grouping(sizes, 2, 2) || is_grouping(sizes, 3, 3);
 }
 
 // The compact text with the commas of a validly grouped integer part removed; otherwise
 // the compact text unchanged.
-std::string without_grouping(std::string compact, Grouping grouping) {
+std::string without_grouping(std::string compact) {
   std::size_t start = 0;
   if (start < compact.size() && (compact[start] == '+' || compact[start] == '-')) ++start;
   std::size_t end = start;
@@ -63,7 +64,7 @@ std::string without_grouping(std::string compact, Grouping grouping) {
     while (end < compact.size() && is_digit(compact[end])) ++end;
   }
   const std::string_view integer_part(compact.data() + start, end - start);
-  if (!grouped || !is_valid_grouping(integer_part, grouping)) return compact;
+  if (!grouped || !is_valid_grouping(integer_part)) return compact;
   std::string digits;
   for (char c : integer_part) {
     if (c != ',') digits += c;
@@ -98,8 +99,7 @@ std::string plain_decimal(std::string_view compact, double value) {
     ++i;
     while (i < compact.size() && is_digit(compact[i])) digits += compact[i++];
   }
-  if (i < compact.size() &&
-      (compact[i] == 'E' || compact[i] == 'e' || compact[i] == 'D' || compact[i] == 'd')) {
+  if (i < compact.size() && (compact[i] == 'E' || compact[i] == 'e')) {
     ++i;
     bool exponent_negative = false;
     if (i < compact.size() && (compact[i] == '+' || compact[i] == '-')) {
@@ -137,9 +137,9 @@ std::string plain_decimal(std::string_view compact, double value) {
 
 }  // namespace
 
-std::string AmountText(std::string_view selected, Grouping grouping) {
+std::string AmountText(std::string_view selected) {
   const std::string compact = without_skipped(selected);
-  const std::string ungrouped = without_grouping(compact, grouping);
+  const std::string ungrouped = without_grouping(compact);
   // Without grouping commas the selected text itself goes to the rule, exactly as written.
   const double value = ungrouped == compact ? vb::Val(selected) : vb::Val(ungrouped);
   std::string text = vb::CStr(value);

@@ -7,22 +7,19 @@
 
 namespace converter {
 
-// The digit grouping a converter's users write: Indian «1,23,45,678» (one or two digits,
-// then groups of two, then a last group of three) or international «1,234,567» (one to
-// three digits, then groups of three).
-enum class Grouping { kIndian, kInternational };
-
 // The amount text for the selected text. The value is read by the leading-number rule
 // (vb::Val) and written by the number-to-text rule (vb::CStr), with two exceptions:
-// - when the integer part of the amount is a valid grouping of `grouping`, its commas are
-//   skipped («1,234.50» reads 1234.5); any other comma still ends the number («12,50» reads
-//   12, «1,2345» reads 1);
+// - when the integer part of the amount is written in a valid digit grouping, its commas
+//   are skipped («1,234.50» reads 1234.5). Both groupings are valid in both numberings,
+//   since a text valid in both has one value: Indian «1,23,45,678» (one or two digits, then
+//   groups of two, then a last group of three) and international «1,234,567» (one to three
+//   digits, then groups of three). Any other comma still ends the number («12,50» reads 12,
+//   «1,2345» reads 1, «1,234,» reads 1234);
 // - when the number-to-text rule would write an exponent form (from 10^15 up, and for
 //   tiny fractions), the result is instead the exact plain decimal digits of the amount as
 //   written: no exponent, no rounding, no leading zeros, no trailing zeros after the point
 //   («1234567890123456789» stays so, «1E15» gives «1000000000000000»).
-// Raises what vb::Val raises (6 Overflow for an infinite value, 13 Type mismatch for a
-// type suffix after decimals).
-std::string AmountText(std::string_view selected, Grouping grouping);
+// Raises what vb::Val raises (6 Overflow for an infinite value).
+std::string AmountText(std::string_view selected);
 
 }  // namespace converter

@@ -7,7 +7,8 @@
 // wrapper, for one) is reached by the run like the interface's caller reaches it.
 //
 // A class derived from Converter supplies the word engine: its entry operation calling
-// Run(), amt_words, INIT_ARR, CallAmtWords and Application().
+// Run(), amt_words, INIT_ARR and CallAmtWords; and the cache of its component, through
+// which the front end reaches the application.
 #pragma once
 
 #include <memory>
@@ -46,7 +47,8 @@ class Converter : public Interface, protected FrontEnd {
   vb::Integer FXBKMRK() override { return FrontEnd::FXBKMRK(); }
 
  protected:
-  explicit Converter(Grouping grouping) : FrontEnd(grouping) {}
+  explicit Converter(std::shared_ptr<host::ApplicationCache> application)
+      : FrontEnd(std::move(application)) {}
 };
 
 }  // namespace converter

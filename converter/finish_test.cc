@@ -5,10 +5,12 @@
 
 #include <string>
 
+#include "vb/text_testing.h"
+
 namespace converter {
 namespace {
 
-std::string delimited(const std::string& text) { return "«" + text + "»"; }
+using vb::testing::Delimited;
 
 TEST(FinishWords, GivesTheWorkedExampleForEachSetting) {
   const std::string words = "one thousand two hundred thirty four and ** fifty  Only";
@@ -24,7 +26,7 @@ TEST(FinishWords, GivesTheWorkedExampleForEachSetting) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kcase);
-    EXPECT_EQ(delimited(FinishWords(words, c.unit1, c.unit2, c.kcase)), delimited(c.expected));
+    EXPECT_EQ(Delimited(FinishWords(words, c.unit1, c.unit2, c.kcase)), Delimited(c.expected));
   }
 }
 
@@ -37,14 +39,14 @@ TEST(ConvertCase, SelectsByTheKeywordInUpperCaseExactly) {
       {"UPPER", "AB-CD EF"},  {"", "AB-CD EF"},       {" proper ", "AB-CD EF"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(delimited(c.keyword));
-    EXPECT_EQ(delimited(ConvertCase("aB-cD eF", c.keyword)), delimited(c.expected));
+    SCOPED_TRACE(Delimited(c.keyword));
+    EXPECT_EQ(Delimited(ConvertCase("aB-cD eF", c.keyword)), Delimited(c.expected));
   }
 }
 
 TEST(ReplacePlaceholder, ReplacesLeftToRightWithoutOverlap) {
-  EXPECT_EQ(delimited(ReplacePlaceholder("a ** b ***", "₹")), delimited("a ₹ b ₹*"));
-  EXPECT_EQ(delimited(ReplacePlaceholder("no unit", "₹")), delimited("no unit"));
+  EXPECT_EQ(Delimited(ReplacePlaceholder("a ** b ***", "₹")), Delimited("a ₹ b ₹*"));
+  EXPECT_EQ(Delimited(ReplacePlaceholder("no unit", "₹")), Delimited("no unit"));
 }
 
 }  // namespace

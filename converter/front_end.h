@@ -17,10 +17,10 @@
 #include <string>
 
 #include "automation/os_guard_interface.h"
-#include "converter/amount.h"
-#include "converter/word_tables.h"
+#include "host/application_cache.h"
 #include "host/document_host.h"
 #include "vb/integer.h"
+#include "words_common/word_tables.h"
 
 namespace converter {
 
@@ -60,11 +60,33 @@ class FrontEnd {
   virtual vb::Integer FXBKMRK();
 
  protected:
-  explicit FrontEnd(Grouping grouping);
+  // `application` is the cache of the component the object belongs to.
+  explicit FrontEnd(std::shared_ptr<host::ApplicationCache> application);
 
-  // The run, steps 1 to 19: the gate, the amount, the placement, the words and their
-  // writing. Raises only when the gate cannot be created or fails, or when the error
-  // report itself fails; every other error is written into the document at the selection.
+  // The run (vek, veki), in these steps, which the code of the run names by number:
+  //   1. The gate: REGFUNS created when empty, OS_ALLOW asked; any result but 0 ends the
+  //      run after the refusal message.
+  //   2. STAGE "BEGIN" and PLC_MODE 0; from here every error ends the run in the error
+  //      report, which writes it at the selection.
+  //   3. The amount: the selected text, read by its value and written back as figures.
+  //   4. The default unit texts and letter case.
+  //   5. Check_params: a marker or block adds 1 to PLC_MODE.
+  //   6. CHK_BKMRK: a bookmark with a partner adds 3.
+  //   7. PLC_MODE 0: the note that there is no place is added to the selection; the end.
+  //   8. INIT_ARR.
+  //   9. "UNIT2", when the workbook has it, replaces the hundredths unit.
+  //  10. amt_words with the amount, the words' text and the placeholder "**".
+  //  11. "UNIT1", when the workbook has it, replaces the unit in front.
+  //  12. WRDS: the words and "  Only".
+  //  13. "KCASE", trimmed, when the workbook has it, replaces the letter case.
+  //  14. to 16. The letter case of WRDS, then the hundredths unit for every "**", then the
+  //      unit in front and a blank (FinishWords).
+  //  17. PLC_MODE 1 or 4: the words replace the marked place, and the user's selection is
+  //      selected again.
+  //  18. PLC_MODE 2 or more: FXBKMRK, and the message when it wrote nothing.
+  //  19. The end.
+  // Raises only when the gate cannot be created or fails, or when the error report itself
+  // fails.
   void Run();
 
   // INIT_ARR: fills `tables` (step 8).
@@ -72,9 +94,10 @@ class FrontEnd {
   // Calls the class's amt_words with the amount text, the text that receives the words and
   // the placeholder "**" (step 10).
   virtual void CallAmtWords(const std::string& ch_amt, std::string& in_words) = 0;
-  // The host's application object, obtained on first use and kept (per thread for
-  // CL_IND_WORDS, for the whole component for INTL_WORDS).
-  virtual host::Application& Application() = 0;
+  // The host's application object, from the component's cache: obtained on first use and
+  // kept as the component keeps it (per thread for CL_IND_WORDS, for the whole component
+  // for INTL_WORDS).
+  host::Application& Application() { return application_->Get(); }
 
   // The public properties.
   std::shared_ptr<automation::_OS_GUARD> REGFUNS;  // the gate; created by the run when empty
@@ -82,17 +105,17 @@ class FrontEnd {
   std::shared_ptr<host::Document> this_wkbook;     // whose variables are read and written
   std::shared_ptr<host::Document> WKBOOK;          // kept for the caller only
 
-  vb::Integer PLC_MODE;   // 0 nowhere, 1 the marked place, 3 the bookmarks, 4 both
-  std::string WRDS;       // the words: bare from amt_words, then finished by the run
-  WordTables tables;      // ONES_ARR and TENS_ARR
-  std::string UNIT1_TXT;  // put in front of the words
-  std::string UNIT2_TXT;  // replaces every "**"
-  std::string KCASE_TXT;  // the letter-case keyword
-  std::string STAGE;      // named by the error report
+  vb::Integer PLC_MODE;             // 0 nowhere, 1 the marked place, 3 the bookmarks, 4 both
+  std::string WRDS;                 // the words: bare from amt_words, then finished by the run
+  words_common::WordTables tables;  // ONES_ARR and TENS_ARR
+  std::string UNIT1_TXT;            // put in front of the words
+  std::string UNIT2_TXT;            // replaces every "**"
+  std::string KCASE_TXT;            // the letter-case keyword
+  std::string STAGE;                // named by the error report
   std::shared_ptr<host::Range> MARK_RNG;  // the marker or block that receives the words
 
  private:
-  // Steps 3 to 18, the part of the run under the error report.
+  // Steps 3 to 18 of the run, the part under the error report.
   void Convert();
   // Sets the text of the selection of this moment to its text, "..ERROR...", STAGE, "..."
   // and the description.
@@ -102,7 +125,7 @@ class FrontEnd {
   // this_wkbook, or 91 when it is not set.
   host::Document& Workbook();
 
-  Grouping grouping_;
+  std::shared_ptr<host::ApplicationCache> application_;
 };
 
 }  // namespace converter

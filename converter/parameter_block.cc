@@ -7,6 +7,7 @@
 
 #include "converter/front_end.h"
 #include "converter/messages.h"
+#include "vb/characters.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
 #include "vb/strings.h"
@@ -21,11 +22,16 @@ std::int32_t behind_marker(std::int32_t start) {
   return start + kLength;
 }
 
-// The 1-based position of the first comma, or 0; a 16-bit position.
-vb::Integer first_comma(const std::string& text) {
+// The first comma: its byte offset, or npos, and its position, a 16-bit number that counts
+// characters from 1 (0 when there is none).
+struct Comma {
+  std::size_t at;
+  vb::Integer position;
+};
+Comma first_comma(std::string_view text) {
   const auto at = text.find(',');
-  if (at == std::string::npos) return 0;
-  return vb::Integer::from(static_cast<std::int64_t>(at) + 1);
+  if (at == std::string_view::npos) return {at, 0};
+  return {at, vb::Integer::from(static_cast<std::int64_t>(vb::Len(text.substr(0, at))) + 1)};
 }
 
 }  // namespace
@@ -53,13 +59,14 @@ void FrontEnd::SPLIT_PARAMS(const std::string& INS) {
   static constexpr std::string_view kNames[] = {kUnit1Variable, kUnit2Variable, kCaseVariable};
   std::string rest = vb::Trim(INS);
   vb::Integer k = 0;
-  for (vb::Integer comma = first_comma(rest); comma != 0; comma = first_comma(rest)) {
+  for (Comma comma = first_comma(rest); comma.position != 0; comma = first_comma(rest)) {
     k += 1;
     if (k == 4) {
       vb::MsgBox(kMoreThanThreeParametersMessage);
       return;
     }
-    const auto length = static_cast<std::size_t>(comma.value());
+    // The parameter and its comma: as many characters as the position counts.
+    const std::size_t length = comma.at + 1;
     if (vb::Trim(std::string_view(rest).substr(0, length)) != ",") {
       const std::string name(kNames[k - 1]);
       const std::string value = rest.substr(0, length - 1);

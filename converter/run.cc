@@ -1,6 +1,7 @@
-// The run of a converter, steps 1 to 19, and its error report.
+// The run of a converter, in the steps that FrontEnd::Run lists, and its error report.
 #include <string>
 
+#include "converter/amount.h"
 #include "converter/finish.h"
 #include "converter/front_end.h"
 #include "converter/gate.h"
@@ -11,7 +12,8 @@
 
 namespace converter {
 
-FrontEnd::FrontEnd(Grouping grouping) : grouping_(grouping) {}
+FrontEnd::FrontEnd(std::shared_ptr<host::ApplicationCache> application)
+    : application_(std::move(application)) {}
 
 FrontEnd::~FrontEnd() = default;
 
@@ -35,7 +37,7 @@ void FrontEnd::Run() {
 
 void FrontEnd::Convert() {
   // Step 3: the amount, read from the selection, which stays as it is.
-  const std::string amount = AmountText(Application().Selection()->Range()->Text(), grouping_);
+  const std::string amount = AmountText(Application().Selection()->Range()->Text());
   // Step 4.
   UNIT1_TXT = kDefaultUnit1;
   UNIT2_TXT = kDefaultUnit2;

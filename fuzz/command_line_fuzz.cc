@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string line = input.ConsumeRandomLengthString(256);
   const std::vector<std::string> split = platform::SplitCommandLine(line);
   const bool blank = line.find_first_not_of(" \t") == std::string::npos;
-  fuzz::Check(split.empty() == blank, "only a blank line gives no arguments", fuzz::Shown(line));
+  fuzz::Check(split.empty() == blank, "only a blank line gives no arguments",
+              fuzz::Delimited(line));
 
   std::vector<std::string> arguments;
   std::string command = "regsvr32.exe";
@@ -32,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> back = platform::SplitCommandLine(command);
   std::vector<std::string> expected = {"regsvr32.exe"};
   expected.insert(expected.end(), arguments.begin(), arguments.end());
-  std::string story = fuzz::Shown(command) + " gives";
-  for (const std::string& argument : back) story += " " + fuzz::Shown(argument);
+  std::string story = fuzz::Delimited(command) + " gives";
+  for (const std::string& argument : back) story += " " + fuzz::Delimited(argument);
   fuzz::Check(back == expected, "quoted arguments split back as they were", story);
   return 0;
 }

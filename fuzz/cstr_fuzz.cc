@@ -58,7 +58,7 @@ void CheckRoundTrip(Number value, int most_digits, Number tolerance) {
   fuzz::Check(std::isfinite(value), "CStr raises for infinities and NaNs", text);
   const int digits = SignificantDigits(text);
   fuzz::Check(digits >= 1 && digits <= most_digits, "the text has the rule's form",
-              fuzz::Shown(text));
+              fuzz::Delimited(text));
   // The largest doubles round up to 15 digits past the largest double, which reads as an
   // overflow, as it does in the runtime.
   double read = 0;
@@ -67,16 +67,16 @@ void CheckRoundTrip(Number value, int most_digits, Number tolerance) {
   } catch (const vb::Error& error) {
     fuzz::CheckAllowed(error, {6}, "Val of a CStr text");
     fuzz::Check(std::fabs(value) > std::numeric_limits<double>::max() / (1 + 5e-15),
-                "only the largest doubles overflow when read back", fuzz::Shown(text));
+                "only the largest doubles overflow when read back", fuzz::Delimited(text));
     return;
   }
   const auto back = static_cast<Number>(read);
   fuzz::Check(vb::CStr(back) == text, "the text reads back to a value that writes the same",
-              fuzz::Shown(text) + " reads back as " + fuzz::Shown(vb::CStr(back)));
+              fuzz::Delimited(text) + " reads back as " + fuzz::Delimited(vb::CStr(back)));
   if (std::fabs(value) >= std::numeric_limits<Number>::min()) {
     fuzz::Check(std::fabs(back - value) <= std::fabs(value) * tolerance,
                 "the text holds the value to its digits",
-                fuzz::Shown(text) + " for " + std::to_string(value));
+                fuzz::Delimited(text) + " for " + std::to_string(value));
   }
 }
 

@@ -6,10 +6,8 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -94,7 +92,7 @@ inline void CheckConsistent(const host::memory::DocumentData& data, std::string_
 }
 
 inline std::string Story(const host::memory::DocumentData& data) {
-  std::string story = "text " + Shown(data.text) + " selection " +
+  std::string story = "text " + Delimited(data.text) + " selection " +
                       std::to_string(data.selection_start) + ":" +
                       std::to_string(data.selection_end);
   for (const auto& bookmark : data.bookmarks) {
@@ -102,7 +100,7 @@ inline std::string Story(const host::memory::DocumentData& data) {
              std::to_string(bookmark.end);
   }
   for (const auto& variable : data.variables) {
-    story += " variable " + variable.name + "=" + Shown(variable.value);
+    story += " variable " + variable.name + "=" + Delimited(variable.value);
   }
   return story;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "vb/error.h"
+#include "vb/text_testing.h"
 
 namespace fuzz {
 
@@ -31,7 +32,6 @@ inline void CheckAllowed(const vb::Error& error, std::initializer_list<std::int3
         "raised error " + std::to_string(error.number()) + ": " + error.description());
 }
 
-// A text between visible delimiters.
-inline std::string Shown(std::string_view text) { return "«" + std::string(text) + "»"; }
+using vb::testing::Delimited;
 
 }  // namespace fuzz

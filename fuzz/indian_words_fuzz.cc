@@ -1,5 +1,5 @@
-// The Indian word engine on amounts of any bytes: both paths agree, only errors 5, 6, 9 and
-// 13 come out, the words are table words, " crore ", " lakh ", " thousand ", " hundred ",
+// The Indian word engine on amounts of any bytes: both paths agree, only errors 5, 6 and 9
+// come out, the words are table words, " crore ", " lakh ", " thousand ", " hundred ",
 // " and ", the placeholder and blanks, and the words of plain figures read back as them
 // (crore nesting: "one lakh crore" is 10^12).
 #include <cstddef>
@@ -12,15 +12,15 @@
 #include "words_indian/indian_words.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto init = [](converter::WordTables& tables) { words_indian::INIT_ARR(tables); };
+  const auto init = [](words_common::WordTables& tables) { words_indian::INIT_ARR(tables); };
   const std::string unt = "**";
-  converter::WordTables tables;
+  words_common::WordTables tables;
   init(tables);
   const std::vector<fuzz::Scale> scales = {
       {"thousand", 1'000, false}, {"lakh", 100'000, false}, {"crore", 10'000'000, true}};
   const fuzz::Outcome outcome = fuzz::CheckBothPaths(
-      data, size, init, {5, 6, 9, 13},
-      [&](const converter::WordTables& engine_tables, std::string& WRDS, const std::string& amount,
+      data, size, init, {5, 6, 9},
+      [&](const words_common::WordTables& engine_tables, std::string& WRDS, const std::string& amount,
           std::string& in_words) {
         words_indian::amt_words(engine_tables, WRDS, amount, in_words, unt);
       },

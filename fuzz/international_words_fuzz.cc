@@ -1,5 +1,5 @@
 // The international word engine on amounts of any bytes: both paths agree, only errors 5,
-// 6, 9 and 13 come out, the words are the limit text or table words, the scale joiners,
+// 6 and 9 come out, the words are the limit text or table words, the scale joiners,
 // " HUNDRED ", " and ", the placeholder and blanks, and the words of plain figures of up to
 // 18 digits read back as them (past 18 digits the limit text comes instead).
 #include <cstddef>
@@ -13,9 +13,9 @@
 #include "words_international/international_words.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto init = [](converter::WordTables& tables) { words_international::INIT_ARR(tables); };
+  const auto init = [](words_common::WordTables& tables) { words_international::INIT_ARR(tables); };
   const vb::Variant UNT = std::string("**");
-  converter::WordTables tables;
+  words_common::WordTables tables;
   init(tables);
   const std::vector<fuzz::Scale> scales = {
       {"THOUSAND", fuzz::Wide{1'000}, false},
@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       {"TRILLION", fuzz::Wide{1'000'000'000'000}, false},
       {"QUADRILLION", fuzz::Wide{1'000'000'000'000'000}, false}};
   const fuzz::Outcome outcome = fuzz::CheckBothPaths(
-      data, size, init, {5, 6, 9, 13},
-      [&](const converter::WordTables& engine_tables, std::string& WRDS, const std::string& amount,
+      data, size, init, {5, 6, 9},
+      [&](const words_common::WordTables& engine_tables, std::string& WRDS, const std::string& amount,
           std::string& in_words) {
         words_international::amt_words(engine_tables, WRDS, amount, in_words, UNT);
       },

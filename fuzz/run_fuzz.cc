@@ -55,12 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto document = host::memory::NewMemoryDocument(start);
   Application().Open(document);
   if (international) {
-    const auto converter = words_international::NewIntlWords();
+    const auto converter =
+        words_international::NewIntlWords(words_international::NewIntlWordsApplicationCache());
     converter->putref_REGFUNS(converter::NewFixedGate(0));
     converter->putref_this_wkbook(document);
     RunTwice(*converter, &words_international::_INTL_WORDS::veki, document, before);
   } else {
-    const auto converter = words_indian::NewIndWords();
+    const auto converter = words_indian::NewIndWords(words_indian::NewIndWordsApplicationCache());
     converter->putref_REGFUNS(converter::NewFixedGate(0));
     converter->putref_this_wkbook(document);
     RunTwice(*converter, &words_indian::_CL_IND_WORDS::vek, document, before);

@@ -17,6 +17,7 @@
 #include "converter/messages.h"
 #include "fuzz/document_fuzz.h"
 #include "fuzz/fuzz_check.h"
+#include "host/memory/code_points.h"
 #include "host/memory/memory_document.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
@@ -44,8 +45,8 @@ Expected Model(const std::string& INS, std::vector<host::memory::VariableData> v
   for (std::size_t k = 0;; ++k) {
     const std::size_t comma = rest.find(',');
     if (comma == std::string::npos) break;
-    // The comma's position is a 16-bit count.
-    if (comma + 1 > 32767) {
+    // The comma's position is a 16-bit count of characters.
+    if (host::memory::DecodeUtf8(std::string_view(rest).substr(0, comma)).size() + 1 > 32767) {
       expected.error = 6;
       break;
     }
@@ -92,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vb::ScopedMessageBox installed(box);
   const auto document = host::memory::NewMemoryDocument(start);
   Application().Open(document);
-  const auto converter = words_indian::NewIndWords();
+  const auto converter = words_indian::NewIndWords(words_indian::NewIndWordsApplicationCache());
   converter->putref_this_wkbook(document);
   std::optional<std::int32_t> error;
   try {
@@ -105,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const Expected expected = Model(INS, start.variables);
   const host::memory::DocumentData after = document->Data();
-  std::string story = "parameters " + fuzz::Shown(INS) + "\nbefore: " + fuzz::Story(start) +
+  std::string story = "parameters " + fuzz::Delimited(INS) + "\nbefore: " + fuzz::Story(start) +
                       "\nafter: " + fuzz::Story(after);
   fuzz::Check(after.variables == expected.variables, "the variables the rule stores", story);
   fuzz::Check(box->prompts() == expected.prompts, "the messages the rule shows", story);

@@ -1,13 +1,10 @@
-// The leading-number rule (vb::Val) on texts of any bytes: it raises nothing but 6 and 13;
-// blanks, tabs, line feeds and carriage returns change nothing wherever they stand (but
-// between "&" and its radix letter, where the runtimes disagree); a comma
-// ends the number; and a text of plain decimal figures reads as the correctly rounded
-// double that strtod gives, or overflows where strtod gives an infinity.
-#include <algorithm>
+// The leading-number rule (vb::Val) on texts of any bytes: it raises nothing but 6; blanks,
+// tabs and line feeds change nothing wherever they stand; a comma, a carriage return and a
+// type character end the number; and a text of plain decimal figures reads as the correctly
+// rounded double that strtod gives, or overflows where strtod gives an infinity.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +26,7 @@ Reading Read(std::string_view text) {
   try {
     return {vb::Val(text), 0};
   } catch (const vb::Error& error) {
-    fuzz::CheckAllowed(error, {6, 13}, "Val");
+    fuzz::CheckAllowed(error, {6}, "Val");
     return {std::nullopt, error.number()};
   }
 }
@@ -38,7 +35,6 @@ std::string Story(const Reading& reading) {
   return reading.value ? std::to_string(*reading.value) : "error " + std::to_string(reading.error);
 }
 
-bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Digits with at most one point and at least one digit, nothing else.
@@ -65,24 +61,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string compact;
   for (const char c : text) {
-    if (!IsSkipped(c)) compact += c;
+    if (!vb::IsNumberBlank(c)) compact += c;
   }
   const Reading compact_reading = Read(compact);
-  // Between "&" and its radix letter a blank ends the number, as in the .NET runtime's Val;
-  // the runtimes disagree there, so the property leaves it out.
-  const bool blank_after_ampersand =
-      std::adjacent_find(text.begin(), text.end(),
-                         [](char a, char b) { return a == '&' && IsSkipped(b); }) != text.end();
-  fuzz::Check(blank_after_ampersand || reading == compact_reading,
-              "blanks are ignored wherever they stand",
-              fuzz::Shown(text) + " reads " + Story(reading) + ", without blanks " +
+  fuzz::Check(reading == compact_reading, "blanks are ignored wherever they stand",
+              fuzz::Delimited(text) + " reads " + Story(reading) + ", without blanks " +
                   Story(compact_reading));
 
-  if (text.find(',') == std::string::npos) {
-    const Reading cut = Read(text + ",5");
-    fuzz::Check(
-        reading == cut, "a comma ends the number",
-        fuzz::Shown(text) + " reads " + Story(reading) + ", followed by \",5\" " + Story(cut));
+  // Whatever follows one of these characters plays no part.
+  for (const char end : std::string_view(",\r%&!#@")) {
+    if (text.find(end) != std::string::npos) continue;
+    const Reading cut = Read(text + end + "5");
+    fuzz::Check(reading == cut, "a comma, a paragraph mark or a type character ends the number",
+                fuzz::Delimited(text) + " reads " + Story(reading) + ", followed by " +
+                    fuzz::Delimited(std::string{end, '5'}) + " " + Story(cut));
   }
 
   if (IsPlainDecimal(text) && text.size() < 400) {
@@ -90,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double read = std::strtod(text.c_str(), nullptr);
     const Reading expected = std::isinf(read) ? Reading{std::nullopt, 6} : Reading{read, 0};
     fuzz::Check(reading == expected, "plain figures read as strtod reads them",
-                fuzz::Shown(text) + " reads " + Story(reading) + ", strtod " + Story(expected));
+                fuzz::Delimited(text) + " reads " + Story(reading) + ", strtod " + Story(expected));
   }
   return 0;
 }

@@ -18,10 +18,10 @@
 #include <string_view>
 #include <vector>
 
-#include "converter/word_tables.h"
 #include "fuzz/fuzz_check.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
+#include "words_common/word_tables_testing.h"
 
 namespace fuzz {
 
@@ -42,16 +42,16 @@ struct Outcome {
 
 inline std::string Story(const Outcome& outcome) {
   std::string story = "error " + (outcome.error ? std::to_string(*outcome.error) : "none") + " " +
-                      outcome.description + ", in_words " + Shown(outcome.in_words) + ", WRDS " +
-                      Shown(outcome.WRDS) + ", messages:";
-  for (const std::string& prompt : outcome.prompts) story += " " + Shown(prompt);
+                      outcome.description + ", in_words " + Delimited(outcome.in_words) +
+                      ", WRDS " + Delimited(outcome.WRDS) + ", messages:";
+  for (const std::string& prompt : outcome.prompts) story += " " + Delimited(prompt);
   return story;
 }
 
 // Calls `convert(tables, WRDS, in_words)` with the query answered by `answer` and WRDS
 // holding the words of an earlier call.
 template <class Convert>
-Outcome Call(const converter::WordTables& tables, vb::MsgBoxResult answer,
+Outcome Call(const words_common::WordTables& tables, vb::MsgBoxResult answer,
              std::initializer_list<std::int32_t> allowed, Convert convert) {
   auto box = std::make_shared<vb::ScriptedMessageBox>(answer);
   vb::ScopedMessageBox installed(box);
@@ -77,16 +77,16 @@ inline void CheckTokens(std::string_view words, const std::set<std::string, std:
     if (to == std::string_view::npos) to = words.size();
     const std::string_view token = words.substr(from, to - from);
     Check(token.empty() || tokens.contains(token), "words only from the tables and joiners",
-          Shown(words) + " holds " + Shown(token));
+          Delimited(words) + " holds " + Delimited(token));
     from = to + 1;
   }
 }
 
 // The words of the tables that INIT_ARR fills, without the single blank.
-inline std::set<std::string, std::less<>> TableWords(const converter::WordTables& tables) {
+inline std::set<std::string, std::less<>> TableWords(const words_common::WordTables& tables) {
   std::set<std::string, std::less<>> words;
-  for (std::int64_t slot = 1; slot <= 19; ++slot) words.insert(tables.ONES_ARR[slot]);
-  for (std::int64_t slot = 2; slot <= 9; ++slot) words.insert(tables.TENS_ARR[slot]);
+  for (std::int64_t slot = 1; slot <= 19; ++slot) words.insert(tables.ONES_ARR()[slot]);
+  for (std::int64_t slot = 2; slot <= 9; ++slot) words.insert(tables.TENS_ARR()[slot]);
   return words;
 }
 
@@ -152,7 +152,7 @@ struct Scale {
 // hundred, its scales, the "and" before the hundredths and the unit text `unt` in front of
 // them; none when the words are not such a sequence (two ones in a row, a tens word after
 // a ones word, a scale with nothing before it, anything after the hundredths...).
-inline std::optional<Figures> ReadWords(std::string_view words, const converter::WordTables& tables,
+inline std::optional<Figures> ReadWords(std::string_view words, const words_common::WordTables& tables,
                                         std::string_view hundred, const std::vector<Scale>& scales,
                                         std::string_view unt) {
   enum class Last { kNothing, kOnes, kTens, kHundred, kScale, kAnd, kUnit };
@@ -228,7 +228,7 @@ inline std::optional<Figures> ReadWords(std::string_view words, const converter:
 
 // For an amount of plain figures, the words read back are its figures.
 inline void CheckMeaning(const Outcome& outcome, std::string_view amount, vb::MsgBoxResult answer,
-                         const converter::WordTables& tables, std::string_view hundred,
+                         const words_common::WordTables& tables, std::string_view hundred,
                          const std::vector<Scale>& scales, std::string_view unt) {
   const std::optional<Figures> figures = PlainFigures(amount, answer);
   if (!figures || outcome.error) return;
@@ -250,17 +250,18 @@ Outcome CheckBothPaths(const std::uint8_t* data, std::size_t size, Init init,
       input.ConsumeBool() ? vb::MsgBoxResult::kOk : vb::MsgBoxResult::kCancel;
   const std::string amount = input.ConsumeRemainingBytesAsString();
 
-  converter::WordTables prebuilt;
+  words_common::WordTables prebuilt;
   init(prebuilt);
-  converter::WordTables composed = prebuilt;
-  composed.filled = false;
+  words_common::WordTables composed = prebuilt;
+  words_common::testing::WordTablesAccess::Unmark(composed);
 
-  const auto call = [&](const converter::WordTables& tables, std::string& WRDS,
+  const auto call = [&](const words_common::WordTables& tables, std::string& WRDS,
                         std::string& in_words) { convert(tables, WRDS, amount, in_words); };
   const Outcome fast = Call(prebuilt, answer, allowed, call);
   const Outcome general = Call(composed, answer, allowed, call);
   Check(fast == general, "prebuilt texts give the words the tables compose",
-        "amount " + Shown(amount) + "\nprebuilt: " + Story(fast) + "\ncomposed: " + Story(general));
+        "amount " + Delimited(amount) + "\nprebuilt: " + Story(fast) +
+            "\ncomposed: " + Story(general));
   if (fast.error) {
     Check(fast.in_words.empty(), "in_words is empty after an error", Story(fast));
   } else if (!fast.in_words.empty() && fast.in_words != kTooManyDigits) {

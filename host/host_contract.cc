@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vb/error_testing.h"
+#include "vb/text_testing.h"
 
 namespace host::contract {
 
@@ -27,7 +28,7 @@ namespace {
 using vb::testing::RaisesError;
 
 // A text between visible delimiters, so that failures show its blanks.
-std::string Quoted(const std::string& text) { return "«" + text + "»"; }
+using vb::testing::Delimited;
 
 std::vector<std::string> Names(const host::Bookmarks& bookmarks) {
   std::vector<std::string> names;
@@ -96,7 +97,7 @@ TEST_P(HostContractTest, HeldRangeFollowsEditsBeforeInsideAcrossAndAfterIt) {
     auto held = document->Range(c.held_start, c.held_end);
     document->Range(c.edit_start, c.edit_end)->Select();
     Apply(*app->Selection(), c.operation, c.text);
-    EXPECT_EQ(Quoted(held->Text()), Quoted(c.held_text));
+    EXPECT_EQ(Delimited(held->Text()), Delimited(c.held_text));
     EXPECT_EQ(held->Start(), c.start);
     EXPECT_EQ(held->End(), c.end);
   }
@@ -117,20 +118,20 @@ TEST_P(HostContractTest, RememberedSelectionComesBackAfterTheMarkIsReplaced) {
 
   // The remembered range still covers the figures and becomes the selection again.
   remembered->Select();
-  EXPECT_EQ(Quoted(app->Selection()->Text()), Quoted("1234.50"));
-  EXPECT_EQ(Quoted(document->Content()->Text()),
-            Quoted("Pay  RS.  ONE  ONLY now. Amount: 1234.50"));
+  EXPECT_EQ(Delimited(app->Selection()->Text()), Delimited("1234.50"));
+  EXPECT_EQ(Delimited(document->Content()->Text()),
+            Delimited("Pay  RS.  ONE  ONLY now. Amount: 1234.50"));
 }
 
 TEST_P(HostContractTest, ContentAndRangeReadTheMainText) {
   auto app = Open({.text = "one\rtwo\r"});
   auto document = app->ActiveDocument();
   auto content = document->Content();
-  EXPECT_EQ(Quoted(content->Text()), Quoted("one\rtwo\r"));
+  EXPECT_EQ(Delimited(content->Text()), Delimited("one\rtwo\r"));
   EXPECT_EQ(content->Start(), 0);
   EXPECT_EQ(content->End(), 8);
-  EXPECT_EQ(Quoted(document->Range(3, 4)->Text()), Quoted("\r"));
-  EXPECT_EQ(Quoted(document->Range(8, 8)->Text()), Quoted(""));
+  EXPECT_EQ(Delimited(document->Range(3, 4)->Text()), Delimited("\r"));
+  EXPECT_EQ(Delimited(document->Range(8, 8)->Text()), Delimited(""));
 }
 
 TEST_P(HostContractTest, RangeOutsideTheTextRaises) {
@@ -149,7 +150,7 @@ TEST_P(HostContractTest, FindGoesForwardBehindEachHitWithoutWrapping) {
   auto range = document->Content();
   EXPECT_EQ(HitStarts(*range, "!@#"), (std::vector<std::int32_t>{0, 12, 20}));
   // A search that finds nothing leaves the range on the last hit, and does not wrap.
-  EXPECT_EQ(Quoted(range->Text()), Quoted("!@#"));
+  EXPECT_EQ(Delimited(range->Text()), Delimited("!@#"));
   EXPECT_EQ(range->Start(), 20);
   EXPECT_EQ(range->End(), 23);
   EXPECT_FALSE(range->FindExecute("!@#"));
@@ -183,10 +184,10 @@ TEST_P(HostContractTest, FindCountsCharactersLikeRange) {
   auto document = Open({.text = "₹ 500 रुपये !@# ₹"})->ActiveDocument();
   auto range = document->Content();
   ASSERT_TRUE(range->FindExecute("!@#"));
-  EXPECT_EQ(Quoted(document->Range(0, range->Start())->Text()), Quoted("₹ 500 रुपये "));
-  EXPECT_EQ(Quoted(document->Range(range->Start(), range->End())->Text()), Quoted("!@#"));
-  EXPECT_EQ(Quoted(document->Range(range->End(), document->Content()->End())->Text()),
-            Quoted(" ₹"));
+  EXPECT_EQ(Delimited(document->Range(0, range->Start())->Text()), Delimited("₹ 500 रुपये "));
+  EXPECT_EQ(Delimited(document->Range(range->Start(), range->End())->Text()), Delimited("!@#"));
+  EXPECT_EQ(Delimited(document->Range(range->End(), document->Content()->End())->Text()),
+            Delimited(" ₹"));
   auto unit = document->Content();
   ASSERT_TRUE(unit->FindExecute("₹"));
   ASSERT_TRUE(unit->FindExecute("₹"));
@@ -226,8 +227,8 @@ TEST_P(HostContractTest, SelectionOperationsEditAndSetTheSelection) {
         Open({.text = "Amt 1234.50 end", .selection_start = c.start, .selection_end = c.end});
     Apply(*app->Selection(), c.operation, c.text);
     auto selection = app->Selection();
-    EXPECT_EQ(Quoted(app->ActiveDocument()->Content()->Text()), Quoted(c.document));
-    EXPECT_EQ(Quoted(selection->Text()), Quoted(c.selected));
+    EXPECT_EQ(Delimited(app->ActiveDocument()->Content()->Text()), Delimited(c.document));
+    EXPECT_EQ(Delimited(selection->Text()), Delimited(c.selected));
     EXPECT_EQ(selection->Range()->Start(), c.selection_start);
     EXPECT_EQ(selection->Range()->End(), c.selection_end);
   }
@@ -238,9 +239,9 @@ TEST_P(HostContractTest, SelectionIsFetchedAfreshAndItsRangeIsHeldApart) {
   auto selection = app->Selection();
   auto range = selection->Range();
   app->ActiveDocument()->Range(6, 12)->Select();
-  EXPECT_EQ(Quoted(selection->Text()), Quoted("second"));
-  EXPECT_EQ(Quoted(app->Selection()->Text()), Quoted("second"));
-  EXPECT_EQ(Quoted(range->Text()), Quoted("first"));
+  EXPECT_EQ(Delimited(selection->Text()), Delimited("second"));
+  EXPECT_EQ(Delimited(app->Selection()->Text()), Delimited("second"));
+  EXPECT_EQ(Delimited(range->Text()), Delimited("first"));
 }
 
 // --- Bookmarks of the document ---
@@ -265,8 +266,8 @@ TEST_P(HostContractTest, BookmarksAreOrderedByNameAndFoundExactly) {
     SCOPED_TRACE(i);
     EXPECT_EQ(bookmarks->Item(i)->Name(), order[static_cast<std::size_t>(i - 1)]);
   }
-  EXPECT_EQ(Quoted(bookmarks->Item("AMT")->Range()->Text()), Quoted("1234.50"));
-  EXPECT_EQ(Quoted(bookmarks->Item("AMT_2")->Range()->Text()), Quoted("...."));
+  EXPECT_EQ(Delimited(bookmarks->Item("AMT")->Range()->Text()), Delimited("1234.50"));
+  EXPECT_EQ(Delimited(bookmarks->Item("AMT_2")->Range()->Text()), Delimited("...."));
 }
 
 TEST_P(HostContractTest, MissingBookmarksRaise) {
@@ -282,12 +283,12 @@ TEST_P(HostContractTest, BookmarkSelectAndRangeCoverItsText) {
   auto app = Open(BookmarkedDocument());
   auto bookmarks = app->ActiveDocument()->Bookmarks();
   bookmarks->Item("AMT")->Select();
-  EXPECT_EQ(Quoted(app->Selection()->Text()), Quoted("1234.50"));
+  EXPECT_EQ(Delimited(app->Selection()->Text()), Delimited("1234.50"));
   // The range is a range of its own: it stays when Add moves the bookmark.
   auto range = bookmarks->Item("AMT")->Range();
   bookmarks->Add("AMT", *app->ActiveDocument()->Range(0, 3));
-  EXPECT_EQ(Quoted(range->Text()), Quoted("1234.50"));
-  EXPECT_EQ(Quoted(bookmarks->Item("AMT")->Range()->Text()), Quoted("AMT"));
+  EXPECT_EQ(Delimited(range->Text()), Delimited("1234.50"));
+  EXPECT_EQ(Delimited(bookmarks->Item("AMT")->Range()->Text()), Delimited("AMT"));
   EXPECT_EQ(bookmarks->Count(), 6);
 }
 
@@ -296,8 +297,8 @@ TEST_P(HostContractTest, BookmarkDeleteKeepsTheTextAndTheObjectIsGone) {
   auto document = app->ActiveDocument();
   auto bookmark = document->Bookmarks()->Item("AMT_1");
   bookmark->Delete();
-  EXPECT_EQ(Quoted(document->Content()->Text()),
-            Quoted("AMT 1234.50 | one: .... | two: .... | other: ...."));
+  EXPECT_EQ(Delimited(document->Content()->Text()),
+            Delimited("AMT 1234.50 | one: .... | two: .... | other: ...."));
   EXPECT_EQ(Names(*document->Bookmarks()),
             (std::vector<std::string>{"AMT", "AMTX", "AMT_2", "amt_3", "b"}));
   const char* kDeleted = "Object has been deleted.";
@@ -314,9 +315,9 @@ TEST_P(HostContractTest, BookmarksFollowEdits) {
   auto document = app->ActiveDocument();
   document->Range(0, 3)->Select();
   app->Selection()->SetText("Amount");
-  EXPECT_EQ(Quoted(document->Bookmarks()->Item("AMT")->Range()->Text()), Quoted("1234.50"));
+  EXPECT_EQ(Delimited(document->Bookmarks()->Item("AMT")->Range()->Text()), Delimited("1234.50"));
   EXPECT_EQ(document->Bookmarks()->Item("AMT")->Range()->Start(), 7);
-  EXPECT_EQ(Quoted(document->Bookmarks()->Item("b")->Range()->Text()), Quoted("...."));
+  EXPECT_EQ(Delimited(document->Bookmarks()->Item("b")->Range()->Text()), Delimited("...."));
 }
 
 TEST_P(HostContractTest, RewritingEveryPartnerKeepsEachIndex) {
@@ -342,16 +343,16 @@ TEST_P(HostContractTest, RewritingEveryPartnerKeepsEachIndex) {
   EXPECT_EQ(visited, (std::vector<std::string>{"AMT", "AMTX", "AMT_1", "AMT_2", "amt_3", "b"}));
   EXPECT_EQ(Names(*document->Bookmarks()), visited);
   // Each partner covers exactly the words; the base and the others are untouched.
-  EXPECT_EQ(Quoted(document->Bookmarks()->Item("AMT_1")->Range()->Text()), Quoted(words));
-  EXPECT_EQ(Quoted(document->Bookmarks()->Item("AMT_2")->Range()->Text()), Quoted(words));
-  EXPECT_EQ(Quoted(document->Bookmarks()->Item("AMT")->Range()->Text()), Quoted("1234.50"));
-  EXPECT_EQ(Quoted(document->Bookmarks()->Item("b")->Range()->Text()), Quoted("...."));
-  EXPECT_EQ(Quoted(document->Content()->Text()),
-            Quoted("AMT 1234.50 | one: " + words + " | two: " + words + " | other: ...."));
+  EXPECT_EQ(Delimited(document->Bookmarks()->Item("AMT_1")->Range()->Text()), Delimited(words));
+  EXPECT_EQ(Delimited(document->Bookmarks()->Item("AMT_2")->Range()->Text()), Delimited(words));
+  EXPECT_EQ(Delimited(document->Bookmarks()->Item("AMT")->Range()->Text()), Delimited("1234.50"));
+  EXPECT_EQ(Delimited(document->Bookmarks()->Item("b")->Range()->Text()), Delimited("...."));
+  EXPECT_EQ(Delimited(document->Content()->Text()),
+            Delimited("AMT 1234.50 | one: " + words + " | two: " + words + " | other: ...."));
   // The selection covers the words of the last partner written.
   EXPECT_EQ(app->Selection()->Range()->Start(),
             document->Bookmarks()->Item("AMT_2")->Range()->Start());
-  EXPECT_EQ(Quoted(app->Selection()->Text()), Quoted(words));
+  EXPECT_EQ(Delimited(app->Selection()->Text()), Delimited(words));
 }
 
 TEST_P(HostContractTest, BookmarkWithAnEmptyNameIsRefused) {
@@ -431,16 +432,16 @@ TEST_P(HostContractTest, VariablesKeepTheirOrderNamesAndValues) {
   ASSERT_EQ(variables->Count(), 3);
   EXPECT_EQ(variables->Item(1)->Name(), "A");
   EXPECT_EQ(variables->Item(2)->Name(), "UNIT1");
-  EXPECT_EQ(Quoted(variables->Item(2)->Value()), Quoted(" Rs. "));
-  EXPECT_EQ(Quoted(variables->Item("UNIT2")->Value()), Quoted("रुपये"));
+  EXPECT_EQ(Delimited(variables->Item(2)->Value()), Delimited(" Rs. "));
+  EXPECT_EQ(Delimited(variables->Item("UNIT2")->Value()), Delimited("रुपये"));
 
   // Add appends; SetValue changes the value in place.
   variables->Add("KCASE", "  proper ");
   variables->Item("UNIT1")->SetValue("Rs");
   ASSERT_EQ(variables->Count(), 4);
   EXPECT_EQ(variables->Item(4)->Name(), "KCASE");
-  EXPECT_EQ(Quoted(variables->Item(4)->Value()), Quoted("  proper "));
-  EXPECT_EQ(Quoted(variables->Item(2)->Value()), Quoted("Rs"));
+  EXPECT_EQ(Delimited(variables->Item(4)->Value()), Delimited("  proper "));
+  EXPECT_EQ(Delimited(variables->Item(2)->Value()), Delimited("Rs"));
 }
 
 TEST_P(HostContractTest, MissingOrTakenVariablesRaise) {

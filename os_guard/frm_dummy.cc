@@ -15,8 +15,8 @@ FRM_DUMMY& FormSlot::Form() {
   return *form_;
 }
 
-FormSlot& ComponentFormSlot() {
-  thread_local FormSlot slot(
+std::shared_ptr<FormSlot> ComponentFormSlot() {
+  thread_local const auto slot = std::make_shared<FormSlot>(
       [] { return platform::NewStoreSystemInfo(platform::DefaultRegistryStore()); });
   return slot;
 }

@@ -1,6 +1,7 @@
 // FRM_DUMMY, the gate's hidden form: it exists only to hold SysInfo1, the system-information
 // control, and is never shown. A FormSlot is where a component keeps it: the form is made
-// the first time the gate reads the control and then stays, as long as the slot does.
+// the first time the gate reads the control and then stays, as long as the slot does; the
+// gates that use a slot share its ownership, so a slot lasts as long as its last gate.
 #pragma once
 
 #include <functional>
@@ -19,8 +20,6 @@ class FRM_DUMMY {
 
   // "DUMMY FORM FOR SYSINFO".
   const std::string& Caption() const { return caption_; }
-  // Always false: nothing shows the form.
-  bool Visible() const { return false; }
   // The system-information control.
   platform::SystemInfo& SysInfo1() { return *sysinfo1_; }
 
@@ -47,8 +46,8 @@ class FormSlot {
   std::unique_ptr<FRM_DUMMY> form_;
 };
 
-// The component's own slot, one per thread as the form belongs to its thread; its control
+// The component's own slot of this thread, as the form belongs to its thread; its control
 // reads the compatibility profile of the default registry store.
-FormSlot& ComponentFormSlot();
+std::shared_ptr<FormSlot> ComponentFormSlot();
 
 }  // namespace os_guard

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <bit>
-#include <string_view>
 #include <utility>
 
 #include "vb/conversion.h"
@@ -53,17 +52,17 @@ void RegisterClass() {
 
 OS_GUARD::OS_GUARD() : OS_GUARD(ComponentFormSlot(), platform::DefaultRegistryApi()) {}
 
-OS_GUARD::OS_GUARD(FormSlot& form, std::shared_ptr<platform::RegistryApi> registry)
-    : form_(form), registry_(std::move(registry)) {}
+OS_GUARD::OS_GUARD(std::shared_ptr<FormSlot> form, std::shared_ptr<platform::RegistryApi> registry)
+    : form_(std::move(form)), registry_(std::move(registry)) {}
 
 std::int16_t OS_GUARD::OS_ALLOW() {
   float version = 0;  // not read outside the NT family, where the message shows "0"
-  const std::int16_t platform = form_.Form().SysInfo1().OSPlatform();
+  const std::int16_t platform = form_->Form().SysInfo1().OSPlatform();
   if (platform != kNtFamily) {
     ShowPlatformAndVersion(platform, version);
     return kNotNtFamily;
   }
-  version = form_.Form().SysInfo1().OSVersion();
+  version = form_->Form().SysInfo1().OSVersion();
   if (version == kVersion501) return kAllowed;
   if (version == kVersion601) return kAllowed;
   if (version == kVersion6) {

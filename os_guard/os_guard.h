@@ -32,7 +32,7 @@ class OS_GUARD final : public automation::_OS_GUARD {
   // An object of the component: ComponentFormSlot() and platform::DefaultRegistryApi().
   OS_GUARD();
   // An object over a form slot and registry calls of the caller's choosing.
-  OS_GUARD(FormSlot& form, std::shared_ptr<platform::RegistryApi> registry);
+  OS_GUARD(std::shared_ptr<FormSlot> form, std::shared_ptr<platform::RegistryApi> registry);
 
   // 0 allowed (NT family 5.01 or 6.01, or 6 with "VISTA" in its product name, any case);
   // after one message naming platform and version: 3 version 6 without Vista, 4 any other
@@ -52,7 +52,7 @@ class OS_GUARD final : public automation::_OS_GUARD {
   std::string READ_HKLM_STR(const platform::HKEY& root, const std::string& sub_key,
                             const std::string& value_name);
 
-  FormSlot& form_;
+  std::shared_ptr<FormSlot> form_;
   std::shared_ptr<platform::RegistryApi> registry_;
 };
 

@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "automation/regsvr32.h"
@@ -160,18 +162,18 @@ class OsGuardTest : public ::testing::Test {
     std::ofstream(path_, std::ios::binary | std::ios::trunc) << text;
     counts_ = Counts();
     const auto store = platform::OpenFileRegistryStore(path_.string());
-    slot_.emplace([this, store] {
+    slot_ = std::make_shared<FormSlot>([this, store] {
       return std::make_unique<CountingSystemInfo>(platform::NewStoreSystemInfo(store), counts_);
     });
     registry_ = std::make_shared<CountingRegistry>(platform::NewStoreRegistryApi(store), counts_);
-    gate_.emplace(*slot_, registry_);
+    gate_.emplace(slot_, registry_);
     return *gate_;
   }
 
   fs::path folder_;
   fs::path path_;
   Counts counts_;
-  std::optional<FormSlot> slot_;
+  std::shared_ptr<FormSlot> slot_;
   std::shared_ptr<CountingRegistry> registry_;
   std::optional<OS_GUARD> gate_;
   std::shared_ptr<vb::ScriptedMessageBox> box_ = std::make_shared<vb::ScriptedMessageBox>();
@@ -351,7 +353,7 @@ TEST(OsGuardVersionTest, VersionOneBitAwayFrom501IsRefused) {
     SCOPED_TRACE(c.bits);
     auto box = std::make_shared<vb::ScriptedMessageBox>();
     vb::ScopedMessageBox installed(box);
-    FormSlot slot([&] {
+    auto slot = std::make_shared<FormSlot>([&] {
       return std::make_unique<platform::FixedSystemInfo>(2, std::bit_cast<float>(c.bits));
     });
     OS_GUARD gate(slot, platform::NewStoreRegistryApi(platform::NewMemoryRegistryStore()));
@@ -408,7 +410,7 @@ TEST_F(OsGuardTest, FactsThatCannotBeReadFailTheCallWithoutAMessage) {
   const std::string header = "Windows Registry Editor Version 5.00\n";
   const std::string compatibility = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Orvel\\Compatibility]\n";
   const Case cases[] = {
-      {"damaged store", header + compatibility + "\"PlatformId\"=two\n", 1009,
+      {"damaged store", header + compatibility + "\"PlatformId\"=two\n", 75,
        path_.string() + ", line 3: value data that is neither \"text\", dword: nor hex:"},
       {"platform as text", header + compatibility + "\"PlatformId\"=\"2\"\n", 13, "Type mismatch"},
       {"platform past 16 bits", header + compatibility + "\"PlatformId\"=dword:00008000\n", 6,
@@ -430,21 +432,20 @@ TEST_F(OsGuardTest, FactsThatCannotBeReadFailTheCallWithoutAMessage) {
 
 TEST_F(OsGuardTest, HiddenFormIsMadeOnFirstReadAndKept) {
   int controls_made = 0;
-  FormSlot slot([&] {
+  auto slot = std::make_shared<FormSlot>([&] {
     ++controls_made;
     return std::make_unique<platform::FixedSystemInfo>(2, 6.01f);
   });
   OS_GUARD gate(slot, platform::NewStoreRegistryApi(platform::NewMemoryRegistryStore()));
 
   // No form before the first call.
-  EXPECT_FALSE(slot.loaded());
+  EXPECT_FALSE(slot->loaded());
   // The first call makes it, the second keeps it.
   EXPECT_EQ(gate.OS_ALLOW(), 0);
   EXPECT_EQ(gate.OS_ALLOW(), 0);
   EXPECT_EQ(controls_made, 1);
-  ASSERT_TRUE(slot.loaded());
-  EXPECT_EQ(slot.Form().Caption(), "DUMMY FORM FOR SYSINFO");
-  EXPECT_FALSE(slot.Form().Visible());
+  ASSERT_TRUE(slot->loaded());
+  EXPECT_EQ(slot->Form().Caption(), "DUMMY FORM FOR SYSINFO");
 }
 
 TEST_F(OsGuardTest, EveryCallReadsThePlatformAfresh) {
@@ -498,6 +499,31 @@ TEST_F(OsGuardTest, RegisteredClassGatesOnTheDefaultStore) {
   EXPECT_EQ(by_class_id->OS_ALLOW(), 5);
   EXPECT_EQ(box_->prompts(), std::vector<std::string>{" THE O/S PLATFORM & VERSION ARE...1----0"});
   automation::RevokeClassFactory(automation::kOsGuardProgId);
+}
+
+// A gate holds its thread's form slot with it: made on a thread that has ended since, it
+// keeps the slot and the form made there, and reads on from that form.
+TEST_F(OsGuardTest, AGateMadeOnAThreadThatHasEndedKeepsItsForm) {
+  ScopedRegistryPath env(path_.string());
+  std::ofstream(path_, std::ios::binary) << StoreText(2, 6, 2, std::nullopt);
+  std::optional<OS_GUARD> gate;
+  std::weak_ptr<FormSlot> slot;
+  std::thread([&] {
+    gate.emplace();
+    slot = ComponentFormSlot();
+    EXPECT_EQ(gate->OS_ALLOW(), 4);
+  }).join();
+
+  if (const auto kept = slot.lock()) {
+    EXPECT_TRUE(kept->loaded());
+  } else {
+    ADD_FAILURE() << "the thread's form slot went with its thread";
+  }
+  EXPECT_EQ(gate->OS_ALLOW(), 4);
+  gate.reset();
+  EXPECT_TRUE(slot.expired());
+  const std::string message = " THE O/S PLATFORM & VERSION ARE...2----6.02";
+  EXPECT_EQ(box_->prompts(), (std::vector<std::string>{message, message}));
 }
 
 TEST_F(OsGuardTest, ComponentFileGivesTheClass) {

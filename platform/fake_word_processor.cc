@@ -26,15 +26,13 @@ class FakeWordProcessor::Instance final : public WordApplication {
   }
 
   std::string Path() override {
-    if (!running_)
-      throw vb::Error(462, "The remote server machine does not exist or is unavailable");
+    if (!running_) throw vb::server_unavailable();
     if (state_->path_error) throw *state_->path_error;
     return state_->path;
   }
 
   void Quit() override {
-    if (!running_)
-      throw vb::Error(462, "The remote server machine does not exist or is unavailable");
+    if (!running_) throw vb::server_unavailable();
     if (state_->quit_error) throw *state_->quit_error;
     running_ = false;
     --state_->running;

@@ -14,9 +14,9 @@
 #include <utility>
 
 #include "files/save_file.h"
+#include "platform/registry_error.h"
 #include "platform/registry_format.h"
 #include "platform/registry_store.h"
-#include "vb/error.h"
 
 namespace platform {
 
@@ -29,13 +29,14 @@ LONG CodeOf(int error_number) {
              ? ERROR_ACCESS_DENIED
              : ERROR_REGISTRY_IO_FAILED;
 }
-vb::Error StoreError(int error_number, const std::string& path, std::string_view action) {
-  return vb::Error(CodeOf(error_number), "registry store " + path + ": cannot " +
-                                             std::string(action) + ": " +
-                                             std::generic_category().message(error_number));
+RegistryError StoreError(int error_number, const std::string& path, std::string_view action) {
+  return RegistryError(CodeOf(error_number), "registry store " + path + ": cannot " +
+                                                 std::string(action) + ": " +
+                                                 std::generic_category().message(error_number));
 }
-vb::Error StoreError(const files::FileError& error) {
-  return vb::Error(CodeOf(error.error_number()), "registry store " + std::string(error.what()));
+RegistryError StoreError(const files::FileError& error) {
+  return RegistryError(CodeOf(error.error_number()),
+                       "registry store " + std::string(error.what()));
 }
 
 // An open file descriptor, closed when it goes.
@@ -70,8 +71,8 @@ std::optional<Descriptor> OpenLock(const std::string& path, bool create) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) throw StoreError(errno, path, "open the lock file");
   if (!S_ISREG(st.st_mode)) {
-    throw vb::Error(ERROR_REGISTRY_IO_FAILED,
-                    "registry store " + path + ": cannot open the lock file: not a regular file");
+    throw RegistryError(ERROR_REGISTRY_IO_FAILED,
+                        "registry store " + path + ": cannot open the lock file: not a regular file");
   }
   return std::optional<Descriptor>(std::in_place, lock.release());
 }
@@ -173,8 +174,8 @@ std::string DefaultRegistryPath() {
     return config + "/orvel/registry.reg";
   }
   if (auto home = Environment("HOME"); !home.empty()) return home + "/.config/orvel/registry.reg";
-  throw vb::Error(ERROR_REGISTRY_IO_FAILED,
-                  "registry store: none of ORVEL_REGISTRY, XDG_CONFIG_HOME and HOME is set");
+  throw RegistryError(ERROR_REGISTRY_IO_FAILED,
+                      "registry store: none of ORVEL_REGISTRY, XDG_CONFIG_HOME and HOME is set");
 }
 
 std::shared_ptr<RegistryStore> DefaultRegistryStore() {

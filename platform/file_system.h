@@ -12,11 +12,12 @@
 
 namespace platform {
 
-// The runtime's file errors, each description written once.
-vb::Error file_not_found();          // 53 "File not found"
-vb::Error permission_denied();       // 70 "Permission denied"
-vb::Error path_file_access_error();  // 75 "Path/File access error"
-vb::Error path_not_found();          // 76 "Path not found"
+// The runtime's file errors (vb/error.h): 53 "File not found", 70 "Permission denied",
+// 75 "Path/File access error", 76 "Path not found".
+using vb::file_not_found;
+using vb::path_file_access_error;
+using vb::path_not_found;
+using vb::permission_denied;
 
 // A file object handed out by GetFile. It names its file by path: once the file is gone,
 // every operation on it fails.

@@ -32,14 +32,9 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kProgramName = "soffice";
 
-vb::Error CannotStart(const std::string& reason) {
-  return vb::Error(429, "ActiveX component can't create object (" + reason + ")");
-}
+vb::Error CannotStart(const std::string& reason) { return vb::cannot_create_object(reason); }
 
-vb::Error Gone(const std::string& reason) {
-  return vb::Error(462,
-                   "The remote server machine does not exist or is unavailable (" + reason + ")");
-}
+vb::Error Gone(const std::string& reason) { return vb::server_unavailable(reason); }
 
 bool IsProgram(const fs::path& path) {
   std::error_code ec;

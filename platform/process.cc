@@ -35,14 +35,11 @@ namespace {
 
 // The one translation of a system error number into the error a caller reports.
 vb::Error StartError(const std::string& program, int error) {
-  std::int32_t number = 5;
-  if (error == ENOENT || error == ENOTDIR) {
-    number = 53;
-  } else if (error == EACCES || error == EPERM) {
-    number = 70;
-  }
-  return vb::Error(number,
-                   "Cannot start " + program + ": " + std::system_category().message(error));
+  const std::string description =
+      "Cannot start " + program + ": " + std::system_category().message(error);
+  if (error == ENOENT || error == ENOTDIR) return vb::file_not_found(description);
+  if (error == EACCES || error == EPERM) return vb::permission_denied(description);
+  return vb::invalid_procedure_call(description);
 }
 
 // A file descriptor closed when it goes out of scope.

@@ -2,7 +2,6 @@
 #include "platform/program.h"
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -16,7 +15,7 @@ std::string ProgramFolder() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) {
-    throw vb::Error(53, "Cannot find the program's own file: " + ec.message());
+    throw vb::file_not_found("Cannot find the program's own file: " + ec.message());
   }
   return exe.parent_path().string();
 }

@@ -1,6 +1,7 @@
 # The registry store, its narrow-character API, and system information over it.
 add_library(orvel_platform_registry SHARED
-  registry_tree.cc registry_format.cc file_registry_store.cc memory_registry_store.cc
+  registry_error.cc registry_tree.cc registry_format.cc file_registry_store.cc
+  memory_registry_store.cc
   store_registry_api.cc)
 target_link_libraries(orvel_platform_registry PUBLIC orvel_vb PRIVATE orvel_files)
 orvel_warnings(orvel_platform_registry)
@@ -15,10 +16,3 @@ orvel_test(orvel_platform_registry_test
 
 orvel_test(orvel_platform_sysinfo_test SOURCES system_info_test.cc LIBS orvel_platform_sysinfo)
 
-# `orvel profile`, built here until the command line takes it in.
-find_package(CLI11 CONFIG REQUIRED)
-add_library(orvel_profile_command STATIC ${CMAKE_SOURCE_DIR}/cli/profile_command.cc)
-target_link_libraries(orvel_profile_command PUBLIC orvel_platform_sysinfo CLI11::CLI11)
-orvel_warnings(orvel_profile_command)
-orvel_test(orvel_profile_command_test SOURCES ${CMAKE_SOURCE_DIR}/cli/profile_command_test.cc
-           LIBS orvel_profile_command)

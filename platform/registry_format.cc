@@ -2,10 +2,9 @@
 #include "platform/registry_format.h"
 
 #include <cstdio>
-#include <utility>
 #include <vector>
 
-#include "vb/error.h"
+#include "platform/registry_error.h"
 
 namespace platform {
 
@@ -87,8 +86,8 @@ class Parser {
   }
 
   [[noreturn]] void Fail(const std::string& what) const {
-    throw vb::Error(ERROR_BADDB, std::string(file_name_) + ", line " +
-                                     std::to_string(line_number_) + ": " + what);
+    throw RegistryError(ERROR_BADDB, std::string(file_name_) + ", line " +
+                                         std::to_string(line_number_) + ": " + what);
   }
 
   RegistryKey& Section(RegistryTree& tree, std::string_view content) {

@@ -15,7 +15,7 @@
 
 namespace platform {
 
-// The tree that text describes. Raises vb::Error ERROR_BADDB whose description names
+// The tree that text describes. Raises RegistryError ERROR_BADDB whose description names
 // file_name and the line at fault; an empty text is an empty tree.
 RegistryTree ParseRegistryText(std::string_view text, std::string_view file_name);
 

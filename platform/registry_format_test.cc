@@ -6,14 +6,15 @@
 
 #include <string>
 
-#include "vb/error.h"
+#include "platform/registry_error.h"
+#include "vb/text_testing.h"
 
 namespace platform {
 namespace {
 
 const KeyPath kOrvel = {"SOFTWARE", "Orvel"};
 
-std::string Delimited(const std::string& text) { return "«" + text + "»"; }
+using vb::testing::Delimited;
 
 TEST(RegistryTextTest, ReadsEveryKindOfValue) {
   const RegistryTree tree = ParseRegistryText(
@@ -132,8 +133,8 @@ TEST(RegistryTextTest, FaultNamesTheFileAndTheLine) {
     try {
       ParseRegistryText(c.text, "/srv/x.reg");
       ADD_FAILURE() << "parsed without an error";
-    } catch (const vb::Error& e) {
-      EXPECT_EQ(e.number(), ERROR_BADDB);
+    } catch (const RegistryError& e) {
+      EXPECT_EQ(e.code(), ERROR_BADDB);
       EXPECT_EQ(e.description(), c.description);
     }
   }

@@ -9,8 +9,8 @@
 // yet and nothing to wait for. A store or lock file that is not a regular file (a FIFO)
 // is refused at once.
 //
-// Failures raise vb::Error whose number is the Windows result code (platform/
-// registry_types.h) and whose description names the file: ERROR_BADDB for a file that
+// Failures raise platform::RegistryError (platform/registry_error.h) with the Windows result
+// code and a description that names the file: ERROR_BADDB for a file that
 // cannot be parsed (with its line), ERROR_ACCESS_DENIED when the file or its folder may
 // not be read or written, ERROR_REGISTRY_IO_FAILED for any other failure of the file.
 #pragma once
@@ -33,8 +33,8 @@ class RegistryStore {
   // What the store is, for messages ("registry store /home/u/.config/orvel/registry.reg").
   virtual std::string Describe() const = 0;
 
-  // The store's contents now. A store that does not exist yet is empty. Raises vb::Error
-  // (see above); reading changes nothing.
+  // The store's contents now. A store that does not exist yet is empty. Raises
+  // RegistryError (see above); reading changes nothing.
   virtual RegistryTree Read() const = 0;
 
   // Calls change with the current contents, all other writers kept out, and keeps the
@@ -54,7 +54,7 @@ std::shared_ptr<RegistryStore> NewMemoryRegistryStore();
 
 // The path of the store that the environment names now: ORVEL_REGISTRY, else
 // $XDG_CONFIG_HOME/orvel/registry.reg, else $HOME/.config/orvel/registry.reg. Raises
-// vb::Error ERROR_REGISTRY_IO_FAILED when none of the three variables is set.
+// RegistryError ERROR_REGISTRY_IO_FAILED when none of the three variables is set.
 std::string DefaultRegistryPath();
 
 // The file store at DefaultRegistryPath(), the path looked up afresh for every operation,

@@ -17,8 +17,10 @@
 #include <set>
 #include <string>
 
+#include "platform/registry_error.h"
 #include "platform/registry_format.h"
 #include "vb/error.h"
+#include "vb/error_testing.h"
 
 namespace platform {
 namespace {
@@ -128,11 +130,14 @@ TEST_P(RegistryStoreContractTest, RefusedOrFailedChangeLeavesTheStoreAsItWas) {
     tree.Create(RegistryRoot::kLocalMachine, {"Declined"});
     return false;
   });
-  EXPECT_THROW(store_->Update([](RegistryTree& tree) -> bool {
-    tree.Create(RegistryRoot::kLocalMachine, {"Failed"});
-    throw vb::overflow();
-  }),
-               vb::Error);
+  EXPECT_TRUE(vb::testing::RaisesError(
+      [this] {
+        store_->Update([](RegistryTree& tree) -> bool {
+          tree.Create(RegistryRoot::kLocalMachine, {"Failed"});
+          throw vb::overflow();
+        });
+      },
+      6, "Overflow"));
 
   EXPECT_EQ(store_->Read(), before);
 }
@@ -187,8 +192,8 @@ TEST_F(FileRegistryStoreTest, DamagedFileFailsWithItsLineAndIsNotChanged) {
   try {
     store_->Read();
     ADD_FAILURE() << "read a damaged store";
-  } catch (const vb::Error& e) {
-    EXPECT_EQ(e.number(), ERROR_BADDB);
+  } catch (const RegistryError& e) {
+    EXPECT_EQ(e.code(), ERROR_BADDB);
     EXPECT_EQ(e.description(), description);
   }
   // Writing fails the same way before the change is even asked, and the file stays.
@@ -196,8 +201,8 @@ TEST_F(FileRegistryStoreTest, DamagedFileFailsWithItsLineAndIsNotChanged) {
   try {
     store_->Update([&](RegistryTree&) { return asked = true; });
     ADD_FAILURE() << "wrote a damaged store";
-  } catch (const vb::Error& e) {
-    EXPECT_EQ(e.number(), ERROR_BADDB);
+  } catch (const RegistryError& e) {
+    EXPECT_EQ(e.code(), ERROR_BADDB);
     EXPECT_EQ(e.description(), description);
   }
   EXPECT_FALSE(asked);
@@ -234,10 +239,10 @@ TEST_F(FileRegistryStoreTest, StoreInAFolderThatCannotBeMadeFailsWithAccessDenie
     try {
       store->Update([](RegistryTree&) { return true; });
       return 1;
-    } catch (const vb::Error& e) {
+    } catch (const RegistryError& e) {
       const bool named = e.description().find(sub) != std::string::npos;
-      if (e.number() == ERROR_ACCESS_DENIED && named) return 0;
-      std::fprintf(stderr, "%d %s\n", e.number(), e.description().c_str());
+      if (e.code() == ERROR_ACCESS_DENIED && named) return 0;
+      std::fprintf(stderr, "%d %s\n", static_cast<int>(e.code()), e.description().c_str());
       return 2;
     }
   });
@@ -347,10 +352,10 @@ TEST_F(FileRegistryStoreTest, AStoreThatIsNoRegularFileIsRefusedWithoutWaiting) 
             opened->Read();
           }
           return 1;
-        } catch (const vb::Error& e) {
+        } catch (const RegistryError& e) {
           const std::string expected = "registry store " + (folder.path() / "").string() + c.what;
-          if (e.number() == ERROR_REGISTRY_IO_FAILED && e.description() == expected) return 0;
-          std::fprintf(stderr, "%d %s\n", e.number(), e.description().c_str());
+          if (e.code() == ERROR_REGISTRY_IO_FAILED && e.description() == expected) return 0;
+          std::fprintf(stderr, "%d %s\n", static_cast<int>(e.code()), e.description().c_str());
           return 2;
         }
       });
@@ -377,8 +382,8 @@ TEST_F(FileRegistryStoreTest, StoreBelowAFileFailsWithAnIoFailureNamingIt) {
   try {
     store->Update([](RegistryTree&) { return true; });
     ADD_FAILURE() << "wrote below a file";
-  } catch (const vb::Error& e) {
-    EXPECT_EQ(e.number(), ERROR_REGISTRY_IO_FAILED);
+  } catch (const RegistryError& e) {
+    EXPECT_EQ(e.code(), ERROR_REGISTRY_IO_FAILED);
     EXPECT_EQ(e.description(),
               "registry store " + below + ": cannot create the store's folder: Not a directory");
   }

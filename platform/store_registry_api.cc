@@ -1,7 +1,6 @@
 // The registry's narrow-character calls over a registry store: a table of open key handles,
 // each naming a root and a path, and every call reading or updating the store afresh.
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -10,7 +9,7 @@
 #include <utility>
 
 #include "platform/registry_api.h"
-#include "vb/error.h"
+#include "platform/registry_error.h"
 
 namespace platform {
 
@@ -31,13 +30,13 @@ bool HasLineBreak(std::string_view name) {
   return name.find_first_of("\r\n") != std::string_view::npos;
 }
 
-// Runs a call against the store; a failure of the store gives its result code, which the
-// store raised as the error's number.
+// Runs a call against the store; a failure of the store gives its result code. This is the
+// one place where the store's failures become the calls' result codes.
 LONG Guarded(const std::function<LONG()>& call) {
   try {
     return call();
-  } catch (const vb::Error& e) {
-    return e.number();
+  } catch (const RegistryError& e) {
+    return e.code();
   }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/registry_error.h"
 #include "vb/error.h"
 #include "vb/integer.h"
 
@@ -20,6 +21,17 @@ constexpr std::string_view kMinorVersion = "MinorVersion";
 constexpr std::string_view kProductName = "ProductName";
 
 KeyPath PathOf(std::string_view key) { return *SplitKeyPath(key); }
+
+// The one place where a failure of the store meets the readers of system information: it
+// becomes the runtime's 75 "Path/File access error", its description kept.
+template <class Action>
+auto Translated(Action&& action) {
+  try {
+    return action();
+  } catch (const RegistryError& failure) {
+    throw vb::path_file_access_error(failure.description());
+  }
+}
 
 void PutProfile(RegistryTree& tree, const CompatibilityProfile& profile) {
   RegistryKey& key = tree.Create(RegistryRoot::kLocalMachine, PathOf(kCompatibilityKey));
@@ -37,11 +49,13 @@ void PutProfile(RegistryTree& tree, const CompatibilityProfile& profile) {
 // is written: a run on a machine whose store cannot be written (a home folder that is not
 // writable, no store at all) reads the profile all the same.
 RegistryTree ProfiledTree(const RegistryStore& store) {
-  RegistryTree tree = store.Read();
-  if (tree.Find(RegistryRoot::kLocalMachine, PathOf(kCompatibilityKey)) == nullptr) {
-    PutProfile(tree, Windows7Profile());
-  }
-  return tree;
+  return Translated([&store] {
+    RegistryTree tree = store.Read();
+    if (tree.Find(RegistryRoot::kLocalMachine, PathOf(kCompatibilityKey)) == nullptr) {
+      PutProfile(tree, Windows7Profile());
+    }
+    return tree;
+  });
 }
 
 const RegistryKey& CompatibilityKey(const RegistryTree& tree) {
@@ -131,9 +145,11 @@ CompatibilityProfile ReadProfile(RegistryStore& store) {
 }
 
 void WriteProfile(RegistryStore& store, const CompatibilityProfile& profile) {
-  store.Update([&](RegistryTree& tree) {
-    PutProfile(tree, profile);
-    return true;
+  Translated([&] {
+    store.Update([&](RegistryTree& tree) {
+      PutProfile(tree, profile);
+      return true;
+    });
   });
 }
 

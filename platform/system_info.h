@@ -38,7 +38,8 @@ class SystemInfo {
 };
 
 // The facts read afresh from the store at every call, those of the Windows 7 profile when
-// the store has none; nothing is written. Raises the store's vb::Error, 13 "Type mismatch" for a
+// the store has none; nothing is written. Raises 75 "Path/File access error" with the
+// store's description when the store cannot be read, 13 "Type mismatch" for a
 // value that is not a number, 6 "Overflow" for a platform identifier past 16 bits, and 5
 // naming the store for a value that is missing from a profile.
 std::unique_ptr<SystemInfo> NewStoreSystemInfo(std::shared_ptr<RegistryStore> store);
@@ -83,7 +84,7 @@ const std::vector<NamedProfile>& NamedProfiles();
 CompatibilityProfile ReadProfile(RegistryStore& store);
 
 // Writes the profile in one update; a profile without a product name leaves the stored
-// "ProductName" as it is.
+// "ProductName" as it is. Raises 75 like the facts of NewStoreSystemInfo.
 void WriteProfile(RegistryStore& store, const CompatibilityProfile& profile);
 
 }  // namespace platform

@@ -45,6 +45,7 @@ void RegistrarLogic::OPT_UNREG_Click() {
   OPT_RG();
 }
 
+// The cancel button has no action: clicking it does nothing, and the window stays as it is.
 void RegistrarLogic::CMD_canc_Click() {}
 
 void RegistrarLogic::OPT_RG() {

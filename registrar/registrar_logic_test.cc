@@ -146,7 +146,7 @@ TEST_F(RegistrarLogicTest, MessagesAreProcessedAfterEachStartAndTheWindowClosesL
 }
 
 TEST_F(RegistrarLogicTest, AFirstCommandThatCannotStartLeavesTheOthersToStart) {
-  starter_.FailStart(0, vb::Error(53, "Cannot start regsvr32: No such file or directory"));
+  starter_.FailStart(0, vb::file_not_found("Cannot start regsvr32: No such file or directory"));
 
   logic_.Command1_Click();
 
@@ -167,7 +167,7 @@ TEST_F(RegistrarLogicTest, AFirstCommandThatCannotStartLeavesTheOthersToStart) {
 
 TEST_F(RegistrarLogicTest, AnUnknownProgramFolderFailsEachStartAndTheRunStillEnds) {
   folder_ = []() -> std::string {
-    throw vb::Error(53, "Cannot find the program's own file: No such file or directory");
+    throw vb::file_not_found("Cannot find the program's own file: No such file or directory");
   };
 
   logic_.Command1_Click();

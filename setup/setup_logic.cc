@@ -90,6 +90,8 @@ void SetupLogic::Opt_reject_Click() {
   command1_enabled_ = !Opt_reject();
 }
 
+// The button that declines the terms has no action: clicking it does nothing, and the
+// window stays as it is.
 void SetupLogic::CMD_canc_Click() {}
 
 void SetupLogic::UN_IN() { command1_caption_ = OPT_IN() ? kInstallCaption : kUninstallCaption; }

@@ -68,9 +68,6 @@ class SetupLogic {
   // ERR_FLAG. Returns whether the step went through.
   template <typename Step>
   bool RunStep(Step&& step);
-  // The message shown when the word processor or the file-system object fails inside
-  // GET_STARTUP: which of them, and why.
-  static void ShowStartupFailure(const std::string& which, const std::string& why);
 
   std::string TargetPath() const;
 

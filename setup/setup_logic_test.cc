@@ -348,8 +348,7 @@ TEST_F(SetupLogicTest, FailingWordProcessorTouchesNoFile) {
        "THE WORD PROCESSOR DID NOT TELL THE FOLDER OF ITS PROGRAM FILES: The server threw an "
        "exception." +
            tail},
-      {"quit", &platform::FakeWordProcessor::FailQuit,
-       vb::Error(462, "The remote server machine does not exist or is unavailable"),
+      {"quit", &platform::FakeWordProcessor::FailQuit, vb::server_unavailable(),
        "THE WORD PROCESSOR COULD NOT BE TOLD TO QUIT: The remote server machine does not exist "
        "or is unavailable" +
            tail},

@@ -13,7 +13,6 @@
 #include <system_error>
 
 #include "vb/error.h"
-#include "vb/integer.h"
 
 namespace vb {
 
@@ -21,8 +20,7 @@ namespace {
 
 // ---- Reading -------------------------------------------------------------------------
 
-// The characters that Val skips wherever they stand.
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool is_blank(char c) { return IsNumberBlank(c); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // More significant digits than any double needs to round correctly (at most 767 matter).
@@ -124,18 +122,6 @@ std::int64_t wrap_to_32_bits(std::uint64_t value) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
-// A "%" or "&" type character forces a 16-bit or 32-bit whole number.
-double apply_integer_suffix(std::int64_t value, char suffix) {
-  if (suffix == '%') return static_cast<double>(to_integer(value));
-  if (suffix == '&') {
-    if (value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::int32_t>::max()) {
-      throw overflow();
-    }
-  }
-  return static_cast<double>(value);
-}
-
 int digit_value(char c, int base) {
   int digit = base;
   if (is_digit(c)) {
@@ -152,6 +138,7 @@ int digit_value(char c, int base) {
 // hexadecimal digits, or the size of an octal value: small numbers wrap to 16 bits, larger
 // ones to 32 bits, the largest stay 64-bit. Leading zeros do not count.
 double radix_value(std::string_view text, std::size_t i) {
+  i = skip_blanks(text, i);
   if (i >= text.size()) return 0.0;
   const char prefix = text[i++];
   const bool hex = prefix == 'H' || prefix == 'h';
@@ -170,18 +157,14 @@ double radix_value(std::string_view text, std::size_t i) {
     value = (value << shift) | static_cast<std::uint64_t>(digit);
     ++digits;
   }
-  const char suffix = i < text.size() ? text[i] : '\0';
 
-  auto result = static_cast<std::int64_t>(value);
   const bool wide = hex ? digits > 8 : value > 0xFFFF'FFFFu;
   const bool long_width = hex ? digits > 4 : value > 0xFFFFu;
   const bool integer_width = hex ? digits > 2 : value > 0xFFu;
-  if (!wide && (long_width || suffix == '&')) {
-    result = wrap_to_32_bits(value);
-  } else if (!wide && (integer_width || suffix == '%')) {
-    result = wrap_to_16_bits(value);
-  }
-  return apply_integer_suffix(result, suffix);
+  if (wide) return static_cast<double>(static_cast<std::int64_t>(value));
+  if (long_width) return static_cast<double>(wrap_to_32_bits(value));
+  if (integer_width) return static_cast<double>(wrap_to_16_bits(value));
+  return static_cast<double>(value);
 }
 
 // A decimal number from its first non-blank character.
@@ -196,13 +179,11 @@ double decimal_value(std::string_view text, std::size_t i) {
 
   DecimalDigits digits;
   bool after_point = false;
-  bool has_decimals = false;  // a digit after the point, a zero too
   for (; i < text.size(); ++i) {
     const char c = text[i];
     if (is_blank(c)) continue;
     if (is_digit(c)) {
       digits.add(c, after_point);
-      has_decimals = has_decimals || after_point;
       continue;
     }
     if (c == '.' && !after_point) {
@@ -213,7 +194,7 @@ double decimal_value(std::string_view text, std::size_t i) {
   }
 
   std::int64_t exponent = 0;
-  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
     bool exponent_negative = false;
     bool sign_read = false;
     bool digit_read = false;
@@ -236,25 +217,8 @@ double decimal_value(std::string_view text, std::size_t i) {
     if (exponent_negative) exponent = -exponent;
   }
 
-  double value = digits.value(exponent);
-  if (negative) value = -value;
-
-  const char suffix = i < text.size() ? text[i] : '\0';
-  switch (suffix) {
-    case '%':
-      if (has_decimals) throw type_mismatch();
-      return to_whole(value, std::numeric_limits<std::int16_t>::min(),
-                      std::numeric_limits<std::int16_t>::max());
-    case '&':
-      if (has_decimals) throw type_mismatch();
-      return to_whole(value, std::numeric_limits<std::int32_t>::min(),
-                      std::numeric_limits<std::int32_t>::max());
-    case '!':
-      if (std::fabs(value) > std::numeric_limits<float>::max()) throw overflow();
-      return static_cast<float>(value);
-    default:
-      return value;
-  }
+  const double value = digits.value(exponent);
+  return negative ? -value : value;
 }
 
 // ---- Writing -------------------------------------------------------------------------

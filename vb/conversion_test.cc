@@ -1,5 +1,5 @@
-// Val, CStr and CInt against the runtime's documented cases: the leading-number rule with
-// its blanks, signs, exponents, radix prefixes and type characters; the number-to-text rule
+// Val, CStr and CInt: the system's leading-number rule with its blanks, its paragraph marks,
+// signs, exponents, radix prefixes and the characters that end a number; the number-to-text rule
 // with 15 (double) and 7 (single) significant digits, its choice of exponent form and its
 // ties rounded away from zero; and CInt's rounding half to even.
 #include "vb/conversion.h"
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "vb/error_testing.h"
+#include "vb/text_testing.h"
 
 namespace vb {
 namespace {
@@ -21,7 +22,7 @@ namespace {
 using testing::RaisesError;
 using namespace std::string_literals;
 
-std::string Shown(const std::string& text) { return "«" + text + "»"; }
+using vb::testing::Delimited;
 
 struct ValCase {
   std::string input;
@@ -30,7 +31,7 @@ struct ValCase {
 
 void ExpectValues(const ValCase* first, const ValCase* last) {
   for (; first != last; ++first) {
-    SCOPED_TRACE(Shown(first->input));
+    SCOPED_TRACE(Delimited(first->input));
     EXPECT_EQ(Val(first->input), first->expected);
   }
 }
@@ -40,7 +41,7 @@ void ExpectValues(const ValCase (&cases)[N]) {
   ExpectValues(cases, cases + N);
 }
 
-TEST(Val, ReadsTheLeadingNumberAndSkipsBlanksEverywhere) {
+TEST(Val, ReadsTheLeadingNumberAndSkipsBlanksTabsAndLineFeedsEverywhere) {
   const ValCase cases[] = {
       {"2457", 2457},
       {" 2 45 7", 2457},
@@ -53,15 +54,21 @@ TEST(Val, ReadsTheLeadingNumberAndSkipsBlanksEverywhere) {
       {" 12 34 .5", 1234.5},
       {"\t12", 12},
       {"\n12", 12},
-      {"\r12", 12},
-      {"1\r2", 12},
       {"1\t2\n3", 123},
-      {"12.5\r", 12.5},
       {"1234.50", 1234.5},
       {"00100", 100},
       {"1,234.50", 1},
       {"$5", 0},
       {"5$", 5},
+  };
+  ExpectValues(cases);
+}
+
+TEST(Val, ACarriageReturnEndsTheNumber) {
+  // A selection that runs over a paragraph end does not join the figures on both sides.
+  const ValCase cases[] = {
+      {"500\r20", 500}, {"\r1234", 0}, {"\r12", 0}, {"1\r2", 1},   {"12.5\r", 12.5}, {" 7 \r 8", 7},
+      {"1.5\r5", 1.5},  {"1e\r5", 1},  {"-\r5", 0}, {"&H\r1F", 0}, {"&H1\rF", 1},    {"& \rH1F", 0},
   };
   ExpectValues(cases);
 }
@@ -78,7 +85,7 @@ TEST(Val, ReadsOneSignAndOnePoint) {
 TEST(Val, ASignWithoutDigitsReadsAsNegativeZero) {
   // In «--5» the second sign ends the number before any digit. The text of it is "0".
   for (const char* input : {"--5", "-", "- .", "-abc"}) {
-    SCOPED_TRACE(Shown(std::string(input)));
+    SCOPED_TRACE(Delimited(std::string(input)));
     const double value = Val(input);
     EXPECT_EQ(value, 0.0);
     EXPECT_TRUE(std::signbit(value));
@@ -86,14 +93,16 @@ TEST(Val, ASignWithoutDigitsReadsAsNegativeZero) {
   }
 }
 
-TEST(Val, ReadsExponentsWithEOrD) {
+TEST(Val, ReadsExponentsWithTheLetterEOnly) {
   const ValCase cases[] = {
       {"1E5", 100000},
       {"1e5", 100000},
       {"1e+5", 100000},
       {"1E-2", 0.01},
-      {"1D5", 100000},
-      {"1d5", 100000},
+      {"1D3", 1},
+      {"4d7", 4},
+      {"1D5", 1},
+      {"2.5d-1", 2.5},
       {"1e", 1},
       {"1e+", 1},
       {"1e-", 1},
@@ -144,7 +153,7 @@ TEST(Val, RoundsLongMantissasCorrectly) {
 TEST(Val, OverflowRaisesErrorSix) {
   for (const std::string& input :
        {"1e309"s, "-1e309"s, "1.8e308"s, "1" + std::string(400, '0'), "1e99999999999999999999"s}) {
-    SCOPED_TRACE(Shown(std::string(input)));
+    SCOPED_TRACE(Delimited(std::string(input)));
     EXPECT_TRUE(RaisesError([&] { Val(input); }, 6, "Overflow"));
   }
 }
@@ -158,7 +167,6 @@ TEST(Val, ReadsHexadecimalAndOctal) {
       {"&H8000", -32768},
       {"&H0FFFF", -1},
       {"&H0000FF", 255},
-      {"&HFFFF&", 65535},
       {"&H10000", 65536},
       {"&HFFFFFFFF", -1},
       {"&H80000000", -2147483648.0},
@@ -168,6 +176,9 @@ TEST(Val, ReadsHexadecimalAndOctal) {
       {"&H1FFFFFFFFFFFFFFFF", 2305843009213693951.0},
       {"&HFF FF", -1},
       {" &H 1\t0", 16},
+      {"& H1F", 31},
+      {"& h 1f", 31},
+      {"&\t\nO17", 15},
       {"&H1G", 1},
       {"&H", 0},
       {"&", 0},
@@ -182,42 +193,48 @@ TEST(Val, ReadsHexadecimalAndOctal) {
       {"&O1777777777777777777777", -1},
       {"&O8", 0},
       {"&O", 0},
+  };
+  ExpectValues(cases);
+}
+
+TEST(Val, TypeCharactersEndTheNumberAndChangeNothing) {
+  const ValCase cases[] = {
+      {"50%", 50},
+      {"50 %", 50},
+      {"50.%", 50},
+      {"-50%", -50},
+      {"15e-1%", 1.5},
+      {"25e-1%", 2.5},
+      {"327675e-1%", 32767.5},
+      {"35000%", 35000},
+      {"40000%", 40000},
+      {"-32769%", -32769},
+      {"50.5%", 50.5},
+      {"50.0%", 50},
+      {"40000&", 40000},
+      {"3000000000&", 3000000000.0},
+      {"7.25&", 7.25},
+      {"1.34&", 1.34},
+      {"1.5e3&", 1500},
+      {"1.5!", 1.5},
+      {"7.7!", 7.7},
+      {"1.1!", 1.1},
+      {"999999999!", 999999999},
+      {"1e39!", 1e39},
+      {"1.5@", 1.5},
+      {"1.5#", 1.5},
+      {"12#5", 12},
+      {"12!5", 12},
+      // After a radix the width follows the digits alone.
       {"&HFF%", 255},
       {"&HFFFF%", -1},
-      {"&O177777&", 65535},
+      {"&HFFFF&", -1},
+      {"&H12345%", 74565},
+      {"&H123456789&", 4886718345.0},
+      {"&O177777&", -1},
+      {"&O200000%", 65536},
   };
   ExpectValues(cases);
-}
-
-TEST(Val, HexadecimalBeyondTheTypeCharacterOverflows) {
-  for (const char* input : {"&H12345%", "&H123456789&", "&O200000%"}) {
-    SCOPED_TRACE(Shown(std::string(input)));
-    EXPECT_TRUE(RaisesError([&] { Val(input); }, 6, "Overflow"));
-  }
-}
-
-TEST(Val, TypeCharactersAfterTheNumber) {
-  const ValCase cases[] = {
-      {"50%", 50},       {"50 %", 50},  {"50.%", 50},
-      {"-50%", -50},     {"15e-1%", 2}, {"25e-1%", 2},
-      {"40000&", 40000}, {"1.5!", 1.5}, {"1.1!", static_cast<double>(1.1f)},
-      {"1.5@", 1.5},     {"1.5#", 1.5},
-  };
-  ExpectValues(cases);
-}
-
-TEST(Val, WholeNumberTypeCharacterAfterDecimalsIsATypeMismatch) {
-  for (const char* input : {"50.5%", "1.34&", "50.0%", "1.5e3&"}) {
-    SCOPED_TRACE(Shown(std::string(input)));
-    EXPECT_TRUE(RaisesError([&] { Val(input); }, 13, "Type mismatch"));
-  }
-}
-
-TEST(Val, TypeCharacterBeyondItsTypeOverflows) {
-  for (const char* input : {"40000%", "-32769%", "327675e-1%", "3000000000&", "1e39!"}) {
-    SCOPED_TRACE(Shown(std::string(input)));
-    EXPECT_TRUE(RaisesError([&] { Val(input); }, 6, "Overflow"));
-  }
 }
 
 struct TextCase {
@@ -230,7 +247,7 @@ void ExpectTexts(const TextCase* first, const TextCase* last) {
     char shown[40];
     std::snprintf(shown, sizeof shown, "%.17g", first->value);
     SCOPED_TRACE(shown);
-    EXPECT_EQ(Shown(CStr(first->value)), Shown(first->expected));
+    EXPECT_EQ(Delimited(CStr(first->value)), Delimited(first->expected));
   }
 }
 
@@ -450,7 +467,7 @@ TEST(CStrSingle, WritesUpTo7SignificantDigits) {
     char shown[40];
     std::snprintf(shown, sizeof shown, "%.9g", static_cast<double>(c.value));
     SCOPED_TRACE(shown);
-    EXPECT_EQ(Shown(CStr(c.value)), Shown(c.expected));
+    EXPECT_EQ(Delimited(CStr(c.value)), Delimited(c.expected));
   }
 }
 

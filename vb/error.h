@@ -1,6 +1,9 @@
 // The one error type of the system: a number and a description, as the automation
 // runtime reports a failure. Everything that fails raises a vb::Error made by one of the
-// factories below, so that each standard description is written once.
+// factories below, the one place that gives numbers their meaning, so that a number always
+// means one thing and each standard description is written once (scripts/check-layers
+// refuses a vb::Error made anywhere else). The registry's result codes are another scheme
+// with a type of their own (platform/registry_error.h).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +26,9 @@ class Error : public std::runtime_error {
   std::string description_;
 };
 
+// The runtime's errors. Where a factory takes a description, an empty one gives the
+// standard description and another replaces it, the number staying the same.
+
 // 5 "Invalid procedure call or argument", or the given description with number 5.
 Error invalid_procedure_call(std::string_view description = {});
 // 6 "Overflow": a 16-bit count, index or position past its range, a value too large.
@@ -31,11 +37,40 @@ Error overflow();
 Error subscript_out_of_range();
 // 13 "Type mismatch": a value that cannot be converted to the type asked for.
 Error type_mismatch();
+// 53 "File not found".
+Error file_not_found(std::string_view description = {});
+// 70 "Permission denied".
+Error permission_denied(std::string_view description = {});
+// 75 "Path/File access error": a file that cannot be read or written.
+Error path_file_access_error(std::string_view description = {});
+// 76 "Path not found".
+Error path_not_found(std::string_view description = {});
 // 91 "Object variable or With block variable not set": a reference that holds nothing.
 Error object_not_set();
-// 424 "Object required".
-Error object_required();
-// 429 "ActiveX component can't create object": a class that is not registered.
-Error cannot_create_object();
+// 429 "ActiveX component can't create object": a class that is not registered, or a
+// component that cannot give its object; with a reason, the reason follows in brackets.
+Error cannot_create_object(std::string_view reason = {});
+// 462 "The remote server machine does not exist or is unavailable": an automation server
+// that has gone; with a reason, the reason follows in brackets.
+Error server_unavailable(std::string_view reason = {});
+
+// The word processor's own errors, which its object model raises and every host raises
+// alike, so that a run's error report reads the same on each.
+
+// 4248 "This command is not available because no document is open."
+Error no_document();
+// 4608 "Value out of range": a position outside the main text, or a start behind the end.
+Error value_out_of_range();
+// 5101 "This bookmark does not exist.": Selection.GoTo to a name no bookmark has.
+Error bookmark_not_found();
+// 5825 "Object has been deleted.": a bookmark or variable used after its Delete.
+Error object_deleted();
+// 5828 "Bad bookmark name.": an empty bookmark name.
+Error bad_bookmark_name();
+// 5903 "The variable name already exists.": Variables.Add with a name that is taken.
+Error variable_exists();
+// 5941 "The requested member of the collection does not exist.": a missing item, by index
+// or by name.
+Error missing_member();
 
 }  // namespace vb

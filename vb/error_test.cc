@@ -27,9 +27,31 @@ TEST(ErrorFactories, GiveStandardNumbersAndDescriptions) {
       {"overflow", overflow, 6, "Overflow"},
       {"subscript_out_of_range", subscript_out_of_range, 9, "Subscript out of range"},
       {"type_mismatch", type_mismatch, 13, "Type mismatch"},
+      {"file_not_found", [] { return file_not_found(); }, 53, "File not found"},
+      {"file_not_found with text", [] { return file_not_found("File not found: /x"); }, 53,
+       "File not found: /x"},
+      {"permission_denied", [] { return permission_denied(); }, 70, "Permission denied"},
+      {"path_file_access_error", [] { return path_file_access_error(); }, 75,
+       "Path/File access error"},
+      {"path_not_found", [] { return path_not_found(); }, 76, "Path not found"},
       {"object_not_set", object_not_set, 91, "Object variable or With block variable not set"},
-      {"object_required", object_required, 424, "Object required"},
-      {"cannot_create_object", cannot_create_object, 429, "ActiveX component can't create object"},
+      {"cannot_create_object", [] { return cannot_create_object(); }, 429,
+       "ActiveX component can't create object"},
+      {"cannot_create_object with a reason", [] { return cannot_create_object("no soffice"); }, 429,
+       "ActiveX component can't create object (no soffice)"},
+      {"server_unavailable", [] { return server_unavailable(); }, 462,
+       "The remote server machine does not exist or is unavailable"},
+      {"server_unavailable with a reason", [] { return server_unavailable("it ended"); }, 462,
+       "The remote server machine does not exist or is unavailable (it ended)"},
+      {"no_document", no_document, 4248,
+       "This command is not available because no document is open."},
+      {"value_out_of_range", value_out_of_range, 4608, "Value out of range"},
+      {"bookmark_not_found", bookmark_not_found, 5101, "This bookmark does not exist."},
+      {"object_deleted", object_deleted, 5825, "Object has been deleted."},
+      {"bad_bookmark_name", bad_bookmark_name, 5828, "Bad bookmark name."},
+      {"variable_exists", variable_exists, 5903, "The variable name already exists."},
+      {"missing_member", missing_member, 5941,
+       "The requested member of the collection does not exist."},
   };
   for (const FactoryCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -38,16 +60,6 @@ TEST(ErrorFactories, GiveStandardNumbersAndDescriptions) {
     EXPECT_EQ(error.description(), c.description);
     EXPECT_EQ(std::string(error.what()), c.description);
   }
-}
-
-TEST(Error, IsCaughtAsRuntimeError) {
-  try {
-    throw subscript_out_of_range();
-  } catch (const std::runtime_error& error) {
-    EXPECT_EQ(std::string(error.what()), "Subscript out of range");
-    return;
-  }
-  ADD_FAILURE() << "not caught as std::runtime_error";
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 
 #include <string>
 
+#include "vb/text_testing.h"
+
 namespace vb {
 namespace {
 
 // Shows a text between visible delimiters, so that blanks count in a failure message.
-std::string Shown(const std::string& text) { return "«" + text + "»"; }
+using vb::testing::Delimited;
 
 struct TrimCase {
   std::string input;
@@ -34,10 +36,10 @@ TEST(Trim, RemovesSpacesOnly) {
       {"  ₹ 5  ", "₹ 5  ", "  ₹ 5", "₹ 5"},
   };
   for (const TrimCase& c : cases) {
-    SCOPED_TRACE(Shown(c.input));
-    EXPECT_EQ(Shown(LTrim(c.input)), Shown(c.ltrim));
-    EXPECT_EQ(Shown(RTrim(c.input)), Shown(c.rtrim));
-    EXPECT_EQ(Shown(Trim(c.input)), Shown(c.trim));
+    SCOPED_TRACE(Delimited(c.input));
+    EXPECT_EQ(Delimited(LTrim(c.input)), Delimited(c.ltrim));
+    EXPECT_EQ(Delimited(RTrim(c.input)), Delimited(c.rtrim));
+    EXPECT_EQ(Delimited(Trim(c.input)), Delimited(c.trim));
   }
 }
 
@@ -57,9 +59,9 @@ TEST(LetterCase, ChangesAsciiLettersOnly) {
       {"", "", ""},
   };
   for (const CaseCase& c : cases) {
-    SCOPED_TRACE(Shown(c.input));
-    EXPECT_EQ(Shown(UCase(c.input)), Shown(c.upper));
-    EXPECT_EQ(Shown(LCase(c.input)), Shown(c.lower));
+    SCOPED_TRACE(Delimited(c.input));
+    EXPECT_EQ(Delimited(UCase(c.input)), Delimited(c.upper));
+    EXPECT_EQ(Delimited(LCase(c.input)), Delimited(c.lower));
   }
 }
 
@@ -97,8 +99,8 @@ TEST(ProperCase, StartsWordsOnlyAfterTheSevenSeparators) {
       {"", ""},
   };
   for (const ProperCaseCase& c : cases) {
-    SCOPED_TRACE(Shown(c.input));
-    EXPECT_EQ(Shown(ProperCase(c.input)), Shown(c.expected));
+    SCOPED_TRACE(Delimited(c.input));
+    EXPECT_EQ(Delimited(ProperCase(c.input)), Delimited(c.expected));
   }
 }
 

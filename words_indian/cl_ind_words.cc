@@ -1,12 +1,15 @@
 // CL_IND_WORDS: the front end over the Indian word engine, and its class registration.
 #include "words_indian/cl_ind_words.h"
 
+#include <utility>
+
 #include "converter/messages.h"
 #include "words_indian/indian_words.h"
 
 namespace words_indian {
 
-CL_IND_WORDS::CL_IND_WORDS() : Converter(converter::Grouping::kIndian) {}
+CL_IND_WORDS::CL_IND_WORDS(std::shared_ptr<host::ApplicationCache> application)
+    : Converter(std::move(application)) {}
 
 void CL_IND_WORDS::vek() { Run(); }
 
@@ -21,12 +24,6 @@ void CL_IND_WORDS::CallAmtWords(const std::string& ch_amt, std::string& in_words
   amt_words(ch_amt, in_words, std::string(converter::kPlaceholder));
 }
 
-host::Application& CL_IND_WORDS::Application() {
-  thread_local std::shared_ptr<host::Application> application;
-  if (!application) application = host::GetApplication();
-  return *application;
-}
-
 const automation::ClassInfo& IndWordsClass() {
   static const automation::ClassInfo info{
       .prog_id = kIndWordsProgId,
@@ -39,10 +36,19 @@ const automation::ClassInfo& IndWordsClass() {
   return info;
 }
 
-std::shared_ptr<_CL_IND_WORDS> NewIndWords() { return std::make_shared<CL_IND_WORDS>(); }
+std::shared_ptr<host::ApplicationCache> NewIndWordsApplicationCache(
+    host::ApplicationSource source) {
+  return host::NewApplicationCache(host::Keeping::kPerThread, std::move(source));
+}
+
+std::shared_ptr<_CL_IND_WORDS> NewIndWords(std::shared_ptr<host::ApplicationCache> application) {
+  return std::make_shared<CL_IND_WORDS>(std::move(application));
+}
 
 void RegisterClass() {
-  automation::RegisterClassFactory(IndWordsClass(), [] { return NewIndWords(); });
+  automation::RegisterClassFactory(IndWordsClass(), [application = NewIndWordsApplicationCache()] {
+    return NewIndWords(application);
+  });
 }
 
 }  // namespace words_indian

@@ -1,8 +1,8 @@
 // CL_IND_WORDS, the Indian-numbering converter class, with its default interface
 // _CL_IND_WORDS: the shared front end of converter/ over the Indian word engine. The
 // template's macro creates it by its programmatic identifier, sets this_wkbook and calls
-// vek. The class keeps the host's application object per thread, from its first use on
-// that thread.
+// vek. The component keeps the host's application object per thread, from its first use
+// on that thread, in the one cache that its objects share.
 #pragma once
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include "automation/object.h"
 #include "automation/os_guard_interface.h"
 #include "converter/converter.h"
+#include "host/application_cache.h"
 #include "host/document_host.h"
 #include "vb/integer.h"
 
@@ -49,7 +50,8 @@ class _CL_IND_WORDS : public virtual automation::Object {  // NOLINT: the interf
 // the failure.
 class CL_IND_WORDS : public converter::Converter<_CL_IND_WORDS> {
  public:
-  CL_IND_WORDS();
+  // An object of the component whose application cache is `application`.
+  explicit CL_IND_WORDS(std::shared_ptr<host::ApplicationCache> application);
 
   void vek() override;
   void amt_words(const std::string& ch_amt, std::string& in_words, const std::string& unt) override;
@@ -57,16 +59,21 @@ class CL_IND_WORDS : public converter::Converter<_CL_IND_WORDS> {
  protected:
   void INIT_ARR() override;
   void CallAmtWords(const std::string& ch_amt, std::string& in_words) override;
-  host::Application& Application() override;
 };
 
 // The class's identity: "PRJ_IND_WORDS.CL_IND_WORDS", "_CL_IND_WORDS", "PRJ_IND_WORDS".
 const automation::ClassInfo& IndWordsClass();
 
-// A new CL_IND_WORDS object with empty fields.
-std::shared_ptr<_CL_IND_WORDS> NewIndWords();
+// A new application cache as the component keeps it: per thread, from `source`.
+std::shared_ptr<host::ApplicationCache> NewIndWordsApplicationCache(
+    host::ApplicationSource source = host::GetApplication);
 
-// Makes CL_IND_WORDS creatable in this process through automation::CreateObject.
+// A new CL_IND_WORDS object with empty fields, of the component whose cache is
+// `application`.
+std::shared_ptr<_CL_IND_WORDS> NewIndWords(std::shared_ptr<host::ApplicationCache> application);
+
+// Makes CL_IND_WORDS creatable in this process through automation::CreateObject, as a
+// component of its own: its objects share one new cache over the installed application.
 void RegisterClass();
 
 }  // namespace words_indian

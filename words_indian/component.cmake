@@ -9,8 +9,3 @@ set_target_properties(ind_words_component PROPERTIES PREFIX "" OUTPUT_NAME "IND_
 target_link_libraries(ind_words_component PRIVATE orvel_ind_words)
 orvel_warnings(ind_words_component)
 
-orvel_test(orvel_ind_words_test SOURCES cl_ind_words_test.cc
-           LIBS orvel_ind_words orvel_host_memory)
-add_dependencies(orvel_ind_words_test ind_words_component)
-target_compile_definitions(orvel_ind_words_test PRIVATE
-  ORVEL_IND_WORDS_DLL="$<TARGET_FILE:ind_words_component>")

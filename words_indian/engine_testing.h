@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "vb/msgbox.h"
+#include "vb/text_testing.h"
 
 namespace words_indian::testing {
 
@@ -19,8 +20,7 @@ inline constexpr char kNegative[] =
 // What WRDS holds before a call, as the words of a last run.
 inline constexpr char kPreviousWords[] = "words of the last run";
 
-// A text between visible delimiters, so that a failure shows every blank.
-inline std::string shown(const std::string& text) { return "«" + text + "»"; }
+using vb::testing::Delimited;
 
 struct WordsCase {
   std::string amount;
@@ -36,13 +36,13 @@ template <class Words>
 void ExpectEveryCase(const std::vector<WordsCase>& cases, Words&& words, const std::string& WRDS,
                      const vb::ScriptedMessageBox& box) {
   for (const WordsCase& c : cases) {
-    SCOPED_TRACE(shown(c.amount));
+    SCOPED_TRACE(Delimited(c.amount));
     const std::size_t shown_before = box.records().size();
     const std::string first = words(c.amount);
-    EXPECT_EQ(shown(first), shown(c.expected));
-    EXPECT_EQ(shown(WRDS), shown(c.expected));
+    EXPECT_EQ(Delimited(first), Delimited(c.expected));
+    EXPECT_EQ(Delimited(WRDS), Delimited(c.expected));
     EXPECT_EQ(box.records().size() - shown_before, c.query ? 1u : 0u);
-    EXPECT_EQ(shown(words(c.amount)), shown(first));
+    EXPECT_EQ(Delimited(words(c.amount)), Delimited(first));
   }
 }
 

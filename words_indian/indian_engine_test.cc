@@ -9,9 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "converter/word_tables.h"
 #include "vb/error_testing.h"
 #include "vb/msgbox.h"
+#include "vb/text_testing.h"
+#include "words_common/word_tables_testing.h"
 #include "words_indian/engine_testing.h"
 #include "words_indian/indian_words.h"
 
@@ -20,10 +21,10 @@ namespace {
 
 using vb::testing::RaisesError;
 
+using vb::testing::Delimited;
 using words_indian::testing::ExpectEveryCase;
 using words_indian::testing::kNegative;
 using words_indian::testing::kPreviousWords;
-using words_indian::testing::shown;
 using words_indian::testing::WordsCase;
 
 class IndianEngineTest : public ::testing::Test {
@@ -38,7 +39,7 @@ class IndianEngineTest : public ::testing::Test {
     return in_words;
   }
 
-  converter::WordTables tables_;
+  words_common::WordTables tables_;
   std::string WRDS_;
   std::shared_ptr<vb::ScriptedMessageBox> box_ = std::make_shared<vb::ScriptedMessageBox>();
   vb::ScopedMessageBox installed_{box_};
@@ -85,24 +86,24 @@ TEST_F(IndianEngineTest, WritesEveryKindOfAmountWithItsBlanks) {
 TEST_F(IndianEngineTest, JoinsTheUnitTextAsGiven) {
   std::string in_words;
   amt_words(tables_, WRDS_, "12.05", in_words, "₹ paise");
-  EXPECT_EQ(shown(in_words), shown("twelve and ₹ paise five"));
+  EXPECT_EQ(Delimited(in_words), Delimited("twelve and ₹ paise five"));
 }
 
 TEST_F(IndianEngineTest, DecimalsQueryOkKeepsTheFirstTwoDecimals) {
   // The query is asked once, with its own title and both buttons.
   box_->Answer(vb::MsgBoxResult::kOk);
-  EXPECT_EQ(shown(words("12.345")), shown("twelve and ** thirty four"));
+  EXPECT_EQ(Delimited(words("12.345")), Delimited("twelve and ** thirty four"));
   ASSERT_EQ(box_->records().size(), 1u);
   const vb::MsgBoxRequest& request = box_->records()[0].request;
   EXPECT_EQ(request.prompt, "Only first two decimal places will be considered.");
   EXPECT_EQ(request.buttons, vb::MsgBoxButtons::kOkCancel);
   EXPECT_EQ(request.title, "More than two decimal positions");
-  EXPECT_EQ(shown(WRDS_), shown("twelve and ** thirty four"));
+  EXPECT_EQ(Delimited(WRDS_), Delimited("twelve and ** thirty four"));
 }
 
 TEST_F(IndianEngineTest, DecimalsQueryCancelLeavesNoWordsAndWrdsUntouched) {
   box_->Answer(vb::MsgBoxResult::kCancel);
-  EXPECT_EQ(shown(words("12.345")), shown(""));
+  EXPECT_EQ(Delimited(words("12.345")), Delimited(""));
   ASSERT_EQ(box_->records().size(), 1u);
   EXPECT_EQ(box_->records()[0].request.title, "More than two decimal positions");
   EXPECT_EQ(WRDS_, kPreviousWords);
@@ -110,7 +111,7 @@ TEST_F(IndianEngineTest, DecimalsQueryCancelLeavesNoWordsAndWrdsUntouched) {
 
 TEST_F(IndianEngineTest, NegativeAmountIsRefusedBeforeAnyQuery) {
   for (const std::string amount : {"-5", "-12", " -12", "-1.234", "-0"}) {
-    SCOPED_TRACE(shown(amount));
+    SCOPED_TRACE(Delimited(amount));
     std::string in_words = "left over";
     WRDS_ = kPreviousWords;
     EXPECT_TRUE(
@@ -125,7 +126,7 @@ TEST_F(IndianEngineTest, GroupThatIsNoTableIndexRaisesSubscriptOutOfRange) {
   // A sign inside a group (last-two, hundredths) and a plus sign in front, which reads as a
   // sign of the last-two group.
   for (const std::string amount : {"1-5", "5.-5", "+-5", "1-5000"}) {
-    SCOPED_TRACE(shown(amount));
+    SCOPED_TRACE(Delimited(amount));
     std::string in_words = "left over";
     WRDS_ = kPreviousWords;
     EXPECT_TRUE(RaisesError([&] { amt_words(tables_, WRDS_, amount, in_words, "**"); }, 9,
@@ -137,11 +138,40 @@ TEST_F(IndianEngineTest, GroupThatIsNoTableIndexRaisesSubscriptOutOfRange) {
 
 TEST_F(IndianEngineTest, PointBeyondPosition32767Overflows) {
   // A point at position 32,767 is still a 16-bit position.
-  EXPECT_EQ(shown(words(std::string(32766, '0') + ".5")), shown(" ** fifty"));
+  EXPECT_EQ(Delimited(words(std::string(32766, '0') + ".5")), Delimited(" ** fifty"));
 
   std::string in_words;
   WRDS_ = kPreviousWords;
   const std::string amount = std::string(32767, '0') + ".5";
+  EXPECT_TRUE(
+      RaisesError([&] { amt_words(tables_, WRDS_, amount, in_words, "**"); }, 6, "Overflow"));
+  EXPECT_EQ(WRDS_, kPreviousWords);
+}
+
+TEST_F(IndianEngineTest, CutsItsGroupsAtCharactersNotBytes) {
+  const std::vector<WordsCase> cases = {
+      {"1½", "one"},
+      {"12½", "one hundred two"},
+      {"१२", ""},
+      {"１２", ""},
+      {"1½½½½½½½½", "one crore "},
+      // Two characters after the point ask nothing, however many bytes they take.
+      {"1.5½", "one and ** five"},
+      {"1.½", "one"},
+      {"1.5½½", "one and ** five", true},
+  };
+  ExpectEveryCase(
+      cases, [this](const std::string& amount) { return words(amount); }, WRDS_, *box_);
+}
+
+TEST_F(IndianEngineTest, PointPositionCountsCharacters) {
+  std::string euros;
+  for (int i = 0; i < 32766; ++i) euros += "€";
+  EXPECT_EQ(Delimited(words(euros + ".5")), Delimited(" ** fifty"));
+
+  std::string in_words;
+  WRDS_ = kPreviousWords;
+  const std::string amount = euros + "€.5";
   EXPECT_TRUE(
       RaisesError([&] { amt_words(tables_, WRDS_, amount, in_words, "**"); }, 6, "Overflow"));
   EXPECT_EQ(WRDS_, kPreviousWords);
@@ -169,9 +199,9 @@ TEST_F(IndianEngineTest, LongAmountHasACroreGroupOfAllLeadingDigits) {
       {"00000000000", ""},
   };
   for (const WordsCase& c : cases) {
-    SCOPED_TRACE(shown(c.amount));
-    EXPECT_EQ(shown(words(c.amount)), shown(c.expected));
-    EXPECT_EQ(shown(WRDS_), shown(c.expected));
+    SCOPED_TRACE(Delimited(c.amount));
+    EXPECT_EQ(Delimited(words(c.amount)), Delimited(c.expected));
+    EXPECT_EQ(Delimited(WRDS_), Delimited(c.expected));
   }
 }
 
@@ -191,15 +221,15 @@ TEST_F(IndianEngineTest, TwoDigitsReadsTheValueOfItsText) {
       {"40", "forty"}, {"21", "twenty one"}, {"99", "ninety nine"},
   };
   for (const auto& [g, expected] : cases) {
-    SCOPED_TRACE(shown(g));
-    EXPECT_EQ(shown(TWO_DIGITS(tables_, g)), shown(expected));
+    SCOPED_TRACE(Delimited(g));
+    EXPECT_EQ(Delimited(TWO_DIGITS(tables_, g)), Delimited(expected));
   }
 }
 
 TEST_F(IndianEngineTest, TwoDigitsRaisesForAnIndexOutsideTheTables) {
   // A negative value, and a value of 20 or more whose first character is no tens slot.
   for (const std::string g : {"-5", "-1", "123"}) {
-    SCOPED_TRACE(shown(g));
+    SCOPED_TRACE(Delimited(g));
     EXPECT_TRUE(RaisesError([&] { TWO_DIGITS(tables_, g); }, 9, "Subscript out of range"));
   }
 }
@@ -209,8 +239,8 @@ TEST_F(IndianEngineTest, TwoDigitsRaisesForAnIndexOutsideTheTables) {
 // every kind of plain amount: each digit count, zero groups, leading zeros, no decimals,
 // one or two, a lone point, and texts just too long or not plain at all.
 TEST_F(IndianEngineTest, PrebuiltTextsGiveTheWordsTheTablesCompose) {
-  converter::WordTables composed = tables_;
-  composed.filled = false;
+  words_common::WordTables composed = tables_;
+  words_common::testing::WordTablesAccess::Unmark(composed);
   std::vector<std::string> amounts = {
       "",    ".",    "5.",          ".5",         ".05",           "0",
       "00",  "0.00", "007",         "1000000000", "123456789.123", "12a",
@@ -219,15 +249,15 @@ TEST_F(IndianEngineTest, PrebuiltTextsGiveTheWordsTheTablesCompose) {
     amounts.push_back(std::move(amount));
   }
   for (const std::string& amount : amounts) {
-    SCOPED_TRACE(shown(amount));
+    SCOPED_TRACE(Delimited(amount));
     std::string prebuilt_words = "left over";
     std::string composed_words = "left over";
     std::string composed_WRDS = kPreviousWords;
     WRDS_ = kPreviousWords;
     amt_words(tables_, WRDS_, amount, prebuilt_words, "**");
     amt_words(composed, composed_WRDS, amount, composed_words, "**");
-    EXPECT_EQ(shown(prebuilt_words), shown(composed_words));
-    EXPECT_EQ(shown(WRDS_), shown(composed_WRDS));
+    EXPECT_EQ(Delimited(prebuilt_words), Delimited(composed_words));
+    EXPECT_EQ(Delimited(WRDS_), Delimited(composed_WRDS));
   }
 }
 
@@ -237,20 +267,20 @@ TEST_F(IndianEngineTest, InWordsGivenAsTheAmountOrUnitIsEmptiedFirst) {
   std::string in_words = "5.25";
   WRDS_ = kPreviousWords;
   amt_words(tables_, WRDS_, in_words, in_words, "**");
-  EXPECT_EQ(shown(in_words), shown(""));
-  EXPECT_EQ(shown(WRDS_), shown(""));
+  EXPECT_EQ(Delimited(in_words), Delimited(""));
+  EXPECT_EQ(Delimited(WRDS_), Delimited(""));
 
   in_words = "**";
   amt_words(tables_, WRDS_, "7.25", in_words, in_words);
-  EXPECT_EQ(shown(in_words), shown("seven and  twenty five"));
-  EXPECT_EQ(shown(WRDS_), shown("seven and  twenty five"));
+  EXPECT_EQ(Delimited(in_words), Delimited("seven and  twenty five"));
+  EXPECT_EQ(Delimited(WRDS_), Delimited("seven and  twenty five"));
 }
 
 TEST_F(IndianEngineTest, InitArrLeavesSlot20AsItIs) {
-  tables_.ONES_ARR[20] = "kept";
+  words_common::testing::WordTablesAccess::OnesSlot(tables_, 20) = "kept";
   INIT_ARR(tables_);
-  EXPECT_EQ(tables_.ONES_ARR[20], "kept");
-  EXPECT_EQ(shown(tables_.ONES_ARR[0]), shown(" "));
+  EXPECT_EQ(tables_.ONES_ARR()[20], "kept");
+  EXPECT_EQ(Delimited(tables_.ONES_ARR()[0]), Delimited(" "));
 }
 
 }  // namespace

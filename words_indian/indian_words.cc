@@ -3,18 +3,22 @@
 // was, and so that a conversion allocates nothing once WRDS and in_words have grown.
 #include "words_indian/indian_words.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
+#include "vb/characters.h"
 #include "vb/conversion.h"
 #include "vb/error.h"
-#include "vb/integer.h"
 #include "vb/msgbox.h"
 
 namespace words_indian {
+
+using words_common::GroupText;
+using words_common::kTwoDigitTexts;
+using words_common::Phrase;
+using words_common::ShortText;
+using words_common::WordsBuffer;
 
 namespace {
 
@@ -34,9 +38,6 @@ constexpr std::string_view kNegativeAmount =
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The characters that the leading-number rule skips, so the ones that may precede a sign.
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 // The value of a single character: its digit, or 0 for any other character.
 std::int64_t character_value(char c) { return is_digit(c) ? c - '0' : 0; }
 
@@ -52,15 +53,14 @@ std::int64_t table_index(double value) {
   return static_cast<std::int64_t>(std::nearbyint(value));
 }
 
-// The single digit of the hundreds place as the decimal text of its value: a character that
+// The character of the hundreds place as the decimal text of its value: a character that
 // is not a digit has the value 0.
-std::string_view digit_text(const char& c) { return is_digit(c) ? std::string_view(&c, 1) : "0"; }
-
-// Characters [from, to) of text, with from clamped to its start.
-std::string_view slice(std::string_view text, std::ptrdiff_t from, std::ptrdiff_t to) {
-  const auto start = static_cast<std::size_t>(from < 0 ? 0 : from);
-  return text.substr(start, static_cast<std::size_t>(to) - start);
+std::string_view digit_text(std::string_view c) {
+  return c.size() == 1 && is_digit(c[0]) ? c : "0";
 }
+
+// The character position `n` places before `end`, or the start.
+std::size_t before(std::size_t end, std::size_t n) { return end > n ? end - n : 0; }
 
 // A digit group, its value and its words.
 struct Group {
@@ -78,20 +78,20 @@ struct SevenDigitGroups {
 };
 
 // Takes the value and the words of a group whose text is cut.
-void take_words(const converter::WordTables& tables, Group& group) {
+void take_words(const words_common::WordTables& tables, Group& group) {
   group.value = value_of(group.text);
   group.words = two_digit_words(tables, group.text, group.value);
 }
 
-// Cuts the groups below the crore group and takes their words, last-two group first.
-SevenDigitGroups last_seven(const converter::WordTables& tables, std::string_view I) {
+// Cuts the groups below the crore group from the first n characters of I and takes their
+// words, last-two group first.
+SevenDigitGroups last_seven(const words_common::WordTables& tables, const vb::Characters& I,
+                            std::size_t n) {
   SevenDigitGroups groups;
-  const auto n = static_cast<std::ptrdiff_t>(I.size());
-  if (n == 1) groups.U.text = I;
-  if (n >= 2) groups.U.text = I.substr(I.size() - 2);
-  if (n >= 3) groups.H.text = digit_text(I[I.size() - 3]);
-  if (n >= 4) groups.T.text = slice(I, n - 5, n - 3);
-  if (n >= 6) groups.L.text = slice(I, n - 7, n - 5);
+  if (n >= 1) groups.U.text = I.Slice(before(n, 2), n);
+  if (n >= 3) groups.H.text = digit_text(I.Slice(n - 3, n - 2));
+  if (n >= 4) groups.T.text = I.Slice(before(n, 5), n - 3);
+  if (n >= 6) groups.L.text = I.Slice(before(n, 7), n - 5);
   take_words(tables, groups.U);
   take_words(tables, groups.H);
   take_words(tables, groups.T);
@@ -116,41 +116,42 @@ void append_groups(const SevenDigitGroups& groups, std::string& out) {
   if (groups.U.value != 0) groups.U.words.append_to(out);
 }
 
-// The words of a crore group of three or more characters, a non-zero amount of its own:
-// its groups below crore, after its own crore group when that is not 0, and so on inwards.
-// The levels are counted first and then written from the left, which keeps the depth of
-// the work flat however long the amount is.
-std::string crore_words(const converter::WordTables& tables, std::string_view group) {
+// The words of a crore group of three or more characters, the first `size` characters of
+// I, a non-zero amount of its own: its groups below crore, after its own crore group when
+// that is not 0, and so on inwards. The levels are counted first and then written from the
+// left, which keeps the depth of the work flat however long the amount is.
+std::string crore_words(const words_common::WordTables& tables, const vb::Characters& I,
+                        std::size_t size) {
   std::size_t depth = 0;  // the crore groups nested inside the group
-  for (std::string_view head = group; head.size() > 7; ++depth) {
-    head.remove_suffix(7);
-    if (value_of(head) == 0) break;
+  for (std::size_t head = size; head > 7; ++depth) {
+    head -= 7;
+    if (value_of(I.Left(head)) == 0) break;
   }
   std::string words;
   for (std::size_t level = depth + 1; level-- > 0;) {
-    append_groups(last_seven(tables, group.substr(0, group.size() - 7 * level)), words);
+    append_groups(last_seven(tables, I, size - 7 * level), words);
     if (level > 0) words.append(kCrore);
   }
   return words;
 }
 
 // The words of each two-digit group value followed by `joiner`, the empty text for 0.
-constexpr std::array<converter::GroupText, 100> GroupsWith(std::string_view joiner) {
-  std::array<converter::GroupText, 100> texts;
+constexpr std::array<GroupText, 100> GroupsWith(std::string_view joiner) {
+  std::array<GroupText, 100> texts;
   for (std::size_t value = 1; value < texts.size(); ++value) {
     texts[value].append(kTwoDigitTexts[value].view());
     texts[value].append(joiner);
   }
   return texts;
 }
-constexpr std::array<converter::GroupText, 100> kCroreTexts = GroupsWith(kCrore);
-constexpr std::array<converter::GroupText, 100> kLakhTexts = GroupsWith(kLakh);
-constexpr std::array<converter::GroupText, 100> kThousandTexts = GroupsWith(kThousand);
+constexpr std::array<GroupText, 100> kCroreTexts = GroupsWith(kCrore);
+constexpr std::array<GroupText, 100> kLakhTexts = GroupsWith(kLakh);
+constexpr std::array<GroupText, 100> kThousandTexts = GroupsWith(kThousand);
 
 // The words of the last three digits of each value 0 to 999: the hundreds digit and
 // " hundred " unless it is 0, then the last two unless they are 0.
-constexpr std::array<converter::GroupText, 1000> LastThreeTexts() {
-  std::array<converter::GroupText, 1000> texts;
+constexpr std::array<GroupText, 1000> LastThreeTexts() {
+  std::array<GroupText, 1000> texts;
   for (std::size_t value = 1; value < texts.size(); ++value) {
     if (value >= 100) {
       texts[value].append(kTwoDigitTexts[value / 100].view());
@@ -160,18 +161,18 @@ constexpr std::array<converter::GroupText, 1000> LastThreeTexts() {
   }
   return texts;
 }
-constexpr std::array<converter::GroupText, 1000> kLastThreeTexts = LastThreeTexts();
+constexpr std::array<GroupText, 1000> kLastThreeTexts = LastThreeTexts();
 
-constexpr converter::ShortText kAndSlot(kAnd);
-constexpr converter::ShortText kBlankSlot(kBlank);
+constexpr ShortText kAndSlot(kAnd);
+constexpr ShortText kBlankSlot(kBlank);
 
 // amt_words for an amount of plain figures of at most nine digits before the point, whose
 // groups are the arithmetic digit groups of its value: the same words as the cut of the
 // amount text gives, without a text or a number of its own for each group. Returns false,
 // having changed nothing, for any other amount, and before INIT_ARR has filled the tables.
-bool write_plain_amount(const converter::WordTables& tables, std::string& WRDS,
+bool write_plain_amount(const words_common::WordTables& tables, std::string& WRDS,
                         std::string_view ch_amt, std::string& in_words, const std::string& unt) {
-  if (!tables.filled || unt.size() > WordsBuffer::kMostUnitBytes || &unt == &WRDS) {
+  if (!tables.filled() || unt.size() > WordsBuffer::kMostUnitBytes || &unt == &WRDS) {
     return false;
   }
   const std::optional<PlainAmount> amount = plain_amount(ch_amt, 9);
@@ -222,29 +223,21 @@ std::optional<PlainAmount> plain_amount_by_character(std::string_view ch_amt,
   return amount;
 }
 
-void INIT_ARR(converter::WordTables& tables) {
-  for (std::int64_t slot = 2; slot <= 9; ++slot) {
-    tables.TENS_ARR[slot].assign(kTensWords[static_cast<std::size_t>(slot - 2)]);
-  }
-  for (std::int64_t slot = 0; slot <= 19; ++slot) {
-    tables.ONES_ARR[slot].assign(kOnesWords[static_cast<std::size_t>(slot)]);
-  }
-  tables.filled = true;
-}
+void INIT_ARR(words_common::WordTables& tables) { tables.Fill(); }
 
-Phrase two_digit_words(const converter::WordTables& tables, std::string_view g) {
+Phrase two_digit_words(const words_common::WordTables& tables, std::string_view g) {
   return two_digit_words(tables, g, value_of(g));
 }
 
-Phrase two_digit_words(const converter::WordTables& tables, std::string_view g, double v) {
-  if (v < 20) return {tables.ONES_ARR[table_index(v)], {}, {}};
-  const std::string& tens = tables.TENS_ARR[character_value(g.front())];
+Phrase two_digit_words(const words_common::WordTables& tables, std::string_view g, double v) {
+  if (v < 20) return {tables.ONES_ARR()[table_index(v)], {}, {}};
+  const std::string& tens = tables.TENS_ARR()[character_value(g.front())];
   const std::int64_t last = character_value(g.back());
   if (last == 0) return {tens, {}, {}};
-  return {tens, kBlank, tables.ONES_ARR[last]};
+  return {tens, kBlank, tables.ONES_ARR()[last]};
 }
 
-std::string TWO_DIGITS(const converter::WordTables& tables, std::string_view g) {
+std::string TWO_DIGITS(const words_common::WordTables& tables, std::string_view g) {
   std::string words;
   two_digit_words(tables, g).append_to(words);
   return words;
@@ -253,27 +246,30 @@ std::string TWO_DIGITS(const converter::WordTables& tables, std::string_view g) 
 std::optional<AmountText> cut_amount(std::string_view ch_amt) {
   for (const char c : ch_amt) {
     if (c == '-') throw vb::invalid_procedure_call(kNegativeAmount);
-    if (!is_blank(c)) break;
+    if (!vb::IsNumberBlank(c)) break;
   }
 
   const std::size_t point = ch_amt.find('.');
   if (point == std::string_view::npos) return AmountText{ch_amt, {}, 0};
 
-  const std::int16_t p = vb::to_integer(static_cast<std::int64_t>(point) + 1);
-  const std::string_view R = ch_amt.substr(static_cast<std::size_t>(p));
+  // The point's position, counted in characters from 1, is a 16-bit number.
+  if (vb::Len(ch_amt.substr(0, point)) >= std::numeric_limits<std::int16_t>::max()) {
+    throw vb::overflow();
+  }
+  const vb::Characters R(ch_amt.substr(point + 1));
   if (R.size() > 2 && vb::MsgBox(kDecimalsPrompt, vb::MsgBoxButtons::kOkCancel, kDecimalsTitle) ==
                           vb::MsgBoxResult::kCancel) {
     return std::nullopt;
   }
   AmountText amount{ch_amt.substr(0, point), {}, 0};
-  amount.hundredths_size = R.copy(amount.hundredths_text.data(), 2);
-  if (trimmed(amount.hundredths()).size() < 2) {
+  amount.hundredths_size = R.Left(2).copy(amount.hundredths_text.data(), 8);
+  if (vb::Len(trimmed(amount.hundredths())) < 2) {
     amount.hundredths_text[amount.hundredths_size++] = '0';
   }
   return amount;
 }
 
-void amt_words(const converter::WordTables& tables, std::string& WRDS, const std::string& ch_amt,
+void amt_words(const words_common::WordTables& tables, std::string& WRDS, const std::string& ch_amt,
                std::string& in_words, const std::string& unt) {
   if (&ch_amt != &in_words && &unt != &in_words &&
       write_plain_amount(tables, WRDS, ch_amt, in_words, unt)) {
@@ -282,23 +278,25 @@ void amt_words(const converter::WordTables& tables, std::string& WRDS, const std
   in_words.clear();
   const std::optional<AmountText> amount = cut_amount(ch_amt);
   if (!amount) return;
-  const std::string_view I = amount->integer;
+  const vb::Characters I(amount->integer);
+  const std::size_t n = I.size();
 
   Group D;
   D.text = amount->hundredths();
   take_words(tables, D);
-  const SevenDigitGroups groups = last_seven(tables, I);
+  const SevenDigitGroups groups = last_seven(tables, I, n);
 
   // The crore group: up to nine digits it is at most two and has its two-digit words; a
   // longer amount gives it every character before the last seven.
   Group C;
-  if (I.size() > 7) C.text = I.substr(0, I.size() - 7);
+  const std::size_t crore_size = n > 7 ? n - 7 : 0;
+  if (crore_size > 0) C.text = I.Left(crore_size);
   std::string long_crore;
-  if (C.text.size() <= 2) {
+  if (crore_size <= 2) {
     take_words(tables, C);
   } else {
     C.value = value_of(C.text);
-    if (C.value != 0) long_crore = crore_words(tables, C.text);
+    if (C.value != 0) long_crore = crore_words(tables, I, crore_size);
     C.words = {long_crore, {}, {}};
   }
 

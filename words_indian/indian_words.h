@@ -14,20 +14,21 @@
 #include <string>
 #include <string_view>
 
-#include "converter/word_tables.h"
 #include "vb/conversion.h"
+#include "words_common/word_tables.h"
+#include "words_common/word_texts.h"
 
 namespace words_indian {
 
 // Fills ONES_ARR slots 0 to 19 (slot 0 the single blank) and TENS_ARR slots 2 to 9 with the
 // words in lower case. Slot 20 of ONES_ARR is left as it is.
-void INIT_ARR(converter::WordTables& tables);
+void INIT_ARR(words_common::WordTables& tables);
 
 // The words of a one- or two-digit text g, read by its value: below 20 the units word (a
 // single blank for 0), otherwise the tens word of its first character and, unless its last
 // character is 0, a blank and the units word of its last. Raises vb::Error 9 for a table
 // index outside the tables (a negative value, a first character outside 2 to 9).
-std::string TWO_DIGITS(const converter::WordTables& tables, std::string_view g);
+std::string TWO_DIGITS(const words_common::WordTables& tables, std::string_view g);
 
 // Writes ch_amt in Indian words into WRDS and in_words, the hundredths joined as
 // " and " + unt + " " + words. in_words is emptied first and stays empty when the amount has
@@ -36,27 +37,12 @@ std::string TWO_DIGITS(const converter::WordTables& tables, std::string_view g);
 // Raises vb::Error 5 for an amount whose first non-blank character is "-", 6 for a decimal
 // point beyond position 32,767, 9 for a group that makes a table index invalid; none is
 // caught here. Integer parts of ten or more digits have a crore group of every digit before
-// the last seven, itself written in these words.
-void amt_words(const converter::WordTables& tables, std::string& WRDS, const std::string& ch_amt,
+// the last seven, itself written in these words. The groups are cut at characters, so a
+// character of several bytes is one place of the amount («1½» has the last-two group «1½»).
+void amt_words(const words_common::WordTables& tables, std::string& WRDS, const std::string& ch_amt,
                std::string& in_words, const std::string& unt);
 
 // ---- Pieces shared with the international engine ----------------------------------
-
-// Words as up to three texts that read as one when appended in order, so that groups can be
-// worked out before anything is joined without building a text for each. The texts are
-// views of the word tables and of constants: valid while the tables are not refilled.
-struct Phrase {
-  std::string_view head;
-  std::string_view gap;
-  std::string_view tail;
-
-  bool empty() const { return head.empty() && gap.empty() && tail.empty(); }
-  void append_to(std::string& out) const {
-    out.append(head);
-    if (!gap.empty()) out.append(gap);
-    if (!tail.empty()) out.append(tail);
-  }
-};
 
 // The value of a text by the leading-number rule (vb::Val), read directly when the text is
 // one or two plain digits, as nearly every digit group is.
@@ -80,8 +66,9 @@ inline std::string_view trimmed(std::string_view text) {
 
 // TWO_DIGITS without building its text; the same words and the same errors. The second form
 // takes the value of g as value_of has read it.
-Phrase two_digit_words(const converter::WordTables& tables, std::string_view g);
-Phrase two_digit_words(const converter::WordTables& tables, std::string_view g, double value);
+words_common::Phrase two_digit_words(const words_common::WordTables& tables, std::string_view g);
+words_common::Phrase two_digit_words(const words_common::WordTables& tables, std::string_view g,
+                                     double value);
 
 // An amount of plain figures: nothing but digits, then at most a point and up to two
 // digits. Such an amount raises nothing and asks nothing, and its digit groups are read by
@@ -183,110 +170,20 @@ inline std::optional<PlainAmount> plain_amount(std::string_view ch_amt, std::siz
   return amount;
 }
 
-// The words of 0 to 99 that TWO_DIGITS composes from the texts INIT_ARR stores: the units
-// word below 20 (the single blank for 0), otherwise the tens word and, unless the last digit
-// is 0, a blank and the units word.
-inline constexpr std::array<std::string_view, 8> kTensWords = {
-    "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
-inline constexpr std::array<std::string_view, 20> kOnesWords = {
-    " ",        "one",     "two",     "three",     "four",     "five",    "six",
-    "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",  "thirteen",
-    "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
-constexpr std::array<converter::ShortText, 100> TwoDigitTexts() {
-  std::array<converter::ShortText, 100> texts;
-  for (std::size_t value = 0; value < texts.size(); ++value) {
-    converter::ShortText& text = texts[value];
-    if (value < 20) {
-      text.append(kOnesWords[value]);
-      continue;
-    }
-    text.append(kTensWords[value / 10 - 2]);
-    if (value % 10 != 0) {
-      text.append(" ");
-      text.append(kOnesWords[value % 10]);
-    }
-  }
-  return texts;
-}
-inline constexpr std::array<converter::ShortText, 100> kTwoDigitTexts = TwoDigitTexts();
-
-// The words of a plain amount, put together in storage of fixed size: a text from a table
-// or a joiner is copied as its whole 16-byte slot, which the room behind the end allows.
-// The storage is not part of the buffer, so that its end can stay in a register while
-// texts are copied into the storage.
-class WordsBuffer {
- public:
-  // The most bytes a unit text may have for the words to go through this buffer.
-  static constexpr std::size_t kMostUnitBytes = 64;
-  // Room for six groups of three with their joiners, " and ", a unit text, a blank and the
-  // hundredths, and the spare slot behind the last text.
-  using Storage = std::array<char, 448>;
-
-  explicit WordsBuffer(Storage& storage) : begin_(storage.data()), end_(storage.data()) {}
-
-  void put(const converter::ShortText& text) {
-    std::memcpy(end_, &text, sizeof text);
-    end_ += text.size;
-  }
-  void put(const converter::GroupText& text) {
-    std::memcpy(end_, &text, sizeof text);
-    end_ += text.size;
-  }
-  // Puts the text when `keep` is true; written either way, so that the choice costs no
-  // branch.
-  void put_if(bool keep, const converter::ShortText& text) {
-    std::memcpy(end_, &text, sizeof text);
-    end_ += text.size & -static_cast<unsigned>(keep);
-  }
-  // `text` is at most kMostUnitBytes long.
-  void put(std::string_view text) {
-    copy_bytes(end_, text.data(), text.size());
-    end_ += text.size();
-  }
-  bool empty() const { return end_ == begin_; }
-  // Sets `text` to the words; no allocation once its capacity holds them.
-  void copy_to(std::string& text) const {
-    text.assign(begin_, static_cast<std::size_t>(end_ - begin_));
-  }
-
- private:
-  // Copies n bytes in blocks of fixed size, the last ones overlapping, since the texts are
-  // short and a call to copy them would cost more.
-  static void copy_bytes(char* to, const char* from, std::size_t n) {
-    if (n >= 16) {
-      for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
-      std::memcpy(to + n - 16, from + n - 16, 16);
-    } else if (n >= 8) {
-      std::memcpy(to, from, 8);
-      std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4) {
-      std::memcpy(to, from, 4);
-      std::memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n > 0) {
-      to[0] = from[0];
-      to[n / 2] = from[n / 2];
-      to[n - 1] = from[n - 1];
-    }
-  }
-
-  char* begin_;
-  char* end_;
-};
-
 // An amount cut at its first point: the integer text before it and the hundredths group
 // after it, cut to two characters and padded with "0" when shorter than two once blanks are
-// removed (empty when there is no point).
+// removed (empty when there is no point). Lengths count characters, not bytes.
 struct AmountText {
   std::string_view integer;             // a view of the amount passed to cut_amount
-  std::array<char, 3> hundredths_text;  // two characters and the padding at most
+  std::array<char, 9> hundredths_text;  // two characters of up to four bytes, and the padding
   std::size_t hundredths_size = 0;
 
   std::string_view hundredths() const { return {hundredths_text.data(), hundredths_size}; }
 };
 
 // The first steps of both engines' amt_words: raises vb::Error 5 for a negative amount and 6
-// for a point beyond position 32,767; asks the decimals query when more than two characters
-// follow the point, and returns nothing when the user cancels it.
+// for a point beyond character position 32,767; asks the decimals query when more than two
+// characters follow the point, and returns nothing when the user cancels it.
 std::optional<AmountText> cut_amount(std::string_view ch_amt);
 
 }  // namespace words_indian

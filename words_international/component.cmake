@@ -9,8 +9,3 @@ set_target_properties(intl_words_component PROPERTIES PREFIX "" OUTPUT_NAME "INT
 target_link_libraries(intl_words_component PRIVATE orvel_intl_words)
 orvel_warnings(intl_words_component)
 
-orvel_test(orvel_intl_words_test SOURCES intl_words_test.cc
-           LIBS orvel_intl_words orvel_host_memory)
-add_dependencies(orvel_intl_words_test intl_words_component)
-target_compile_definitions(orvel_intl_words_test PRIVATE
-  ORVEL_INTL_WORDS_DLL="$<TARGET_FILE:intl_words_component>")

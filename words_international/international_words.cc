@@ -9,6 +9,7 @@
 #include <optional>
 #include <variant>
 
+#include "vb/characters.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
 
@@ -16,7 +17,7 @@ namespace words_international {
 
 namespace {
 
-using words_indian::Phrase;
+using words_common::Phrase;
 using words_indian::value_of;
 
 constexpr std::string_view kHundred = " HUNDRED ";
@@ -37,7 +38,7 @@ constexpr std::string_view kGroupErrorLeadIn = "ERROR IN ROUTINE HUNDREDS. ERROR
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // TWO_DIGITS without building its text.
-Phrase two_digit_words(const converter::WordTables& tables, std::string_view g) {
+Phrase two_digit_words(const words_common::WordTables& tables, std::string_view g) {
   const double value = value_of(g);
   if (value == 0) return {};
   return words_indian::two_digit_words(tables, g, value);
@@ -60,17 +61,16 @@ struct GroupWords {
 
 // HUNDREDS for a group of at most three characters, with its own error trap: an error in
 // converting the group is shown and the group has no words.
-GroupWords group_words(const converter::WordTables& tables, std::string_view RUPE) {
+GroupWords group_words(const words_common::WordTables& tables, std::string_view RUPE) {
   try {
-    const std::string_view R = words_indian::trimmed(RUPE);
-    const std::string_view last_two =
-        R.size() <= 1 ? (R.empty() ? "0" : R) : R.substr(R.size() - 2);
+    const vb::Characters R(words_indian::trimmed(RUPE));
+    const std::string_view last_two = R.size() == 0 ? "0" : R.Right(2);
     GroupWords words;
     words.last_two = two_digit_words(tables, last_two);
-    const char hundreds = R.size() <= 2 ? '0' : R.front();
-    if (!is_digit(hundreds)) throw vb::type_mismatch();
-    if (hundreds == '0') return words;
-    words.hundreds = two_digit_words(tables, std::string_view(&hundreds, 1));
+    const std::string_view hundreds = R.size() <= 2 ? "0" : R.Left(1);
+    if (hundreds.size() != 1 || !is_digit(hundreds[0])) throw vb::type_mismatch();
+    if (hundreds == "0") return words;
+    words.hundreds = two_digit_words(tables, hundreds);
     words.joiner = kHundred;
     return words;
   } catch (const vb::Error& error) {
@@ -80,38 +80,38 @@ GroupWords group_words(const converter::WordTables& tables, std::string_view RUP
 }
 
 // The joiners as slots to copy whole, units first.
-constexpr std::array<converter::ShortText, kScales.size()> kScaleSlots = {
-    converter::ShortText(kScales[0]), converter::ShortText(kScales[1]),
-    converter::ShortText(kScales[2]), converter::ShortText(kScales[3]),
-    converter::ShortText(kScales[4]), converter::ShortText(kScales[5])};
-constexpr converter::ShortText kAndSlot(kAnd);
-constexpr converter::ShortText kBlankSlot(kBlank);
+constexpr std::array<words_common::ShortText, kScales.size()> kScaleSlots = {
+    words_common::ShortText(kScales[0]), words_common::ShortText(kScales[1]),
+    words_common::ShortText(kScales[2]), words_common::ShortText(kScales[3]),
+    words_common::ShortText(kScales[4]), words_common::ShortText(kScales[5])};
+constexpr words_common::ShortText kAndSlot(kAnd);
+constexpr words_common::ShortText kBlankSlot(kBlank);
 
 // HUNDREDS' words of each group value 0 to 999, as group_words gives them for the digits of
 // the value: the hundreds digit and " HUNDRED " unless it is 0, then the last two unless
 // they are 0.
-constexpr std::array<converter::GroupText, 1000> GroupTexts() {
-  std::array<converter::GroupText, 1000> texts;
+constexpr std::array<words_common::GroupText, 1000> GroupTexts() {
+  std::array<words_common::GroupText, 1000> texts;
   for (std::size_t value = 1; value < texts.size(); ++value) {
     if (value >= 100) {
-      texts[value].append(words_indian::kTwoDigitTexts[value / 100].view());
+      texts[value].append(words_common::kTwoDigitTexts[value / 100].view());
       texts[value].append(kHundred);
     }
-    if (value % 100 != 0) texts[value].append(words_indian::kTwoDigitTexts[value % 100].view());
+    if (value % 100 != 0) texts[value].append(words_common::kTwoDigitTexts[value % 100].view());
   }
   return texts;
 }
-constexpr std::array<converter::GroupText, 1000> kGroupTexts = GroupTexts();
+constexpr std::array<words_common::GroupText, 1000> kGroupTexts = GroupTexts();
 
 // amt_words for an amount of plain figures of at most eighteen digits before the point with
 // a text for UNT: each group of three is its arithmetic digit group, empty exactly when its
 // value is 0, and HUNDREDS cannot fail on it. Returns false, having changed nothing, for any
 // other amount, and before INIT_ARR has filled the tables.
-bool write_plain_amount(const converter::WordTables& tables, std::string& WRDS,
+bool write_plain_amount(const words_common::WordTables& tables, std::string& WRDS,
                         std::string_view ch_amt, std::string& in_words, const vb::Variant& UNT) {
   const auto* unit = std::get_if<std::string>(&UNT);
-  if (!tables.filled || unit == nullptr ||
-      unit->size() > words_indian::WordsBuffer::kMostUnitBytes) {
+  if (!tables.filled() || unit == nullptr ||
+      unit->size() > words_common::WordsBuffer::kMostUnitBytes) {
     return false;
   }
   const std::optional<words_indian::PlainAmount> amount =
@@ -128,8 +128,8 @@ bool write_plain_amount(const converter::WordTables& tables, std::string& WRDS,
   // Each group is written and kept only when it is not 0, which costs no branch but the one
   // for the number of groups.
   const std::size_t count = (amount->digits + 2) / 3;
-  words_indian::WordsBuffer::Storage storage;
-  words_indian::WordsBuffer out(storage);
+  words_common::WordsBuffer::Storage storage;
+  words_common::WordsBuffer out(storage);
   for (std::size_t k = count; k-- > 0;) {
     out.put(kGroupTexts[groups[k]]);
     out.put_if(groups[k] != 0, kScaleSlots[k]);
@@ -138,7 +138,7 @@ bool write_plain_amount(const converter::WordTables& tables, std::string& WRDS,
     if (!out.empty()) out.put(kAndSlot);
     out.put(std::string_view(*unit));
     out.put(kBlankSlot);
-    out.put(words_indian::kTwoDigitTexts[amount->hundredths]);
+    out.put(words_common::kTwoDigitTexts[amount->hundredths]);
   }
   out.copy_to(WRDS);
   if (out.empty()) {
@@ -151,14 +151,14 @@ bool write_plain_amount(const converter::WordTables& tables, std::string& WRDS,
 
 }  // namespace
 
-std::string TWO_DIGITS(const converter::WordTables& tables, std::string_view g) {
+std::string TWO_DIGITS(const words_common::WordTables& tables, std::string_view g) {
   std::string words;
   two_digit_words(tables, g).append_to(words);
   return words;
 }
 
-std::string HUNDREDS(const converter::WordTables& tables, const std::string& RUPE) {
-  if (RUPE.size() > 3) {
+std::string HUNDREDS(const words_common::WordTables& tables, const std::string& RUPE) {
+  if (vb::Len(RUPE) > 3) {
     vb::MsgBox(std::string(kLongGroupLeadIn) + RUPE + std::string(kLongGroupTail));
     return std::string(kLongGroupWords);
   }
@@ -167,13 +167,13 @@ std::string HUNDREDS(const converter::WordTables& tables, const std::string& RUP
   return words;
 }
 
-void amt_words(const converter::WordTables& tables, std::string& WRDS, const std::string& ch_amt,
+void amt_words(const words_common::WordTables& tables, std::string& WRDS, const std::string& ch_amt,
                std::string& in_words, const vb::Variant& UNT) {
   if (&ch_amt != &in_words && write_plain_amount(tables, WRDS, ch_amt, in_words, UNT)) return;
   in_words.clear();
   const std::optional<words_indian::AmountText> amount = words_indian::cut_amount(ch_amt);
   if (!amount) return;
-  const std::string_view I = amount->integer;
+  const vb::Characters I(amount->integer);
   const std::string_view D = amount->hundredths();
 
   const Phrase WP = two_digit_words(tables, D);
@@ -182,13 +182,12 @@ void amt_words(const converter::WordTables& tables, std::string& WRDS, const std
     return;
   }
 
-  // The groups of three from the right; the leftmost may be shorter, a group that the
-  // amount does not reach has no words.
+  // The groups of three characters from the right; the leftmost may be shorter, a group
+  // that the amount does not reach has no words.
   std::array<GroupWords, kScales.size()> groups;
   for (std::size_t k = 0; k == 0 || 3 * k < I.size(); ++k) {
     const std::size_t end = I.size() - 3 * k;
-    const std::size_t start = end > 3 ? end - 3 : 0;
-    groups[k] = group_words(tables, I.substr(start, end - start));
+    groups[k] = group_words(tables, I.Slice(end > 3 ? end - 3 : 0, end));
   }
 
   // Each group is tested by its words, the hundredths by their value.

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "converter/word_tables.h"
 #include "vb/variant.h"
+#include "words_common/word_tables.h"
 #include "words_indian/indian_words.h"
 
 namespace words_international {
@@ -19,13 +19,13 @@ using words_indian::INIT_ARR;
 
 // The Indian two-digit words, except that a text whose value is 0 ("0", "00", the empty
 // text) gives the empty text. Raises vb::Error 9 like the Indian routine.
-std::string TWO_DIGITS(const converter::WordTables& tables, std::string_view g);
+std::string TWO_DIGITS(const words_common::WordTables& tables, std::string_view g);
 
 // The words of a group of up to three digits: «123» gives «one HUNDRED twenty three», «100»
 // «one HUNDRED », «005» «five», «000» the empty text. Raises nothing: a RUPE longer than
 // three characters is reported in an OK-only message and gives "ERROR "; any error in
 // converting the group is reported in an OK-only message and gives the empty text.
-std::string HUNDREDS(const converter::WordTables& tables, const std::string& RUPE);
+std::string HUNDREDS(const words_common::WordTables& tables, const std::string& RUPE);
 
 // Writes ch_amt in international words into WRDS and in_words, the hundredths joined as
 // " and " + the text of UNT + " " + words. in_words is emptied first and stays empty when the
@@ -34,7 +34,8 @@ std::string HUNDREDS(const converter::WordTables& tables, const std::string& RUP
 // its value when the call ends before the words are joined (cancelled, too long, an error).
 // Raises vb::Error 5 for an amount whose first non-blank character is "-", 6 for a decimal
 // point beyond position 32,767, and 9 for hundredths that make a table index invalid.
-void amt_words(const converter::WordTables& tables, std::string& WRDS, const std::string& ch_amt,
+// Lengths and groups count characters, not bytes: «１２» is one group of two characters.
+void amt_words(const words_common::WordTables& tables, std::string& WRDS, const std::string& ch_amt,
                std::string& in_words, const vb::Variant& UNT);
 
 }  // namespace words_international

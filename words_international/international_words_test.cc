@@ -11,9 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "converter/word_tables.h"
 #include "vb/error_testing.h"
 #include "vb/msgbox.h"
+#include "vb/text_testing.h"
+#include "words_common/word_tables_testing.h"
 #include "words_indian/engine_testing.h"
 
 namespace words_international {
@@ -21,10 +22,10 @@ namespace {
 
 using vb::testing::RaisesError;
 
+using vb::testing::Delimited;
 using words_indian::testing::ExpectEveryCase;
 using words_indian::testing::kNegative;
 using words_indian::testing::kPreviousWords;
-using words_indian::testing::shown;
 using words_indian::testing::WordsCase;
 constexpr char kLimit[] = " CANNOT BE MORE THAN 999QUADRILLION";
 
@@ -49,7 +50,7 @@ class InternationalEngineTest : public ::testing::Test {
     return box_->prompts();
   }
 
-  converter::WordTables tables_;
+  words_common::WordTables tables_;
   std::string WRDS_;
   std::shared_ptr<vb::ScriptedMessageBox> box_ = std::make_shared<vb::ScriptedMessageBox>();
   vb::ScopedMessageBox installed_{box_};
@@ -93,13 +94,14 @@ TEST_F(InternationalEngineTest, WritesEveryKindOfAmountWithItsBlanks) {
 }
 
 TEST_F(InternationalEngineTest, JoinsTheUnitAsItsText) {
-  EXPECT_EQ(shown(words("12.05", std::string("₹ paise"))), shown("twelve and ₹ paise five"));
-  EXPECT_EQ(shown(words("12.05", std::int16_t{7})), shown("twelve and 7 five"));
-  EXPECT_EQ(shown(words("0.05", vb::Variant{})), shown(" five"));
+  EXPECT_EQ(Delimited(words("12.05", std::string("₹ paise"))),
+            Delimited("twelve and ₹ paise five"));
+  EXPECT_EQ(Delimited(words("12.05", std::int16_t{7})), Delimited("twelve and 7 five"));
+  EXPECT_EQ(Delimited(words("0.05", vb::Variant{})), Delimited(" five"));
 }
 
 TEST_F(InternationalEngineTest, MoreThanEighteenDigitsGiveTheLimitText) {
-  EXPECT_EQ(shown(words("1000000000000000000")), shown(kLimit));
+  EXPECT_EQ(Delimited(words("1000000000000000000")), Delimited(kLimit));
   EXPECT_EQ(WRDS_, kPreviousWords);
   EXPECT_TRUE(box_->records().empty());
 }
@@ -107,7 +109,7 @@ TEST_F(InternationalEngineTest, MoreThanEighteenDigitsGiveTheLimitText) {
 TEST_F(InternationalEngineTest, DecimalsQueryComesBeforeTheLimit) {
   // OK: the query, then the limit text, WRDS untouched.
   box_->Answer(vb::MsgBoxResult::kOk);
-  EXPECT_EQ(shown(words("1000000000000000000.123")), shown(kLimit));
+  EXPECT_EQ(Delimited(words("1000000000000000000.123")), Delimited(kLimit));
   ASSERT_EQ(box_->records().size(), 1u);
   const vb::MsgBoxRequest& request = box_->records()[0].request;
   EXPECT_EQ(request.prompt, "Only first two decimal places will be considered.");
@@ -117,14 +119,14 @@ TEST_F(InternationalEngineTest, DecimalsQueryComesBeforeTheLimit) {
 
   // Cancel: the query again, and no words at all.
   box_->Answer(vb::MsgBoxResult::kCancel);
-  EXPECT_EQ(shown(words("1000000000000000000.123")), shown(""));
+  EXPECT_EQ(Delimited(words("1000000000000000000.123")), Delimited(""));
   EXPECT_EQ(box_->records().size(), 2u);
   EXPECT_EQ(WRDS_, kPreviousWords);
 }
 
 TEST_F(InternationalEngineTest, DecimalsQueryCancelLeavesNoWordsAndWrdsUntouched) {
   box_->Answer(vb::MsgBoxResult::kCancel);
-  EXPECT_EQ(shown(words("12.345")), shown(""));
+  EXPECT_EQ(Delimited(words("12.345")), Delimited(""));
   ASSERT_EQ(box_->records().size(), 1u);
   EXPECT_EQ(box_->records()[0].request.buttons, vb::MsgBoxButtons::kOkCancel);
   EXPECT_EQ(WRDS_, kPreviousWords);
@@ -132,7 +134,7 @@ TEST_F(InternationalEngineTest, DecimalsQueryCancelLeavesNoWordsAndWrdsUntouched
 
 TEST_F(InternationalEngineTest, NegativeAmountIsRefusedBeforeAnyMessage) {
   for (const std::string amount : {"-5", "-12", " -12", "-1.234"}) {
-    SCOPED_TRACE(shown(amount));
+    SCOPED_TRACE(Delimited(amount));
     std::string in_words = "left over";
     WRDS_ = kPreviousWords;
     EXPECT_TRUE(RaisesError([&] { amt_words(tables_, WRDS_, amount, in_words, std::string("**")); },
@@ -145,18 +147,52 @@ TEST_F(InternationalEngineTest, NegativeAmountIsRefusedBeforeAnyMessage) {
 
 TEST_F(InternationalEngineTest, GroupHundredsCannotConvertIsShownAndLeftOut) {
   // The thousand group holds a letter in its hundreds place; the million group goes on.
-  EXPECT_EQ(shown(words("1a23456")), shown("one MILLION four HUNDRED fifty six"));
+  EXPECT_EQ(Delimited(words("1a23456")), Delimited("one MILLION four HUNDRED fifty six"));
   EXPECT_EQ(messages(),
             std::vector<std::string>{"ERROR IN ROUTINE HUNDREDS. ERROR IS ...Type mismatch"});
 
   // Two such groups: one message each, units first.
-  EXPECT_EQ(shown(words("a231-5")), shown(""));
+  EXPECT_EQ(Delimited(words("a231-5")), Delimited(""));
   EXPECT_EQ(messages(), (std::vector<std::string>{
                             "ERROR IN ROUTINE HUNDREDS. ERROR IS ...Type mismatch",
                             "ERROR IN ROUTINE HUNDREDS. ERROR IS ...Subscript out of range",
                             "ERROR IN ROUTINE HUNDREDS. ERROR IS ...Type mismatch",
                         }));
-  EXPECT_EQ(shown(WRDS_), shown(""));
+  EXPECT_EQ(Delimited(WRDS_), Delimited(""));
+}
+
+TEST_F(InternationalEngineTest, CutsItsGroupsAtCharactersNotBytes) {
+  std::string nineteen;
+  for (int i = 0; i < 19; ++i) nineteen += "１";
+  const std::vector<WordsCase> cases = {
+      {"１２", ""},
+      {"1½", "one"},
+      {"12½", "one HUNDRED two"},
+      {"1€000", "one THOUSAND "},
+      {"1.5½", "one and ** five"},
+      {"1.5½½", "one and ** five", true},
+      {"0000000000000000１２", ""},  // eighteen characters
+  };
+  ExpectEveryCase(
+      cases, [this](const std::string& amount) { return words(amount); }, WRDS_, *box_);
+  EXPECT_EQ(Delimited(words(nineteen)), Delimited(kLimit));
+  // Every message the cases showed was the decimals query.
+  for (const auto& record : box_->records()) {
+    EXPECT_EQ(record.request.title, "More than two decimal positions");
+  }
+}
+
+TEST_F(InternationalEngineTest, HundredsCountsCharactersNotBytes) {
+  EXPECT_EQ(Delimited(HUNDREDS(tables_, "1½5")), Delimited("one HUNDRED "));
+  EXPECT_EQ(Delimited(HUNDREDS(tables_, " 7½")), Delimited("seven"));
+  EXPECT_TRUE(box_->records().empty());
+
+  EXPECT_EQ(Delimited(HUNDREDS(tables_, "€12")), Delimited(""));
+  EXPECT_EQ(Delimited(HUNDREDS(tables_, "1€€€")), Delimited("ERROR "));
+  EXPECT_EQ(messages(), (std::vector<std::string>{
+                            "ERROR IN ROUTINE HUNDREDS. ERROR IS ...Type mismatch",
+                            " HUNDREDS ROUTINE RECEIVED A NUMBER > 3 DIGITS. NUMBER is ..'1€€€'..",
+                        }));
 }
 
 TEST_F(InternationalEngineTest, HundredthsThatAreNoTableIndexRaise) {
@@ -181,14 +217,14 @@ TEST_F(InternationalEngineTest, HundredsWritesAGroupOfThree) {
       {" 7 ", "seven"},
   };
   for (const auto& [RUPE, expected] : cases) {
-    SCOPED_TRACE(shown(RUPE));
-    EXPECT_EQ(shown(HUNDREDS(tables_, RUPE)), shown(expected));
+    SCOPED_TRACE(Delimited(RUPE));
+    EXPECT_EQ(Delimited(HUNDREDS(tables_, RUPE)), Delimited(expected));
   }
   EXPECT_TRUE(box_->records().empty());
 }
 
 TEST_F(InternationalEngineTest, HundredsRefusesMoreThanThreeCharacters) {
-  EXPECT_EQ(shown(HUNDREDS(tables_, "1234")), shown("ERROR "));
+  EXPECT_EQ(Delimited(HUNDREDS(tables_, "1234")), Delimited("ERROR "));
   EXPECT_EQ(messages(),
             std::vector<std::string>{
                 " HUNDREDS ROUTINE RECEIVED A NUMBER > 3 DIGITS. NUMBER is ..'1234'.."});
@@ -201,9 +237,9 @@ TEST_F(InternationalEngineTest, HundredsTrapsItsOwnErrors) {
       {"1-5", "ERROR IN ROUTINE HUNDREDS. ERROR IS ...Subscript out of range"},
   };
   for (const auto& [RUPE, message] : cases) {
-    SCOPED_TRACE(shown(RUPE));
+    SCOPED_TRACE(Delimited(RUPE));
     const std::size_t shown_before = box_->records().size();
-    EXPECT_EQ(shown(HUNDREDS(tables_, RUPE)), shown(""));
+    EXPECT_EQ(Delimited(HUNDREDS(tables_, RUPE)), Delimited(""));
     ASSERT_EQ(box_->records().size(), shown_before + 1);
     EXPECT_EQ(messages().back(), message);
   }
@@ -214,8 +250,8 @@ TEST_F(InternationalEngineTest, HundredsTrapsItsOwnErrors) {
 // count up to the limit and past it, zero groups, leading zeros, zero to two decimals, and
 // texts that are not plain.
 TEST_F(InternationalEngineTest, PrebuiltTextsGiveTheWordsTheTablesCompose) {
-  converter::WordTables composed = tables_;
-  composed.filled = false;
+  words_common::WordTables composed = tables_;
+  words_common::testing::WordTablesAccess::Unmark(composed);
   std::vector<std::string> amounts = {"",
                                       ".",
                                       "5.",
@@ -235,7 +271,7 @@ TEST_F(InternationalEngineTest, PrebuiltTextsGiveTheWordsTheTablesCompose) {
     amounts.push_back(std::move(amount));
   }
   for (const std::string& amount : amounts) {
-    SCOPED_TRACE(shown(amount));
+    SCOPED_TRACE(Delimited(amount));
     std::string prebuilt_words = "left over";
     std::string composed_words = "left over";
     std::string composed_WRDS = kPreviousWords;
@@ -244,8 +280,8 @@ TEST_F(InternationalEngineTest, PrebuiltTextsGiveTheWordsTheTablesCompose) {
     amt_words(tables_, WRDS_, amount, prebuilt_words, std::string("**"));
     const std::size_t between = box_->records().size();
     amt_words(composed, composed_WRDS, amount, composed_words, std::string("**"));
-    EXPECT_EQ(shown(prebuilt_words), shown(composed_words));
-    EXPECT_EQ(shown(WRDS_), shown(composed_WRDS));
+    EXPECT_EQ(Delimited(prebuilt_words), Delimited(composed_words));
+    EXPECT_EQ(Delimited(WRDS_), Delimited(composed_WRDS));
     // The same messages, each once per call.
     const std::vector<std::string> prompts = box_->prompts();
     EXPECT_EQ(std::vector<std::string>(prompts.begin() + before, prompts.begin() + between),
@@ -258,8 +294,8 @@ TEST_F(InternationalEngineTest, TwoDigitsGivesNothingForZero) {
       {"0", ""}, {"00", ""}, {"", ""}, {"7", "seven"}, {"40", "forty"}, {"21", "twenty one"},
   };
   for (const auto& [g, expected] : cases) {
-    SCOPED_TRACE(shown(g));
-    EXPECT_EQ(shown(TWO_DIGITS(tables_, g)), shown(expected));
+    SCOPED_TRACE(Delimited(g));
+    EXPECT_EQ(Delimited(TWO_DIGITS(tables_, g)), Delimited(expected));
   }
   EXPECT_TRUE(RaisesError([&] { TWO_DIGITS(tables_, "-5"); }, 9, "Subscript out of range"));
 }

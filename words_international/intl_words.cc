@@ -1,14 +1,15 @@
 // INTL_WORDS: the front end over the international word engine, and its class registration.
 #include "words_international/intl_words.h"
 
-#include <mutex>
+#include <utility>
 
 #include "converter/messages.h"
 #include "words_international/international_words.h"
 
 namespace words_international {
 
-INTL_WORDS::INTL_WORDS() : Converter(converter::Grouping::kInternational) {}
+INTL_WORDS::INTL_WORDS(std::shared_ptr<host::ApplicationCache> application)
+    : Converter(std::move(application)) {}
 
 void INTL_WORDS::veki() { Run(); }
 
@@ -27,14 +28,6 @@ void INTL_WORDS::CallAmtWords(const std::string& ch_amt, std::string& in_words) 
   amt_words(ch_amt, in_words, vb::Variant(std::string(converter::kPlaceholder)));
 }
 
-host::Application& INTL_WORDS::Application() {
-  static std::mutex mutex;
-  static std::shared_ptr<host::Application> application;
-  std::lock_guard lock(mutex);
-  if (!application) application = host::GetApplication();
-  return *application;
-}
-
 const automation::ClassInfo& IntlWordsClass() {
   static const automation::ClassInfo info{
       .prog_id = kIntlWordsProgId,
@@ -47,10 +40,19 @@ const automation::ClassInfo& IntlWordsClass() {
   return info;
 }
 
-std::shared_ptr<_INTL_WORDS> NewIntlWords() { return std::make_shared<INTL_WORDS>(); }
+std::shared_ptr<host::ApplicationCache> NewIntlWordsApplicationCache(
+    host::ApplicationSource source) {
+  return host::NewApplicationCache(host::Keeping::kOnePerComponent, std::move(source));
+}
+
+std::shared_ptr<_INTL_WORDS> NewIntlWords(std::shared_ptr<host::ApplicationCache> application) {
+  return std::make_shared<INTL_WORDS>(std::move(application));
+}
 
 void RegisterClass() {
-  automation::RegisterClassFactory(IntlWordsClass(), [] { return NewIntlWords(); });
+  automation::RegisterClassFactory(
+      IntlWordsClass(),
+      [application = NewIntlWordsApplicationCache()] { return NewIntlWords(application); });
 }
 
 }  // namespace words_international

@@ -1,8 +1,8 @@
 // INTL_WORDS, the international-numbering converter class, with its default interface
 // _INTL_WORDS: the shared front end of converter/ over the international word engine. The
 // template's macro creates it by its programmatic identifier, sets this_wkbook and calls
-// veki. The class keeps one host application object for the whole component, from its
-// first use.
+// veki. The component keeps one host application object for all its objects, from its
+// first use, in the one cache that its objects share.
 #pragma once
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include "automation/object.h"
 #include "automation/os_guard_interface.h"
 #include "converter/converter.h"
+#include "host/application_cache.h"
 #include "host/document_host.h"
 #include "vb/integer.h"
 #include "vb/variant.h"
@@ -54,7 +55,8 @@ class _INTL_WORDS : public virtual automation::Object {  // NOLINT: the interfac
 // the failure.
 class INTL_WORDS : public converter::Converter<_INTL_WORDS> {
  public:
-  INTL_WORDS();
+  // An object of the component whose application cache is `application`.
+  explicit INTL_WORDS(std::shared_ptr<host::ApplicationCache> application);
 
   void veki() override;
   void INIT_ARR() override;
@@ -63,16 +65,21 @@ class INTL_WORDS : public converter::Converter<_INTL_WORDS> {
 
  protected:
   void CallAmtWords(const std::string& ch_amt, std::string& in_words) override;
-  host::Application& Application() override;
 };
 
 // The class's identity: "Proj_INTL_WORDS.INTL_WORDS", "_INTL_WORDS", "Proj_INTL_WORDS".
 const automation::ClassInfo& IntlWordsClass();
 
-// A new INTL_WORDS object with empty fields.
-std::shared_ptr<_INTL_WORDS> NewIntlWords();
+// A new application cache as the component keeps it: one application for the whole
+// component, from `source`.
+std::shared_ptr<host::ApplicationCache> NewIntlWordsApplicationCache(
+    host::ApplicationSource source = host::GetApplication);
 
-// Makes INTL_WORDS creatable in this process through automation::CreateObject.
+// A new INTL_WORDS object with empty fields, of the component whose cache is `application`.
+std::shared_ptr<_INTL_WORDS> NewIntlWords(std::shared_ptr<host::ApplicationCache> application);
+
+// Makes INTL_WORDS creatable in this process through automation::CreateObject, as a
+// component of its own: its objects share one new cache over the installed application.
 void RegisterClass();
 
 }  // namespace words_international

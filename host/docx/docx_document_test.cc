@@ -17,6 +17,7 @@
 #include "host/docx/docx_fixture.h"
 #include "host/docx/zip_package.h"
 #include "vb/error_testing.h"
+#include "vb/text_testing.h"
 
 namespace docx {
 namespace {
@@ -32,7 +33,7 @@ using testing::ReadZip;
 using testing::WriteZip;
 using vb::testing::RaisesError;
 
-std::string Quoted(const std::string& text) { return "«" + text + "»"; }
+using vb::testing::Delimited;
 
 // A package holding `body` (and the settings content, when given) at folder/in.docx.
 std::filesystem::path MakeDocx(const std::filesystem::path& folder, const std::string& body,
@@ -140,7 +141,7 @@ TEST(DocxText, CountsCharactersBreaksEndsAndFieldResultsOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
     const auto document = Load(c.body);
-    EXPECT_EQ(Quoted(document->Content()->Text()), Quoted(c.text));
+    EXPECT_EQ(Delimited(document->Content()->Text()), Delimited(c.text));
   }
   EXPECT_EQ(Load("<w:p>" + TextRun("₹ 500 रुपये") + "</w:p>")->Content()->End(), 11);
 }
@@ -198,12 +199,12 @@ TEST(DocxRoundTrip, MainDocumentIsFoundThroughThePackageRelationships) {
             {"doc/main.xml", DocumentXml("<w:p>" + TextRun("main") + "</w:p>")},
             {"word/document.xml", DocumentXml("<w:p>" + TextRun("decoy") + "</w:p>")}});
   const auto document = LoadDocx(folder / "in.docx");
-  EXPECT_EQ(Quoted(document->Content()->Text()), Quoted("main"));
+  EXPECT_EQ(Delimited(document->Content()->Text()), Delimited("main"));
   Write(*document, 4, 4, "!");
   SaveDocx(folder / "out.docx", *document);
   EXPECT_EQ(ReadZip(folder / "out.docx").at("word/document.xml"),
             ReadZip(folder / "in.docx").at("word/document.xml"));
-  EXPECT_EQ(Quoted(LoadDocx(folder / "out.docx")->Content()->Text()), Quoted("main!"));
+  EXPECT_EQ(Delimited(LoadDocx(folder / "out.docx")->Content()->Text()), Delimited("main!"));
 }
 
 // --- Edits ---
@@ -235,7 +236,8 @@ TEST(DocxEdit, ReplacementAcrossRunsKeepsTheFormattingOfItsFirstRun) {
   EXPECT_EQ(PropertiesOfRunHolding(xml, "ONE  ONLY"), "<w:rPr><w:b/></w:rPr>");
   EXPECT_EQ(PropertiesOfRunHolding(xml, "Pay "), "<w:rPr><w:b/></w:rPr>");
   EXPECT_FALSE(xml.select_node("//w:i"));
-  EXPECT_EQ(Quoted(LoadDocx(folder / "out.docx")->Content()->Text()), Quoted("Pay ONE  ONLY now"));
+  EXPECT_EQ(Delimited(LoadDocx(folder / "out.docx")->Content()->Text()),
+            Delimited("Pay ONE  ONLY now"));
 }
 
 TEST(DocxEdit, InsertionTakesTheRunBeforeItOrAfterItAtAParagraphStart) {
@@ -266,7 +268,7 @@ TEST(DocxEdit, InsertionTakesTheRunBeforeItOrAfterItAtAParagraphStart) {
     SaveDocx(folder / "out.docx", *document);
     EXPECT_EQ(PropertiesOfRunHolding(ParseEntry(folder / "out.docx", "word/document.xml"), "X"),
               c.properties);
-    EXPECT_EQ(Quoted(LoadDocx(folder / "out.docx")->Content()->Text()), Quoted(c.text));
+    EXPECT_EQ(Delimited(LoadDocx(folder / "out.docx")->Content()->Text()), Delimited(c.text));
   }
 }
 
@@ -279,12 +281,12 @@ TEST(DocxEdit, ParagraphEndsGoWithTheTextAndComeWithIt) {
   Write(*document, 1, 4, "-");
   // A paragraph end comes in with new text, splitting the paragraph it lands in.
   Write(*document, 4, 4, "1\r2");
-  EXPECT_EQ(Quoted(document->Content()->Text()), Quoted("a-d\r1\r2ef"));
+  EXPECT_EQ(Delimited(document->Content()->Text()), Delimited("a-d\r1\r2ef"));
   SaveDocx(folder / "out.docx", *document);
   const pugi::xml_document xml = ParseEntry(folder / "out.docx", "word/document.xml");
   EXPECT_EQ(xml.select_nodes("//w:body/w:p").size(), 3U);
   EXPECT_TRUE(xml.select_node("//w:body/w:p[1]/w:pPr/w:jc"));
-  EXPECT_EQ(Quoted(LoadDocx(folder / "out.docx")->Content()->Text()), Quoted("a-d\r1\r2ef"));
+  EXPECT_EQ(Delimited(LoadDocx(folder / "out.docx")->Content()->Text()), Delimited("a-d\r1\r2ef"));
 }
 
 TEST(DocxEdit, EditTheFileCannotHoldIsRefusedOnSavingAndNothingIsWritten) {
@@ -337,8 +339,8 @@ TEST(DocxBookmarks, RewrittenPartnersAreWrittenAtTheirNewPlacesAndTheRestStays) 
                   "<w:bookmarkStart w:id=\"9\" w:name=\"AMT_2\"/>" + TextRun("old") +
                   "</w:p><w:p>" + TextRun("two") + "<w:bookmarkEnd w:id=\"9\"/>" + TextRun(" y") +
                   "</w:p>"));
-  ASSERT_EQ(Quoted(document->Content()->Text()),
-            Quoted("Amount: 1234.50\rold one\r\a\axold\rtwo y"));
+  ASSERT_EQ(Delimited(document->Content()->Text()),
+            Delimited("Amount: 1234.50\rold one\r\a\axold\rtwo y"));
 
   // Each partner as the converter writes it: select, delete, write, add again.
   for (const char* name : {"AMT_1", "AMT_2"}) {
@@ -365,7 +367,7 @@ TEST(DocxBookmarks, RewrittenPartnersAreWrittenAtTheirNewPlacesAndTheRestStays) 
     EXPECT_STREQ(marker.next_sibling().next_sibling().attribute("w:id").value(), id);
   }
   const auto reloaded = LoadDocx(folder / "out.docx")->Data();
-  EXPECT_EQ(Quoted(reloaded.text), Quoted("Amount: 1234.50\rWORDS\r\a\axWORDS y"));
+  EXPECT_EQ(Delimited(reloaded.text), Delimited("Amount: 1234.50\rWORDS\r\a\axWORDS y"));
   EXPECT_EQ(reloaded.bookmarks,
             (std::vector<BookmarkData>{{"AMT", 8, 15}, {"AMT_1", 16, 21}, {"AMT_2", 25, 30}}));
 }
@@ -566,7 +568,7 @@ TEST(DocxSave, SavingInPlaceReplacesTheFileWholeAndLeavesNothingBeside) {
   const auto document = LoadDocx(path);
   Write(*document, 4, 7, "ONE ONLY");
   SaveDocx(path, *document);
-  EXPECT_EQ(Quoted(LoadDocx(path)->Content()->Text()), Quoted("Pay ONE ONLY"));
+  EXPECT_EQ(Delimited(LoadDocx(path)->Content()->Text()), Delimited("Pay ONE ONLY"));
   EXPECT_EQ(PackageProblems(path), "");
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -600,7 +602,7 @@ TEST(DocxSave, WrittenPartsAreDeflatedAndReadBackAsWritten) {
   }
   EXPECT_EQ(PackageProblems(folder / "out.docx"), "");
   const DocumentData saved = LoadDocx(folder / "out.docx")->Data();
-  EXPECT_EQ(Quoted(saved.text), Quoted("Pay ONE  ONLY"));
+  EXPECT_EQ(Delimited(saved.text), Delimited("Pay ONE  ONLY"));
   EXPECT_EQ(saved.variables, (std::vector<VariableData>{{"UNIT1", "Rs"}}));
 }
 
@@ -696,8 +698,8 @@ TEST(DocxSave, WordProcessorReadsTheSavedText) {
                               "/profile --convert-to txt:Text out.docx "
                               "> /dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(Quoted(testing::ReadFile(folder / "out.txt")),
-            Quoted("\xEF\xBB\xBFPay ONE  RUPEE  Only\nnext\n₹ end\n"));
+  EXPECT_EQ(Delimited(testing::ReadFile(folder / "out.txt")),
+            Delimited("\xEF\xBB\xBFPay ONE  RUPEE  Only\nnext\n₹ end\n"));
 }
 
 }  // namespace

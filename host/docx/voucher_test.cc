@@ -10,6 +10,7 @@
 
 #include "host/docx/docx_document.h"
 #include "host/docx/docx_fixture.h"
+#include "vb/text_testing.h"
 
 namespace docx {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 const std::filesystem::path kVoucher =
     std::filesystem::path(ORVEL_SOURCE_DIR) / "examples" / "voucher.docx";
 
-std::string Quoted(const std::string& text) { return "«" + text + "»"; }
+using vb::testing::Delimited;
 
 std::string TextOf(host::memory::MemoryDocument& document, const char* bookmark) {
   return document.Bookmarks()->Item(bookmark)->Range()->Text();
@@ -30,14 +31,14 @@ TEST(Voucher, HoldsTheBlockTheAmountThePartnersAndTheDecoy) {
     names.push_back(bookmark->Name());
   }
   EXPECT_EQ(names, (std::vector<std::string>{"AMT", "AMTX", "AMT_1", "AMT_2"}));
-  EXPECT_EQ(Quoted(TextOf(*document, "AMT")), Quoted("1234.50"));
-  EXPECT_EQ(Quoted(TextOf(*document, "AMT_2")), Quoted("(words for the\rcounterfoil)"));
+  EXPECT_EQ(Delimited(TextOf(*document, "AMT")), Delimited("1234.50"));
+  EXPECT_EQ(Delimited(TextOf(*document, "AMT_2")), Delimited("(words for the\rcounterfoil)"));
   auto marker = document->Content();
   ASSERT_TRUE(marker->FindExecute("!@#"));
   const std::int32_t first = marker->Start();
   ASSERT_TRUE(marker->FindExecute("!@#"));
-  EXPECT_EQ(Quoted(document->Range(first + 3, marker->Start())->Text()),
-            Quoted("Rs,Paise,PROPER,"));
+  EXPECT_EQ(Delimited(document->Range(first + 3, marker->Start())->Text()),
+            Delimited("Rs,Paise,PROPER,"));
   EXPECT_TRUE(document->Variables()->Enumerate().empty());
 }
 
@@ -66,10 +67,10 @@ TEST(Voucher, FilledAsARunFillsItReadsBackFilled) {
 
   ASSERT_EQ(std::system(("unzip -tq '" + out.string() + "' > /dev/null").c_str()), 0);
   const auto filled = LoadDocx(out);
-  EXPECT_EQ(Quoted(TextOf(*filled, "AMT_1")), Quoted(words));
-  EXPECT_EQ(Quoted(TextOf(*filled, "AMT_2")), Quoted(words));
-  EXPECT_EQ(Quoted(TextOf(*filled, "AMT")), Quoted("1234.50"));
-  EXPECT_EQ(Quoted(TextOf(*filled, "AMTX")), Quoted("AMTX-0427"));
+  EXPECT_EQ(Delimited(TextOf(*filled, "AMT_1")), Delimited(words));
+  EXPECT_EQ(Delimited(TextOf(*filled, "AMT_2")), Delimited(words));
+  EXPECT_EQ(Delimited(TextOf(*filled, "AMT")), Delimited("1234.50"));
+  EXPECT_EQ(Delimited(TextOf(*filled, "AMTX")), Delimited("AMTX-0427"));
   EXPECT_FALSE(filled->Content()->FindExecute("!@#"));
   EXPECT_EQ(filled->Data().variables, document->Data().variables);
   const std::string text = filled->Content()->Text();

@@ -2,7 +2,8 @@
 // in code points, while every text at the host interface is UTF-8. Bytes that are not part
 // of valid UTF-8 are kept, not dropped: each stands for one position and comes back out as
 // the same byte (each is held as one of the code points U+DC80..U+DCFF, which valid UTF-8
-// never yields).
+// never yields). Its code points are the characters of vb/characters.h, so the document and
+// the converters count the same positions in a text.
 #pragma once
 
 #include <string>

@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "vb/error_testing.h"
+#include "vb/text_testing.h"
 
 namespace host::memory {
 namespace {
 
 using vb::testing::RaisesError;
 
-std::string Quoted(const std::string& text) { return "«" + text + "»"; }
+using vb::testing::Delimited;
 
 TEST(JsonDocument, ReadsTheFormat) {
   auto document = ParseJsonDocument(R"({
@@ -33,13 +34,13 @@ TEST(JsonDocument, ReadsTheFormat) {
                               .bookmarks = {{"AMT", 22, 29}, {"AMT_1", 4, 7}},
                               .variables = {{"UNIT1", "Rs"}, {"KCASE", " lower "}}};
   EXPECT_EQ(document->Data(), expected);
-  EXPECT_EQ(Quoted(document->Selection()->Text()), Quoted("1234.50"));
+  EXPECT_EQ(Delimited(document->Selection()->Text()), Delimited("1234.50"));
 }
 
 TEST(JsonDocument, CountsPositionsInCharactersAndDefaultsTheRest) {
   auto document =
       ParseJsonDocument(R"({"text": "₹ 500\rरुपये", "selection": {"start": 2, "end": 5}})");
-  EXPECT_EQ(Quoted(document->Selection()->Text()), Quoted("500"));
+  EXPECT_EQ(Delimited(document->Selection()->Text()), Delimited("500"));
   auto bare = ParseJsonDocument(R"({"text": "x"})");
   EXPECT_EQ(bare->Data(), (DocumentData{.text = "x"}));
 }
@@ -118,7 +119,7 @@ TEST(JsonDocument, WritesTheDocumentAndTheMessagesOfTheRun) {
       {{"Truncate?", vb::MsgBoxButtons::kOkCancel, "More than two decimal positions"},
        vb::MsgBoxResult::kCancel},
   };
-  EXPECT_EQ(Quoted(FormatJsonDocument(data, messages)), Quoted(R"({
+  EXPECT_EQ(Delimited(FormatJsonDocument(data, messages)), Delimited(R"({
   "text": "Pay  RS.  ONE  ONLY ₹",
   "selection": {
     "start": 4,

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "vb/error_testing.h"
+#include "vb/text_testing.h"
 
 namespace host::memory {
 namespace {
 
 using vb::testing::RaisesError;
 
-std::string Quoted(const std::string& text) { return "«" + text + "»"; }
+using vb::testing::Delimited;
 
 TEST(MemoryDocument, CountsPositionsInCodePoints) {
   auto document = NewMemoryDocument({.text = "₹ 500 रुपये !@#\r"});
@@ -24,8 +25,8 @@ TEST(MemoryDocument, CountsPositionsInCodePoints) {
   EXPECT_EQ(marker->Start(), 12);
   EXPECT_EQ(marker->End(), 15);
   EXPECT_EQ(document->Content()->End(), 16);
-  EXPECT_EQ(Quoted(document->Range(0, 1)->Text()), Quoted("₹"));
-  EXPECT_EQ(Quoted(document->Range(6, 11)->Text()), Quoted("रुपये"));
+  EXPECT_EQ(Delimited(document->Range(0, 1)->Text()), Delimited("₹"));
+  EXPECT_EQ(Delimited(document->Range(6, 11)->Text()), Delimited("रुपये"));
 }
 
 TEST(MemoryDocument, KeepsBytesThatAreNotUtf8) {

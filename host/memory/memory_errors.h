@@ -1,7 +1,7 @@
-// The errors that the in-memory document raises, each number and description written once.
-// The numbers are those the word processor uses for the same failures, so that a run's
-// error report reads alike on every host. The .docx host, built on this model, raises the
-// same ones.
+// The errors that the in-memory document raises. The word processor's own errors come from
+// vb/error.h, so that a run's error report reads alike on every host; the .docx host, built
+// on this model, raises the same ones. Beside them the descriptions of a document file that
+// cannot be loaded or saved.
 #pragma once
 
 #include <string_view>
@@ -11,21 +11,14 @@
 
 namespace host::memory {
 
-// 4248 "This command is not available because no document is open."
-vb::Error no_document();
-// 5941 "The requested member of the collection does not exist.": a missing item, by index
-// or by name.
-vb::Error missing_member();
-// 5825 "Object has been deleted.": a bookmark or variable used after its Delete.
-vb::Error object_deleted();
-// 4608 "Value out of range": a position outside the main text, or a start behind the end.
-vb::Error value_out_of_range();
-// 5101 "This bookmark does not exist.": Selection.GoTo to a name no bookmark has.
-vb::Error bookmark_not_found();
-// 5828 "Bad bookmark name.": an empty bookmark name.
-vb::Error bad_bookmark_name();
-// 5903 "The variable name already exists.": Variables.Add with a name that is taken.
-vb::Error variable_exists();
+using vb::bad_bookmark_name;
+using vb::bookmark_not_found;
+using vb::missing_member;
+using vb::no_document;
+using vb::object_deleted;
+using vb::value_out_of_range;
+using vb::variable_exists;
+
 // 5 "Invalid document: " and what is wrong: document data that cannot be loaded.
 vb::Error invalid_document(std::string_view problem);
 // 5 "Cannot save the document: " and why.

@@ -1,12 +1,12 @@
 // The worked examples of each numbering through its run: vek of CL_IND_WORDS and veki of
-// INTL_WORDS on the same documents, with the digit grouping of each and, for the
+// INTL_WORDS on the same documents, with both digit groupings and, for the
 // international numbering, amounts of up to eighteen integer digits.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "converter/converter_testing.h"
+#include "converter_tests/converter_testing.h"
 
 namespace converter::testing {
 namespace {
@@ -79,18 +79,31 @@ TEST_F(WorkedExamplesTest, BothRunsWriteTheirWords) {
   }
 }
 
-TEST_F(WorkedExamplesTest, EachRunReadsItsOwnDigitGrouping) {
+TEST_F(WorkedExamplesTest, BothRunsReadBothDigitGroupings) {
+  const std::string crore =
+      "ONE CRORE TWENTY THREE LAKH FORTY FIVE THOUSAND SIX HUNDRED SEVENTY EIGHT AND  Paise  "
+      "FIFTY  ONLY";
+  const std::string lakh =
+      "TWELVE LAKH THIRTY FOUR THOUSAND FIVE HUNDRED SIXTY SEVEN AND  Paise  FIFTY  ONLY";
+  const std::string million =
+      "ONE MILLION TWO HUNDRED THIRTY FOUR THOUSAND FIVE HUNDRED SIXTY SEVEN AND  Paise  FIFTY "
+      " ONLY";
   const Example examples[] = {
       {"1,23,45,678.50",
        {},
-       " RS.  ONE CRORE TWENTY THREE LAKH FORTY FIVE THOUSAND SIX HUNDRED SEVENTY EIGHT AND  "
-       "Paise  FIFTY  ONLY",
-       " RS.  ONE  ONLY"},
-      {"1,234,567.89",
+       " RS.  " + crore,
+       " RS.  TWELVE MILLION THREE HUNDRED FORTY FIVE THOUSAND SIX HUNDRED SEVENTY EIGHT AND  "
+       "Paise  FIFTY  ONLY"},
+      {"1,234,567.50", {}, " RS.  " + lakh, " RS.  " + million},
+      {"12,34,567.50", {}, " RS.  " + lakh, " RS.  " + million},
+      {"100,000", {}, " RS.  ONE LAKH   ONLY", " RS.  ONE HUNDRED  THOUSAND   ONLY"},
+      {"1,00,000", {}, " RS.  ONE LAKH   ONLY", " RS.  ONE HUNDRED  THOUSAND   ONLY"},
+      {"12,50", {}, " RS.  TWELVE  ONLY", " RS.  TWELVE  ONLY"},
+      {"1,2345", {}, " RS.  ONE  ONLY", " RS.  ONE  ONLY"},
+      {"1,234,",
        {},
-       " RS.  ONE  ONLY",
-       " RS.  ONE MILLION TWO HUNDRED THIRTY FOUR THOUSAND FIVE HUNDRED SIXTY SEVEN AND  Paise  "
-       "EIGHTY NINE  ONLY"},
+       " RS.  ONE THOUSAND TWO HUNDRED THIRTY FOUR  ONLY",
+       " RS.  ONE THOUSAND TWO HUNDRED THIRTY FOUR  ONLY"},
   };
   for (const auto& e : examples) {
     SCOPED_TRACE(Delimited(e.figures));

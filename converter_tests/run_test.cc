@@ -9,9 +9,9 @@
 
 #include "automation/object.h"
 #include "automation/os_guard_interface.h"
-#include "converter/converter_testing.h"
 #include "converter/gate.h"
 #include "converter/messages.h"
+#include "converter_tests/converter_testing.h"
 #include "vb/error_testing.h"
 
 namespace converter::testing {
@@ -214,7 +214,8 @@ TYPED_TEST(RunTest, ReportsAnUnsetWorkbookWhereAVariableIsFirstNeeded) {
 
 TYPED_TEST(RunTest, ReportsAFailingMemberReachedThroughTheInterface) {
   this->Open(WithSelection("!@# 250", "250"));
-  auto converter = std::make_shared<FaultyConverter<typename TestFixture::Object>>();
+  auto converter =
+      std::make_shared<FaultyConverter<typename TestFixture::Object>>(this->application_cache_);
   converter->putref_REGFUNS(NewFixedGate(0));
   converter->putref_this_wkbook(this->document_);
   converter->fail_CHK_BKMRK = true;
@@ -230,7 +231,8 @@ TYPED_TEST(RunTest, KeepsWhatWasWrittenBeforeAFailure) {
   DocumentData data = WithSelection(text, "250");
   data.bookmarks = {BookmarkOver("AMT", text, "250"), BookmarkOver("AMT_1", text, "W1")};
   this->Open(data);
-  auto converter = std::make_shared<FaultyConverter<typename TestFixture::Object>>();
+  auto converter =
+      std::make_shared<FaultyConverter<typename TestFixture::Object>>(this->application_cache_);
   converter->putref_REGFUNS(NewFixedGate(0));
   converter->putref_this_wkbook(this->document_);
   converter->fail_FXBKMRK = true;
@@ -328,7 +330,7 @@ TYPED_TEST(RunTest, CreatesTheGateByItsClassOnFirstUseAndKeepsIt) {
   automation::RevokeClassFactory(automation::kOsGuardProgId);
 }
 
-TYPED_TEST(RunTest, ReadsTheDigitGroupingOfItsNumbering) {
+TYPED_TEST(RunTest, SkipsTheCommasOfAValidDigitGroupingOnly) {
   struct Case {
     std::string selected, words;
   };

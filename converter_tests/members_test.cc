@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "converter/converter_testing.h"
 #include "converter/messages.h"
+#include "converter_tests/converter_testing.h"
 #include "vb/error_testing.h"
 
 namespace converter::testing {
@@ -22,6 +22,8 @@ using host::memory::VariableData;
 template <class Class>
 class WithMarkedPlace : public Class {
  public:
+  using Class::Class;
+
   std::string marked_text() const { return this->MARK_RNG ? this->MARK_RNG->Text() : "(none)"; }
 };
 
@@ -86,7 +88,7 @@ TYPED_TEST(MembersTest, CheckParamsKeepsTheOldPlaceWhenNoMarkerIsLeft) {
 
 TYPED_TEST(MembersTest, CheckParamsSearchesTheActiveDocumentAndStoresInTheWorkbook) {
   auto workbook = host::memory::NewMemoryDocument(WithSelection("settings only", ""));
-  TestApplication().Open(workbook);
+  this->TestApplication().Open(workbook);
   this->Open(WithSelection("!@#Rs,!@#", ""));
   auto converter = this->NewConverter();
   converter->putref_this_wkbook(workbook);
@@ -95,7 +97,7 @@ TYPED_TEST(MembersTest, CheckParamsSearchesTheActiveDocumentAndStoresInTheWorkbo
 
   EXPECT_EQ(workbook->Data().variables, (std::vector<VariableData>{{"UNIT1", "Rs"}}));
   EXPECT_TRUE(this->document_->Data().variables.empty());
-  TestApplication().Close(*workbook);
+  this->TestApplication().Close(*workbook);
 }
 
 TYPED_TEST(MembersTest, SplitParamsStoresUntrimmedParametersUpToThree) {
@@ -131,6 +133,45 @@ TYPED_TEST(MembersTest, SplitParamsStoresUntrimmedParametersUpToThree) {
     EXPECT_EQ(this->document_->Data().variables, expected);
     const std::vector<std::string> warning = {std::string(kMoreThanThreeParametersMessage)};
     EXPECT_EQ(this->box_->prompts(), c.warned ? warning : std::vector<std::string>{});
+    this->Close();
+  }
+}
+
+TYPED_TEST(MembersTest, SplitParamsCountsItsPositionsInCharacters) {
+  const auto repeated = [](const std::string& text, std::size_t count) {
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) out += text;
+    return out;
+  };
+  struct Case {
+    std::string name, block, unit1;
+    bool overflows;
+  };
+  // Every document starts with UNIT1 "u1".
+  const Case cases[] = {
+      {"11,000 euro signs", repeated("€", 11000) + ",", repeated("€", 11000), false},
+      {"a comma at character 32,767", repeated("€", 32766) + ",", repeated("€", 32766), false},
+      {"a comma at character 32,768", repeated("€", 32767) + ",", "u1", true},
+      {"32,767 letters before the comma", std::string(32767, 'x') + ",", "u1", true},
+      {"a stray byte is one character", repeated("\xff", 32766) + ",", repeated("\xff", 32766),
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocumentData data = WithSelection("doc", "");
+    data.variables = {{"UNIT1", "u1"}};
+    this->Open(data);
+    auto converter = this->NewConverter();
+
+    if (c.overflows) {
+      EXPECT_TRUE(
+          vb::testing::RaisesError([&] { converter->SPLIT_PARAMS(c.block); }, 6, "Overflow"));
+    } else {
+      converter->SPLIT_PARAMS(c.block);
+    }
+
+    const std::vector<VariableData> expected = {{"UNIT1", c.unit1}};
+    EXPECT_TRUE(this->document_->Data().variables == expected);
     this->Close();
   }
 }

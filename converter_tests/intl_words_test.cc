@@ -4,7 +4,7 @@
 // component.
 #include <gtest/gtest.h>
 
-#include "converter/class_testing.h"
+#include "converter_tests/class_testing.h"
 
 namespace converter::testing {
 namespace {
@@ -17,7 +17,7 @@ INSTANTIATE_TYPED_TEST_SUITE_P(IntlWords, ComponentClassTest, IntlWordsComponent
 TEST(IntlWords, KeepsOneApplicationForTheWholeComponent) {
   const auto texts = RunAroundAnApplicationChange<IntlWordsComponent>();
   EXPECT_EQ(texts.before, kVoucherWritten);
-  // Another application installed later: this thread and a new one keep the first, whose
+  // Another application given later: this thread and a new one keep the first, whose
   // active document the new thread's run then finds without a marker.
   EXPECT_EQ(texts.in_first, kVoucherWritten + "  NO PROPER BOOK MARKS  OR !@# ");
   EXPECT_EQ(texts.in_second, "!@# 250");

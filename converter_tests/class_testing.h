@@ -1,26 +1,28 @@
 // What the tests of the two converter classes as components share: a voucher "!@# 250" and
 // what a run writes into it, a run the way the template's macro makes it, a typed suite over
 // a class's identity, creation by class and registration through its component file, and
-// runs around a change of the installed application, whose outcome is what sets the two
-// classes apart. A test program instantiates ComponentClassTest for its own class: a class
-// description of converter/converter_testing.h with `kComponentFile`, the path of its
-// component file, added. Header-only; include it in one source file of a test program.
+// runs around a change of the application that a component's cache is given, whose outcome
+// is what sets the two classes apart. A test program instantiates ComponentClassTest for its own
+// class: a class description of converter_tests/converter_testing.h with `kComponentFile`, the path
+// of its component file, added. Header-only; include it in one source file of a test program.
 #pragma once
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
 #include "automation/component_exports.h"
 #include "automation/object.h"
-#include "converter/converter_testing.h"
 #include "converter/gate.h"
+#include "converter_tests/converter_testing.h"
 #include "host/document_host.h"
 #include "host/memory/memory_document.h"
 #include "vb/error_testing.h"
@@ -47,31 +49,41 @@ void RunOn(typename C::Interface& converter, const std::shared_ptr<host::Documen
   C::Run(converter);
 }
 
-// The texts of three vouchers run on around a change of the installed application.
+// The texts of three vouchers run on around a change of the application that the source of
+// a component's cache gives.
 struct AroundAnApplicationChange {
-  std::string before;     // in the test application, run before the change
-  std::string in_first;   // in the test application, run after the change on this thread
-  std::string in_second;  // in the application installed by the change, run on a new thread
+  std::string before;     // in the first application, run before the change
+  std::string in_first;   // in the first application, run after the change on this thread
+  std::string in_second;  // in the application the source gives after the change, run on a
+                          // new thread
 };
 
-// Runs a new object of class C on a voucher of the test application; installs a second
-// application and runs one object on a new voucher of the test application from this
-// thread and one on a voucher of the second from a new thread; installs the test
-// application again.
+// Over one cache of class C whose source gives a first application: runs a new object on a
+// voucher of the first application; then lets the source give a second application and
+// runs one object on a new voucher of the first from this thread and one on a voucher of
+// the second from a new thread.
 template <class C>
 AroundAnApplicationChange RunAroundAnApplicationChange() {
-  auto& first = TestApplication();
-  const auto before = OpenVoucher(first);
-  RunOn<C>(*C::New(), before);
+  const auto first = host::memory::NewMemoryApplication();
+  const auto second = host::memory::NewMemoryApplication();
+  std::mutex mutex;
+  std::shared_ptr<host::Application> given = first;
+  const auto cache = C::NewCache([&] {
+    std::lock_guard lock(mutex);
+    return given;
+  });
+  const auto before = OpenVoucher(*first);
+  RunOn<C>(*C::New(cache), before);
   const std::string before_text = before->Data().text;
 
-  const auto second = host::memory::NewMemoryApplication();
   const auto in_second = OpenVoucher(*second);
-  const auto previous = host::SetApplication(second);
-  const auto in_first = OpenVoucher(first);
-  RunOn<C>(*C::New(), in_first);
-  std::thread([&in_second] { RunOn<C>(*C::New(), in_second); }).join();
-  host::SetApplication(previous);
+  {
+    std::lock_guard lock(mutex);
+    given = second;
+  }
+  const auto in_first = OpenVoucher(*first);
+  RunOn<C>(*C::New(cache), in_first);
+  std::thread([&] { RunOn<C>(*C::New(cache), in_second); }).join();
   return {before_text, in_first->Data().text, in_second->Data().text};
 }
 
@@ -105,8 +117,8 @@ TYPED_TEST_P(ComponentClassTest, IsCreatedByItsClassWithEmptyFields) {
 TYPED_TEST_P(ComponentClassTest, ComponentFileRegistersAndCreatesTheClass) {
   using C = TypeParam;
   const std::filesystem::path file = C::kComponentFile;
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("orvel_" + file.stem().string() + "_test");
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("orvel_" + file.stem().string() + "_test_" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   setenv("ORVEL_REGISTRY", (folder / "registry.reg").c_str(), 1);
   void* library = dlopen(file.c_str(), RTLD_NOW);
@@ -122,9 +134,13 @@ TYPED_TEST_P(ComponentClassTest, ComponentFileRegistersAndCreatesTheClass) {
   const auto converter =
       automation::QueryInterface<typename C::Interface>(automation::CreateObject(C::kProgId));
   ASSERT_NE(converter, nullptr);
-  const auto document = OpenVoucher(TestApplication());
+  // The component file's objects reach the application the program installed.
+  const auto application = host::memory::NewMemoryApplication();
+  const auto previous = host::SetApplication(application);
+  const auto document = OpenVoucher(*application);
   RunOn<C>(*converter, document);
   EXPECT_EQ(document->Data().text, kVoucherWritten);
+  host::SetApplication(previous);
 
   // Unregistered, it cannot be created any more.
   ASSERT_EQ(do_unregister(), automation::kS_OK);

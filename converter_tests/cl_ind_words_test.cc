@@ -3,7 +3,7 @@
 // like the template creates it), and the application object it keeps per thread.
 #include <gtest/gtest.h>
 
-#include "converter/class_testing.h"
+#include "converter_tests/class_testing.h"
 
 namespace converter::testing {
 namespace {
@@ -16,7 +16,7 @@ INSTANTIATE_TYPED_TEST_SUITE_P(ClIndWords, ComponentClassTest, IndWordsComponent
 TEST(ClIndWords, KeepsTheApplicationOfEachThreadFromItsFirstUse) {
   const auto texts = RunAroundAnApplicationChange<IndWordsComponent>();
   EXPECT_EQ(texts.before, kVoucherWritten);
-  // Another application installed later: this thread keeps the first, a new thread meets
+  // Another application given later: this thread keeps the first, a new thread meets
   // the new one.
   EXPECT_EQ(texts.in_first, kVoucherWritten);
   EXPECT_EQ(texts.in_second, kVoucherWritten);

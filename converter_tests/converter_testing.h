@@ -1,5 +1,5 @@
-// What the converter tests share: the test program's one application over in-memory
-// documents, documents built from a text with a part of it selected, the converter classes
+// What the converter tests share: a test's own application over in-memory documents,
+// documents built from a text with a part of it selected, the converter classes
 // as type parameters with their identity as components, and a fault-injecting wrapper of a
 // converter class. Header-only, for test programs.
 #pragma once
@@ -14,21 +14,16 @@
 
 #include "automation/object.h"
 #include "converter/gate.h"
+#include "host/application_cache.h"
 #include "host/memory/memory_document.h"
 #include "vb/error.h"
 #include "vb/integer.h"
 #include "vb/msgbox.h"
+#include "vb/text_testing.h"
 #include "words_indian/cl_ind_words.h"
 #include "words_international/intl_words.h"
 
 namespace converter::testing {
-
-// The application of the test program. One for the whole process, because CL_IND_WORDS
-// keeps the application of its thread from its first use; each test opens its own
-// document in it.
-inline host::memory::MemoryApplication& TestApplication() {
-  return host::memory::ProcessApplication();
-}
 
 // The first occurrence of `part` in an ASCII text, at or after `from`, as positions.
 struct Span {
@@ -59,11 +54,11 @@ inline host::memory::BookmarkData BookmarkOver(std::string name, std::string_vie
   return {std::move(name), span.start, span.end};
 }
 
-inline std::string Delimited(std::string_view text) { return "«" + std::string(text) + "»"; }
+using vb::testing::Delimited;
 
 // The two converter classes, for tests that hold for both: each with its run, its identity
-// as its users know it, what the class says of itself, its registration in this process
-// and a new object of it.
+// as its users know it, what the class says of itself, its registration in this process,
+// an application cache as its component keeps it and a new object of it.
 struct IndianClass {
   using Interface = words_indian::_CL_IND_WORDS;
   using Class = words_indian::CL_IND_WORDS;
@@ -74,7 +69,12 @@ struct IndianClass {
   static constexpr const char* kTypeLibrary = "PRJ_IND_WORDS";
   static const automation::ClassInfo& Info() { return words_indian::IndWordsClass(); }
   static void Register() { words_indian::RegisterClass(); }
-  static std::shared_ptr<Interface> New() { return words_indian::NewIndWords(); }
+  static std::shared_ptr<host::ApplicationCache> NewCache(host::ApplicationSource source) {
+    return words_indian::NewIndWordsApplicationCache(std::move(source));
+  }
+  static std::shared_ptr<Interface> New(std::shared_ptr<host::ApplicationCache> application) {
+    return words_indian::NewIndWords(std::move(application));
+  }
 };
 struct InternationalClass {
   using Interface = words_international::_INTL_WORDS;
@@ -86,7 +86,12 @@ struct InternationalClass {
   static constexpr const char* kTypeLibrary = "Proj_INTL_WORDS";
   static const automation::ClassInfo& Info() { return words_international::IntlWordsClass(); }
   static void Register() { words_international::RegisterClass(); }
-  static std::shared_ptr<Interface> New() { return words_international::NewIntlWords(); }
+  static std::shared_ptr<host::ApplicationCache> NewCache(host::ApplicationSource source) {
+    return words_international::NewIntlWordsApplicationCache(std::move(source));
+  }
+  static std::shared_ptr<Interface> New(std::shared_ptr<host::ApplicationCache> application) {
+    return words_international::NewIntlWords(std::move(application));
+  }
 };
 using ConverterClasses = ::testing::Types<IndianClass, InternationalClass>;
 
@@ -97,6 +102,8 @@ inline vb::Error InjectedFault() { return vb::invalid_procedure_call("injected f
 template <class Class>
 class FaultyConverter : public Class {
  public:
+  using Class::Class;
+
   bool fail_CHK_BKMRK = false;  // CHK_BKMRK raises InjectedFault() instead of answering
   bool fail_FXBKMRK = false;    // FXBKMRK raises InjectedFault() before writing anything
 
@@ -110,12 +117,13 @@ class FaultyConverter : public Class {
   }
 };
 
-// A test over one open in-memory document, with every message box answered from a script
-// and recorded.
+// A test over one open in-memory document in an application of its own, with every message
+// box answered from a script and recorded.
 class DocumentTest : public ::testing::Test {
  protected:
-  DocumentTest() { TestApplication(); }
   void TearDown() override { Close(); }
+
+  host::memory::MemoryApplication& TestApplication() { return *application_; }
 
   // Closes the open document, if any.
   void Close() {
@@ -130,10 +138,11 @@ class DocumentTest : public ::testing::Test {
     return *document_;
   }
 
-  // A converter of class C on the open document, with a gate that allows the system.
+  // A converter of class C on the open document, with a gate that allows the system, of a
+  // component that reaches the test's application.
   template <class C>
   std::shared_ptr<C> New() {
-    auto converter = std::make_shared<C>();
+    auto converter = std::make_shared<C>(application_cache_);
     converter->putref_REGFUNS(NewFixedGate(0));
     converter->putref_this_wkbook(document_);
     return converter;
@@ -143,6 +152,10 @@ class DocumentTest : public ::testing::Test {
   // The selected text.
   std::string selected() const { return document_->Selection()->Text(); }
 
+  std::shared_ptr<host::memory::MemoryApplication> application_ =
+      host::memory::NewMemoryApplication();
+  std::shared_ptr<host::ApplicationCache> application_cache_ = host::NewApplicationCache(
+      host::Keeping::kOnePerComponent, [application = application_] { return application; });
   std::shared_ptr<host::memory::MemoryDocument> document_;
   std::shared_ptr<vb::ScriptedMessageBox> box_ = std::make_shared<vb::ScriptedMessageBox>();
   vb::ScopedMessageBox scoped_box_{box_};

@@ -1,0 +1,46 @@
+// The application caches of the components: one application for the whole component, or
+// one per thread, kept in storage of that thread under the cache's own number.
+#include "host/application_cache.h"
+
+#include <atomic>
+#include <map>
+#include <utility>
+
+#include "vb/error.h"
+
+namespace host {
+namespace {
+
+std::atomic<std::uint64_t> next_id{1};
+
+// The applications that the caches keeping per thread hold for this thread, by cache.
+std::map<std::uint64_t, std::shared_ptr<Application>>& ThreadKept() {
+  thread_local std::map<std::uint64_t, std::shared_ptr<Application>> kept;
+  return kept;
+}
+
+}  // namespace
+
+ApplicationCache::ApplicationCache(Keeping keeping, ApplicationSource source)
+    : keeping_(keeping), source_(std::move(source)), id_(next_id++) {}
+
+ApplicationCache::~ApplicationCache() { ThreadKept().erase(id_); }
+
+Application& ApplicationCache::Get() {
+  if (keeping_ == Keeping::kPerThread) {
+    std::shared_ptr<Application>& kept = ThreadKept()[id_];
+    if (!kept) kept = source_();
+    if (!kept) throw vb::object_not_set();
+    return *kept;
+  }
+  std::lock_guard lock(mutex_);
+  if (!kept_) kept_ = source_();
+  if (!kept_) throw vb::object_not_set();
+  return *kept_;
+}
+
+std::shared_ptr<ApplicationCache> NewApplicationCache(Keeping keeping, ApplicationSource source) {
+  return std::make_shared<ApplicationCache>(keeping, std::move(source));
+}
+
+}  // namespace host
