@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       {"thousand", 1'000, false}, {"lakh", 100'000, false}, {"crore", 10'000'000, true}};
   const fuzz::Outcome outcome = fuzz::CheckBothPaths(
       data, size, init, {5, 6, 9},
-      [&](const words_common::WordTables& engine_tables, std::string& WRDS, const std::string& amount,
-          std::string& in_words) {
+      [&](const words_common::WordTables& engine_tables, std::string& WRDS,
+          const std::string& amount, std::string& in_words) {
         words_indian::amt_words(engine_tables, WRDS, amount, in_words, unt);
       },
       [&](const fuzz::Outcome& done, std::string_view amount, vb::MsgBoxResult answer) {

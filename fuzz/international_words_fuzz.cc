@@ -25,14 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       {"QUADRILLION", fuzz::Wide{1'000'000'000'000'000}, false}};
   const fuzz::Outcome outcome = fuzz::CheckBothPaths(
       data, size, init, {5, 6, 9},
-      [&](const words_common::WordTables& engine_tables, std::string& WRDS, const std::string& amount,
-          std::string& in_words) {
+      [&](const words_common::WordTables& engine_tables, std::string& WRDS,
+          const std::string& amount, std::string& in_words) {
         words_international::amt_words(engine_tables, WRDS, amount, in_words, UNT);
       },
       [&](const fuzz::Outcome& done, std::string_view amount, vb::MsgBoxResult answer) {
         const std::size_t whole = amount.substr(0, amount.find('.')).size();
         if (done.in_words == fuzz::kTooManyDigits) {
-          fuzz::Check(whole > 18, "the limit text only past 18 digits", fuzz::Shown(amount));
+          fuzz::Check(whole > 18, "the limit text only past 18 digits", fuzz::Delimited(amount));
           return;
         }
         fuzz::CheckMeaning(done, amount, answer, tables, "HUNDRED", scales, "**");

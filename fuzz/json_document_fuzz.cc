@@ -32,10 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const host::memory::DocumentData again = host::memory::ParseJsonDocument(written)->Data();
   fuzz::Check(again == loaded, "the written document reads back as the one read",
-              fuzz::Shown(text) + "\nwritten " + fuzz::Shown(written));
+              fuzz::Delimited(text) + "\nwritten " + fuzz::Delimited(written));
   // What we write is plain JSON: the library's own reader takes it and finds our text.
   const auto plain = nlohmann::json::parse(written);
   fuzz::Check(plain.at("text").get<std::string>() == loaded.text, "the text is written as is",
-              fuzz::Shown(written));
+              fuzz::Delimited(written));
   return 0;
 }

@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
   }
   std::string story = "orvel";
-  for (const std::string& arg : args) story += " " + fuzz::Shown(arg);
+  for (const std::string& arg : args) story += " " + fuzz::Delimited(arg);
   const auto before = folder.Listing();
 
   std::ostringstream out;
@@ -149,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const std::exception& error) {
     fuzz::Check(false, "nothing escapes orvel", story + "\nraised " + error.what());
   }
-  story += "\nexit " + std::to_string(status) + ", error output " + fuzz::Shown(err.str());
+  story += "\nexit " + std::to_string(status) + ", error output " + fuzz::Delimited(err.str());
   fuzz::Check(status >= 0 && status <= 2, "orvel exits 0, 1 or 2", story);
 
   const auto after = folder.Listing();

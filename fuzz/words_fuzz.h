@@ -152,7 +152,8 @@ struct Scale {
 // hundred, its scales, the "and" before the hundredths and the unit text `unt` in front of
 // them; none when the words are not such a sequence (two ones in a row, a tens word after
 // a ones word, a scale with nothing before it, anything after the hundredths...).
-inline std::optional<Figures> ReadWords(std::string_view words, const words_common::WordTables& tables,
+inline std::optional<Figures> ReadWords(std::string_view words,
+                                        const words_common::WordTables& tables,
                                         std::string_view hundred, const std::vector<Scale>& scales,
                                         std::string_view unt) {
   enum class Last { kNothing, kOnes, kTens, kHundred, kScale, kAnd, kUnit };
@@ -171,10 +172,10 @@ inline std::optional<Figures> ReadWords(std::string_view words, const words_comm
     int number = 0;
     bool tens = false;
     for (std::int64_t slot = 1; slot <= 19 && number == 0; ++slot) {
-      if (token == tables.ONES_ARR[slot]) number = static_cast<int>(slot);
+      if (token == tables.ONES_ARR()[slot]) number = static_cast<int>(slot);
     }
     for (std::int64_t slot = 2; slot <= 9 && number == 0; ++slot) {
-      if (token == tables.TENS_ARR[slot]) {
+      if (token == tables.TENS_ARR()[slot]) {
         number = static_cast<int>(slot * 10);
         tens = true;
       }
@@ -234,8 +235,8 @@ inline void CheckMeaning(const Outcome& outcome, std::string_view amount, vb::Ms
   if (!figures || outcome.error) return;
   const std::optional<Figures> read = ReadWords(outcome.in_words, tables, hundred, scales, unt);
   Check(read == figures, "the words mean the figures",
-        "amount " + Shown(amount) + " means " + Story(*figures) + ", words " +
-            Shown(outcome.in_words) + " read as " + (read ? Story(*read) : "nothing"));
+        "amount " + Delimited(amount) + " means " + Story(*figures) + ", words " +
+            Delimited(outcome.in_words) + " read as " + (read ? Story(*read) : "nothing"));
 }
 
 // Runs one input through both kinds of tables and checks the outcomes. `init` fills the
