@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -155,7 +156,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto after = folder.Listing();
   if (status != 0) fuzz::Check(after == before, "a failed command changes no file", story);
   for (const auto& [name, content] : after) {
-    fuzz::Check(!name.starts_with('.'), "no file of a save is left behind", story + "\n" + name);
+    // A new file of a save is named ".NAME.orvel-..."; one the line names is the user's.
+    const bool named =
+        std::find(args.begin(), args.end(), (folder.path / name).string()) != args.end();
+    fuzz::Check(named || !(name.starts_with('.') && name.find(".orvel-") != std::string::npos),
+                "no file of a save is left behind", story + "\n" + name);
     const auto was = before.find(name);
     if (was != before.end() && was->second == content) continue;
     const fs::path path = folder.path / name;
