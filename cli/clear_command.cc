@@ -4,10 +4,12 @@
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "automation/object.h"
+#include "cli/office_session.h"
 #include "cli/session.h"
 #include "vb/error.h"
 #include "words_indian/cl_ind_words.h"
@@ -15,15 +17,39 @@
 namespace cli {
 namespace {
 
-int Clear(const std::string& file, Console& console) {
+struct ClearOptions {
+  std::string file;
+  bool office = false;
+  std::optional<std::string> office_pipe;
+};
+
+// test() of CL_IND_WORDS over the document, which is then saved in place.
+void ClearVariables(const std::shared_ptr<host::Document>& document) {
+  RegisterComponents();
+  auto converter = automation::QueryInterface<words_indian::_CL_IND_WORDS>(
+      automation::CreateObject(words_indian::kIndWordsProgId));
+  if (!converter) throw vb::type_mismatch();
+  converter->putref_this_wkbook(document);
+  converter->test();
+}
+
+int Clear(const ClearOptions& options, Console& console) {
+  const std::string& file = options.file;
+  if (OpensInOffice(file, options.office)) {
+    try {
+      OfficeSession session(OfficePipe(options.office_pipe), file);
+      ClearVariables(session.document());
+      session.Save(file);
+    } catch (const vb::Error& error) {
+      console.err << "orvel clear: " << file << ": error " << error.number() << ": "
+                  << error.description() << "\n";
+      return kExitFailed;
+    }
+    return kExitOk;
+  }
   OpenDocument open{std::filesystem::path(file)};
   try {
-    RegisterComponents();
-    auto converter = automation::QueryInterface<words_indian::_CL_IND_WORDS>(
-        automation::CreateObject(words_indian::kIndWordsProgId));
-    if (!converter) throw vb::type_mismatch();
-    converter->putref_this_wkbook(open.document());
-    converter->test();
+    ClearVariables(open.document());
     open.format().save(file, *open.document(), {});
   } catch (const vb::Error& error) {
     console.err << "orvel clear: " << file << ": error " << error.number() << ": "
@@ -36,13 +62,23 @@ int Clear(const std::string& file, Console& console) {
 }  // namespace
 
 Command AddClearCommand(CLI::App& orvel, Console& /*console*/) {
-  auto file = std::make_shared<std::string>();
+  auto options = std::make_shared<ClearOptions>();
   CLI::App* clear = orvel.add_subcommand(
       "clear",
       "Removes every document variable of FILE (UNIT1, UNIT2, KCASE and any other), as the "
       "converter's test does, and saves it in place the safe way.");
-  clear->add_option("FILE", *file, "The document (.json or .docx)")->required()->type_name("");
-  return {clear, [file](Console& console) { return Clear(*file, console); }};
+  clear
+      ->add_option("FILE", options->file,
+                   "The document (.json or .docx; .odt, .fodt, .ott, .doc, .dot or .rtf through "
+                   "LibreOffice)")
+      ->required()
+      ->type_name("");
+  clear->add_flag("--office", options->office, "Open a .docx document in LibreOffice too");
+  clear
+      ->add_option("--office-pipe", options->office_pipe,
+                   "Use the LibreOffice listening on the named pipe NAME and leave it running")
+      ->type_name("NAME");
+  return {clear, [options](Console& console) { return Clear(*options, console); }};
 }
 
 }  // namespace cli

@@ -162,6 +162,11 @@ TEST_F(OrvelTest, BadOptionsExitWithTwo) {
       {"run"},
       {"run", "x.json", "--select-text", "1", "--select", "0:1"},
       {"run", "x.json", "--out", "y.json", "--in-place"},
+      // Refused before any office is started: no target, a format the office cannot write,
+      // a .docx saved in another format without --office.
+      {"run", "x.odt"},
+      {"run", "x.odt", "--out", "y.txt"},
+      {"run", "x.docx", "--out", "y.odt"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(testing::PrintToString(args));

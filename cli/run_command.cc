@@ -13,8 +13,10 @@
 
 #include "automation/object.h"
 #include "cli/document_files.h"
+#include "cli/office_session.h"
 #include "cli/session.h"
 #include "cli/terminal_message_box.h"
+#include "host/office/office_file.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
 #include "words_indian/cl_ind_words.h"
@@ -33,6 +35,8 @@ struct RunOptions {
   bool in_place = false;
   std::string answer = "ok";
   bool verbose = false;
+  bool office = false;
+  std::optional<std::string> office_pipe;
 };
 
 UsageError BadSpan(const std::string& span) {
@@ -50,7 +54,7 @@ std::int32_t Position(std::string_view text, const std::string& span) {
 }
 
 // Sets the selection of the document as the options ask; without one it stays as saved.
-void Select(const RunOptions& options, host::memory::MemoryDocument& document) {
+void Select(const RunOptions& options, host::Document& document) {
   try {
     if (options.bookmark) {
       document.Bookmarks()->Item(*options.bookmark)->Select();
@@ -91,13 +95,86 @@ void Convert(const RunOptions& options, const std::shared_ptr<host::Document>& d
   }
 }
 
+// Runs the converter over the document as the options ask and tells how it went; the
+// document is left as the run made it.
+int ConvertAndTell(const RunOptions& options, Console& console,
+                   const std::shared_ptr<host::Document>& document,
+                   const std::shared_ptr<TerminalMessageBox>& box) {
+  try {
+    RegisterComponents(options.verbose ? &console.err : nullptr);
+    vb::ScopedMessageBox scoped(box);
+    Convert(options, document);
+  } catch (const vb::Error& error) {
+    console.err << "orvel run: the run failed: error " << error.number() << ": "
+                << error.description() << "\n";
+    return kExitFailed;
+  }
+  if (options.verbose) {
+    std::string text = document->Content()->Text();
+    std::replace(text.begin(), text.end(), '\r', '\n');
+    console.err << "orvel run: the text after the run:\n" << text << "\n";
+  }
+  return kExitOk;
+}
+
+// A run over a document opened in LibreOffice, saved in the format that --out names.
+int RunInOffice(const RunOptions& options, Console& console) {
+  const std::filesystem::path source(options.file);
+  if (!options.in_place && !options.out) {
+    throw UsageError(options.file + ": a document opened in the office needs --out or --in-place");
+  }
+  const std::filesystem::path target =
+      options.in_place ? source : std::filesystem::path(*options.out);
+  if (!host::office::SavesExtension(target.extension().string())) {
+    throw UsageError(target.string() +
+                     ": the office saves .odt, .fodt, .ott, .doc, .dot, .rtf, .docx or .pdf files");
+  }
+  try {
+    OfficeSession session(OfficePipe(options.office_pipe), source);
+    Select(options, *session.document());
+    if (options.verbose) {
+      console.err << "orvel run: " << options.file << ": selected «"
+                  << session.application()->Selection()->Text() << "»\n";
+    }
+    auto box = std::make_shared<TerminalMessageBox>(console, AnswerNamed(options.answer));
+    if (const int status = ConvertAndTell(options, console, session.document(), box);
+        status != kExitOk) {
+      return status;
+    }
+    const std::string extension = target.extension().string();
+    if (!host::office::KeepsVariables(extension) && extension != ".pdf" &&
+        session.document()->Variables()->Count() > 0) {
+      console.err << "orvel run: " << target.string() << ": a " << extension
+                  << " file keeps no document variables; a later run will not find them "
+                     "(.odt and .docx keep them)\n";
+    }
+    try {
+      session.Save(target);
+    } catch (const vb::Error& error) {
+      console.err << "orvel run: cannot save: " << error.description() << "\n";
+      return kExitFailed;
+    }
+    if (options.verbose) console.err << "orvel run: wrote " << target.string() << "\n";
+  } catch (const vb::Error& error) {
+    console.err << "orvel run: " << error.description() << "\n";
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
 int Run(const RunOptions& options, Console& console) {
+  if (OpensInOffice(options.file, options.office)) return RunInOffice(options, console);
   const std::filesystem::path source(options.file);
   const std::optional<std::filesystem::path> target =
       options.in_place ? std::optional(source)
       : options.out    ? std::optional(std::filesystem::path(*options.out))
                        : std::nullopt;
   const DocumentFormat& source_format = FormatOf(source);
+  if (target && source.extension() == ".docx" && target->extension() != ".docx" &&
+      host::office::SavesExtension(target->extension().string())) {
+    throw UsageError(target->string() + ": a .docx is saved in another format through the " +
+                     "office: add --office");
+  }
   if (target && FormatOf(*target).extension != std::string_view(source_format.extension)) {
     throw UsageError(target->string() + ": must be a " + source_format.extension + " file like " +
                      options.file);
@@ -113,20 +190,9 @@ int Run(const RunOptions& options, Console& console) {
   }
 
   auto box = std::make_shared<TerminalMessageBox>(console, AnswerNamed(options.answer));
-  try {
-    RegisterComponents(options.verbose ? &console.err : nullptr);
-    vb::ScopedMessageBox scoped(box);
-    Convert(options, open.document());
-  } catch (const vb::Error& error) {
-    console.err << "orvel run: the run failed: error " << error.number() << ": "
-                << error.description() << "\n";
-    return kExitFailed;
-  }
-
-  if (options.verbose) {
-    std::string text = open.document()->Data().text;
-    std::replace(text.begin(), text.end(), '\r', '\n');
-    console.err << "orvel run: the text after the run:\n" << text << "\n";
+  if (const int status = ConvertAndTell(options, console, open.document(), box);
+      status != kExitOk) {
+    return status;
   }
   try {
     if (target) {
@@ -154,8 +220,12 @@ Command AddRunCommand(CLI::App& orvel, Console& /*console*/) {
       "\"messages\". Without --out or --in-place a .json document is printed on standard "
       "output. Without a --select option the selection saved in the document is used. The input is "
       "never damaged: a new file is written beside the target and moved "
-      "into place once complete.");
-  run->add_option("FILE", options->file, "The document (.json or .docx)")
+      "into place once complete. A document that LibreOffice opens (.odt, .fodt, .ott, .doc, "
+      ".dot, .rtf, or .docx with --office) is run on in the office and saved in the format "
+      "that the extension of --out names (.odt, .fodt, .ott, .doc, .dot, .rtf, .docx, .pdf).");
+  run->add_option("FILE", options->file,
+                  "The document (.json or .docx; .odt, .fodt, .ott, .doc, .dot or .rtf through "
+                  "LibreOffice)")
       ->required()
       ->type_name("");
   run->add_flag("--international", options->international,
@@ -178,6 +248,12 @@ Command AddRunCommand(CLI::App& orvel, Console& /*console*/) {
                   "The answer to a query (more than two decimals) when there is no terminal")
       ->check(CLI::IsMember({"ok", "cancel"}))
       ->capture_default_str();
+  run->add_flag("--office", options->office,
+                "Open a .docx document in LibreOffice too (the office's own kinds always are)");
+  run->add_option("--office-pipe", options->office_pipe,
+                  "Use the LibreOffice listening on the named pipe NAME and leave it running "
+                  "(default: ORVEL_OFFICE_PIPE, else a headless office started for the run)")
+      ->type_name("NAME");
   run->add_flag(
       "--verbose", options->verbose,
       "Tell on standard error what was selected, the text after the run (one line for each "

@@ -453,7 +453,13 @@ TEST_P(HostContractTest, MissingOrTakenVariablesRaise) {
   EXPECT_TRUE(RaisesError([&] { variables->Add("UNIT1", "x"); }, 5903,
                           "The variable name already exists."));
   EXPECT_EQ(variables->Count(), 3);
-  EXPECT_EQ(variables->Add("unit1", "x")->Name(), "unit1");
+  if (GetParam().variable_names_ignore_case) {
+    EXPECT_TRUE(RaisesError([&] { variables->Add("unit1", "x"); }, 5903,
+                            "The variable name already exists."));
+    EXPECT_EQ(variables->Count(), 3);
+  } else {
+    EXPECT_EQ(variables->Add("unit1", "x")->Name(), "unit1");
+  }
 }
 
 TEST_P(HostContractTest, DeletingEveryVariableMetInTheEnumerationDeletesAll) {

@@ -49,6 +49,9 @@ using HostFactory = std::function<std::shared_ptr<host::Application>(const Docum
 struct HostUnderTest {
   std::string name;  // the instantiation's name in test names
   HostFactory open;
+  // The host keeps variable names unique regardless of letter case (the office does), so
+  // Variables.Add refuses a name that is taken in another case, as it refuses a taken one.
+  bool variable_names_ignore_case = false;
 };
 
 class HostContractTest : public ::testing::TestWithParam<HostUnderTest> {

@@ -1,0 +1,356 @@
+"""`orvel run` and `orvel clear` through a real LibreOffice: the same .docx documents filled
+by the file host and by the office host read back alike; an .odt voucher that LibreOffice
+made itself filled, filled again from its bookmarks and variables, and printed to PDF; the
+refusals when the office is missing or the document cannot be opened.
+
+Usage: office_run_test.py ORVEL VOUCHER_DOCX (run by CTest). One office serves the whole
+program on a named pipe; a few runs start their own office as a user's run does."""
+
+import hashlib
+import os
+import re
+import pathlib
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zipfile
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import docs_reader  # noqa: E402
+
+ORVEL = None
+VOUCHER = None
+W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
+
+
+def soffice():
+    named = os.environ.get("ORVEL_SOFFICE")
+    return named if named else shutil.which("soffice")
+
+
+class Office:
+    """A headless office on a named pipe for the whole test program."""
+
+    def __init__(self, folder):
+        self.pipe = f"orvel_test_{os.getpid()}"
+        self.profile = folder / "profile"
+        self.process = subprocess.Popen(
+            [soffice(), "--headless", "--invisible", "--nologo", "--norestore", "--nodefault",
+             "--nolockcheck", f"-env:UserInstallation=file://{self.profile}",
+             f"--accept=pipe,name={self.pipe};urp;"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        socket = pathlib.Path(f"/tmp/OSL_PIPE_{os.getuid()}_{self.pipe}")
+        deadline = time.monotonic() + 60
+        while not socket.exists():
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                raise RuntimeError("the test's office did not start")
+            time.sleep(0.1)
+
+    def stop(self):
+        os.killpg(self.process.pid, signal.SIGTERM)
+        try:
+            self.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait()
+
+
+def digest(path):
+    return hashlib.sha256(pathlib.Path(path).read_bytes()).hexdigest()
+
+
+def words(*args):
+    return subprocess.run([ORVEL, "words", *args], check=True, capture_output=True,
+                          text=True).stdout.rstrip("\n")
+
+
+# --- .docx fixtures, written here as plain packages ---
+
+def run(text, props=""):
+    return f'<w:r>{props and f"<w:rPr>{props}</w:rPr>"}<w:t xml:space="preserve">{text}</w:t></w:r>'
+
+
+def para(*content):
+    return f"<w:p>{''.join(content)}</w:p>"
+
+
+def mark(mark_id, name):
+    return f'<w:bookmarkStart w:id="{mark_id}" w:name="{name}"/>'
+
+
+def end(mark_id):
+    return f'<w:bookmarkEnd w:id="{mark_id}"/>'
+
+
+def cell(*content):
+    return f'<w:tc><w:tcPr><w:tcW w:w="4500" w:type="dxa"/></w:tcPr>{"".join(content)}</w:tc>'
+
+
+def table(*rows):
+    grid = '<w:tblGrid><w:gridCol w:w="4500"/><w:gridCol w:w="4500"/></w:tblGrid>'
+    return f"<w:tbl><w:tblPr/>{grid}{''.join(f'<w:tr>{r}</w:tr>' for r in rows)}</w:tbl>"
+
+
+def write_docx(path, body, variables=()):
+    docvars = "".join(f'<w:docVar w:name="{n}" w:val="{v}"/>' for n, v in variables)
+    settings = (f'<w:settings xmlns:w="{W}">'
+                + (f"<w:docVars>{docvars}</w:docVars>" if docvars else "") + "</w:settings>")
+    rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+    main = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"
+    settings_type = "application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml"
+    parts = {
+        "[Content_Types].xml":
+            '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+            '<Default Extension="rels" '
+            'ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+            '<Default Extension="xml" ContentType="application/xml"/>'
+            f'<Override PartName="/word/document.xml" ContentType="{main}"/>'
+            f'<Override PartName="/word/settings.xml" ContentType="{settings_type}"/></Types>',
+        "_rels/.rels":
+            '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+            f'<Relationship Id="rId1" Type="{rel}/officeDocument" Target="word/document.xml"/>'
+            "</Relationships>",
+        "word/_rels/document.xml.rels":
+            '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+            f'<Relationship Id="rId1" Type="{rel}/settings" Target="settings.xml"/>'
+            "</Relationships>",
+        "word/document.xml":
+            f'<w:document xmlns:w="{W}"><w:body>{body}<w:sectPr/></w:body></w:document>',
+        "word/settings.xml": settings,
+    }
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as package:
+        for name, text in parts.items():
+            package.writestr(name, text)
+
+
+class OfficeRunTest(unittest.TestCase):
+    office = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.root = pathlib.Path(tempfile.mkdtemp(prefix="orvel_office_run."))
+        cls.office = Office(cls.root)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.office.stop()
+        shutil.rmtree(cls.root, ignore_errors=True)
+
+    def setUp(self):
+        self.folder = pathlib.Path(tempfile.mkdtemp(dir=self.root))
+        self.env = dict(os.environ, ORVEL_REGISTRY=str(self.folder / "registry.reg"))
+        self.env.pop("ORVEL_OFFICE_PIPE", None)
+
+    def orvel(self, *args, pipe=True, env=None):
+        command = [ORVEL, *args]
+        if pipe:
+            command += ["--office-pipe", self.office.pipe]
+        return subprocess.run(command, capture_output=True, text=True,
+                              env=env if env is not None else self.env, timeout=120)
+
+    def run_ok(self, *args, **kwargs):
+        outcome = self.orvel(*args, **kwargs)
+        self.assertEqual(outcome.returncode, 0, outcome.stderr)
+        return outcome
+
+    def odt_voucher(self):
+        """The sample voucher as an .odt that LibreOffice itself wrote."""
+        made = self.folder / "made"
+        subprocess.run(
+            [soffice(), "--headless", "--nologo", "--norestore",
+             f"-env:UserInstallation=file://{self.folder / 'convert-profile'}",
+             "--convert-to", "odt", "--outdir", str(made), str(VOUCHER)],
+            check=True, capture_output=True, timeout=120, start_new_session=True)
+        return made / "voucher.odt"
+
+    # --- The same .docx through both hosts ---
+
+    def test_docx_documents_fill_alike_through_the_file_host_and_the_office(self):
+        voucher_words = words("--unit1", "Rs", "--unit2", "Paise", "--case", "PROPER", "1234.50")
+        fixtures = {
+            "voucher": (None, ["--select-bookmark", "AMT"]),
+            # The marker's characters and the amount each over runs of differing formatting.
+            "split runs": (
+                para(run("Pay "), run("!@", "<w:b/>"), run("#", "<w:i/>"), run(" to the bearer")) +
+                para(run("Amount "), mark(1, "AMT"), run("70", "<w:u w:val=\"single\"/>"),
+                     run("5.25"), end(1)) +
+                para(run("Words: "), mark(2, "AMT_1"), run("...."), end(2)),
+                ["--select-bookmark", "AMT"]),
+            # The block and a partner in table cells; a partner across a paragraph end.
+            "tables": (
+                table(cell(para(run("!@#USD,Cents,UPPER,!@#"))),
+                      cell(para(mark(1, "AMT"), run("9876543.21"), end(1)))) +
+                table(cell(para(run("In words"))),
+                      cell(para(mark(2, "AMT_1"), run("(receipt)"), end(2)))) +
+                para(run("Counterfoil: "), mark(3, "AMT_2"), run("(first")) +
+                para(run("second)"), end(3), run(" end.")),
+                ["--select-bookmark", "AMT", "--international"]),
+            # Settings that Word wrote as document variables, which no field uses.
+            "variables only": (
+                para(run("Amount "), mark(1, "AMT"), run("250"), end(1), run(" paid")) +
+                para(run("In words: "), mark(2, "AMT_1"), run("-"), end(2)),
+                ["--select-bookmark", "AMT"]),
+        }
+        variables = {"variables only": [("UNIT1", "Rs."), ("UNIT2", "Ps."), ("KCASE", "UPPER")]}
+        for name, (body, select) in fixtures.items():
+            with self.subTest(name):
+                source = self.folder / f"{name}.docx"
+                if body is None:
+                    shutil.copy(VOUCHER, source)
+                else:
+                    write_docx(source, body, variables.get(name, ()))
+                before = digest(source)
+                by_file = self.folder / f"{name} file.docx"
+                by_office = self.folder / f"{name} office.docx"
+                self.run_ok("run", str(source), *select, "--out", str(by_file), pipe=False)
+                self.run_ok("run", str(source), *select, "--office", "--out", str(by_office))
+                self.assertEqual(digest(source), before, "the input changed")
+                file_content = docs_reader.read(by_file)
+                office_content = docs_reader.read(by_office)
+                self.assertEqual(office_content.paragraphs, file_content.paragraphs)
+                self.assertEqual(office_content.bookmarks, file_content.bookmarks)
+                self.assertEqual(office_content.variables, file_content.variables)
+                if name == "voucher":
+                    self.assertEqual(file_content.bookmarks["AMT_1"], voucher_words)
+                if name == "variables only":
+                    self.assertEqual(file_content.bookmarks["AMT_1"],
+                                     words("--unit1", "Rs.", "--unit2", "Ps.", "--case",
+                                           "UPPER", "250"))
+
+    # --- An .odt voucher of LibreOffice's own ---
+
+    def test_odt_voucher_is_filled_then_filled_again_from_its_bookmarks_and_variables(self):
+        expected = words("--unit1", "Rs", "--unit2", "Paise", "--case", "PROPER", "1234.50")
+        source = self.odt_voucher()
+        before = digest(source)
+
+        # The first run replaces the block and fills the partners; a started office.
+        first = self.folder / "first.odt"
+        self.run_ok("run", str(source), "--select-bookmark", "AMT", "--out", str(first),
+                    pipe=False)
+        self.assertEqual(digest(source), before, "the input changed")
+        content = docs_reader.read(first)
+        self.assertIn(f"The sum of {expected} is paid in full.", content.paragraphs)
+        self.assertEqual(content.bookmarks["AMT_1"], expected)
+        self.assertEqual(content.bookmarks["AMT_2"], expected)
+        self.assertEqual(content.bookmarks["AMTX"], "AMTX-0427")
+        self.assertEqual(content.variables, {"UNIT1": "Rs", "UNIT2": "Paise", "KCASE": "PROPER"})
+
+        # The partners are blanked; the second run has no block, only the bookmarks and the
+        # variables kept in the file, and fills the partners from them.
+        blanked = self.folder / "blanked.odt"
+        with zipfile.ZipFile(first) as package:
+            entries = [(info, package.read(info)) for info in package.infolist()]
+        with zipfile.ZipFile(blanked, "w") as package:
+            for info, data in entries:
+                if info.filename == "content.xml":
+                    # The words as the office wrote them, a run of blanks as <text:s/>.
+                    pattern = r"(?: |<text:s(?: [^>]*)?/>)+".join(
+                        re.escape(word) for word in expected.split())
+                    data = re.sub(pattern, "(to be written)", data.decode()).encode()
+                package.writestr(info, data, compress_type=(
+                    zipfile.ZIP_STORED if info.filename == "mimetype" else zipfile.ZIP_DEFLATED))
+        self.assertEqual(docs_reader.read(blanked).bookmarks["AMT_1"], "(to be written)")
+        second = self.folder / "second.odt"
+        self.run_ok("run", str(blanked), "--select-bookmark", "AMT", "--out", str(second))
+        again = docs_reader.read(second)
+        self.assertEqual(again.bookmarks["AMT_1"], expected)
+        self.assertEqual(again.bookmarks["AMT_2"], expected)
+        self.assertEqual(again.variables, content.variables)
+
+    def test_odt_voucher_printed_to_pdf_holds_the_words(self):
+        source = self.odt_voucher()
+        pdf = self.folder / "voucher.pdf"
+        self.run_ok("run", str(source), "--select-bookmark", "AMT", "--out", str(pdf))
+        self.assertEqual(pdf.read_bytes()[:5], b"%PDF-")
+        text = subprocess.run(["pdftotext", "-layout", str(pdf), "-"], check=True,
+                              capture_output=True, text=True).stdout
+        flat = " ".join(text.split())
+        self.assertIn("The sum of Rs One Thousand Two Hundred Thirty Four And Paise Fifty Only "
+                      "is paid in full.", flat)
+
+    def test_odt_in_place_and_in_other_formats(self):
+        source = self.odt_voucher()
+        expected = words("--unit1", "Rs", "--unit2", "Paise", "--case", "PROPER", "1234.50")
+        self.run_ok("run", str(source), "--select-bookmark", "AMT", "--out",
+                    str(self.folder / "as.docx"))
+        self.assertEqual(docs_reader.read(self.folder / "as.docx").bookmarks["AMT_1"], expected)
+        for extension in (".doc", ".dot", ".rtf", ".fodt", ".ott"):
+            with self.subTest(extension):
+                target = self.folder / f"as{extension}"
+                outcome = self.run_ok("run", str(source), "--select-bookmark", "AMT", "--out",
+                                      str(target))
+                # Opened again, the saved document still has its bookmarks and words; the
+                # Word 97 format loses the variables, and the run said so.
+                # (A run over the decoy bookmark AMTX, whose name has no partners, saves it.)
+                back = self.folder / f"back{extension}.odt"
+                self.run_ok("run", str(target), "--select-bookmark", "AMTX", "--out", str(back))
+                content = docs_reader.read(back)
+                self.assertEqual(content.bookmarks["AMT_1"], expected)
+                if extension in (".doc", ".dot"):
+                    self.assertIn(f"a {extension} file keeps no document variables",
+                                  outcome.stderr)
+                else:
+                    self.assertEqual(content.variables,
+                                     {"UNIT1": "Rs", "UNIT2": "Paise", "KCASE": "PROPER"})
+        self.run_ok("run", str(source), "--select-bookmark", "AMT", "--in-place")
+        self.assertEqual(docs_reader.read(source).bookmarks["AMT_2"], expected)
+
+    def test_clear_removes_the_variables_of_an_odt(self):
+        filled = self.folder / "filled.odt"
+        self.run_ok("run", str(self.odt_voucher()), "--select-bookmark", "AMT", "--out",
+                    str(filled))
+        self.assertEqual(len(docs_reader.read(filled).variables), 3)
+        self.run_ok("clear", str(filled))
+        self.assertEqual(docs_reader.read(filled).variables, {})
+        self.assertIn("AMT_1", docs_reader.read(filled).bookmarks)
+
+    # --- Refusals: one line, a non-zero exit, nothing written ---
+
+    def test_refusals_name_the_cause_and_write_nothing(self):
+        source = self.odt_voucher()
+        broken = self.folder / "broken.odt"
+        broken.write_bytes(b"not a document at all")
+        missing_env = dict(self.env, ORVEL_SOFFICE=str(self.folder / "no-soffice"))
+        # An office folder whose soffice gives up at once: the real folder's files, linked.
+        failing = self.folder / "failing" / "program"
+        failing.mkdir(parents=True)
+        real = pathlib.Path(soffice()).resolve().parent
+        for entry in real.iterdir():
+            if entry.name != "soffice":
+                (failing / entry.name).symlink_to(entry)
+        (failing / "soffice").write_text("#!/bin/sh\nexit 3\n")
+        (failing / "soffice").chmod(0o755)
+        failing_env = dict(self.env, ORVEL_SOFFICE=str(failing / "soffice"))
+        cases = [
+            ("no office", ["run", str(source), "--out", "x.odt"], False, missing_env,
+             "LibreOffice cannot be used: ORVEL_SOFFICE names"),
+            ("an office that does not start", ["run", str(source), "--out", "x.odt"], False,
+             failing_env, "soffice ended while starting (exit status 3)"),
+            ("no office on the pipe", ["run", str(source), "--out", "x.odt", "--office-pipe",
+                                       "orvel_nobody_listens"], False, None,
+             "no office listens on the pipe orvel_nobody_listens"),
+            ("a file the office cannot open", ["run", str(broken), "--out", "x.odt"], True, None,
+             "broken.odt"),
+            ("a format the office cannot write", ["run", str(source), "--out", "x.txt"], True,
+             None, "x.txt: the office saves"),
+        ]
+        for story, args, pipe, env, message in cases:
+            with self.subTest(story):
+                before = sorted(p.name for p in self.folder.iterdir())
+                args = [a if a not in ("x.odt", "x.txt") else str(self.folder / a) for a in args]
+                outcome = self.orvel(*args, pipe=pipe, env=env)
+                self.assertNotEqual(outcome.returncode, 0)
+                lines = outcome.stderr.strip().splitlines()
+                self.assertEqual(len(lines), 1, outcome.stderr)
+                self.assertIn(message, lines[0])
+                self.assertEqual(sorted(p.name for p in self.folder.iterdir()), before)
+
+
+if __name__ == "__main__":
+    ORVEL, VOUCHER = sys.argv[1], pathlib.Path(sys.argv[2]).resolve()
+    unittest.main(argv=[sys.argv[0], "-v"])

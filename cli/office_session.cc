@@ -1,0 +1,46 @@
+// A document of the command opened in LibreOffice.
+#include "cli/office_session.h"
+
+#include <cstdlib>
+
+#include "cli/command.h"
+#include "host/office/uno_text.h"
+#include "vb/error.h"
+
+namespace cli {
+
+bool OpensInOffice(const std::filesystem::path& file, bool office) {
+  const std::string extension = file.extension().string();
+  if (extension == ".docx") return office;
+  return host::office::OpensExtension(extension);
+}
+
+std::optional<std::string> OfficePipe(const std::optional<std::string>& option) {
+  if (option) return option;
+  if (const char* pipe = std::getenv("ORVEL_OFFICE_PIPE"); pipe != nullptr && *pipe != '\0') {
+    return std::string(pipe);
+  }
+  return std::nullopt;
+}
+
+OfficeSession::OfficeSession(const std::optional<std::string>& pipe,
+                             const std::filesystem::path& file)
+    : connection_(pipe ? host::office::ConnectOffice(*pipe) : host::office::StartOffice()) {
+  try {
+    // The private copy goes with a started office, so that it goes with it in every case.
+    file_ = std::make_unique<host::office::OfficeFile>(connection_->context(), file,
+                                                       connection_->scratch());
+  } catch (const vb::Error& error) {
+    throw UsageError(error.description());
+  }
+  auto application = host::office::NewOfficeApplication(connection_->context());
+  host::office::InOffice("reach the document's window", [&] {
+    application->SetFrame(file_->model()->getCurrentController()->getFrame());
+  });
+  application_ = application;
+  previous_ = host::SetApplication(application_);
+}
+
+OfficeSession::~OfficeSession() { host::SetApplication(previous_); }
+
+}  // namespace cli

@@ -1,0 +1,48 @@
+// A document opened in LibreOffice for the length of a command: the office reached on a
+// named pipe (--office-pipe NAME, else ORVEL_OFFICE_PIPE) and left running, or else started
+// headless for the command and ended after it; the document opened from a private copy;
+// the office host installed as the process's application while the session lasts.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/document_host.h"
+#include "host/office/office_application.h"
+#include "host/office/office_file.h"
+#include "host/office/office_process.h"
+
+namespace cli {
+
+// Whether a command opens `file` in the office: the office's own kinds (.odt, .fodt, .ott,
+// .doc, .dot, .rtf) always, a .docx only when `office` is asked for.
+bool OpensInOffice(const std::filesystem::path& file, bool office);
+
+// The pipe of a running office to use: `option`, else ORVEL_OFFICE_PIPE; none means an
+// office is started for the command.
+std::optional<std::string> OfficePipe(const std::optional<std::string>& option);
+
+class OfficeSession {
+ public:
+  // Raises vb::Error 429 with one line naming the cause when the office cannot be used,
+  // and UsageError naming the file when the office cannot open it.
+  OfficeSession(const std::optional<std::string>& pipe, const std::filesystem::path& file);
+  OfficeSession(const OfficeSession&) = delete;
+  OfficeSession& operator=(const OfficeSession&) = delete;
+  ~OfficeSession();
+
+  const std::shared_ptr<host::Application>& application() const { return application_; }
+  std::shared_ptr<host::Document> document() const { return application_->ActiveDocument(); }
+  // Saves the document as `target`, in the format of its extension; raises vb::Error.
+  void Save(const std::filesystem::path& target) const { file_->Save(target); }
+
+ private:
+  std::unique_ptr<host::office::OfficeConnection> connection_;
+  std::unique_ptr<host::office::OfficeFile> file_;
+  std::shared_ptr<host::Application> application_;
+  std::shared_ptr<host::Application> previous_;  // the process's application before
+};
+
+}  // namespace cli

@@ -1,0 +1,283 @@
+// The main text of a Writer document, read in one call or paragraph by paragraph, and the
+// way between positions and places.
+#include "host/office/text_index.h"
+
+#include <algorithm>
+#include <com/sun/star/container/NoSuchElementException.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/table/XCell.hpp>
+#include <com/sun/star/text/XTextCursor.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
+#include <com/sun/star/text/XTextTablesSupplier.hpp>
+#include <com/sun/star/util/XSearchDescriptor.hpp>
+#include <com/sun/star/util/XSearchable.hpp>
+#include <limits>
+#include <utility>
+
+#include "host/memory/code_points.h"
+#include "host/office/uno_text.h"
+#include "vb/error.h"
+
+namespace host::office {
+namespace {
+
+namespace uno = css::uno;
+namespace text = css::text;
+using css::container::XEnumerationAccess;
+
+constexpr char32_t kParagraphEnd = U'\r';
+constexpr char32_t kCellEnd = U'\a';
+constexpr char32_t kNoEnd = 0;
+
+std::u32string CodePointsOf(const rtl::OUString& text) {
+  std::u32string points;
+  points.reserve(static_cast<std::size_t>(text.getLength()));
+  for (sal_Int32 i = 0; i < text.getLength();) points.push_back(text.iterateCodePoints(&i));
+  return points;
+}
+
+// Moves the cursor `steps` characters on. The office's cursor steps over a character
+// outside the Basic Multilingual Plane (two UTF-16 units) at once, as the host counts it,
+// and over a paragraph end as one.
+void GoRight(const uno::Reference<text::XTextCursor>& cursor, std::int32_t steps, bool expand) {
+  constexpr std::int32_t kStep = std::numeric_limits<sal_Int16>::max();
+  while (steps > 0) {
+    const std::int32_t step = std::min(steps, kStep);
+    cursor->goRight(static_cast<sal_Int16>(step), expand);
+    steps -= step;
+  }
+}
+
+// The row of a cell by its name ("B3" is in row 3; "A2.1.1", a cell of a split cell, in
+// row 2).
+std::int32_t RowOf(const rtl::OUString& name) {
+  std::int32_t row = 0;
+  sal_Int32 i = 0;
+  while (i < name.getLength() && !(name[i] >= '0' && name[i] <= '9')) ++i;
+  while (i < name.getLength() && name[i] >= '0' && name[i] <= '9') {
+    row = row * 10 + (name[i] - '0');
+    ++i;
+  }
+  return row;
+}
+
+// Whether `text` makes no paragraph, cell or line structure of its own in the office.
+bool IsPlainRun(std::u32string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char32_t point) { return point >= 0x20 || point == U'\t'; });
+}
+
+}  // namespace
+
+TextIndex::TextIndex(uno::Reference<text::XTextDocument> document)
+    : document_(std::move(document)) {
+  Read();
+}
+
+void TextIndex::Read() {
+  InOffice("read the document's text", [&] {
+    text_.clear();
+    paragraphs_.clear();
+    texts_.clear();
+    const auto body = document_->getText();
+    flat_ = IsFlat();
+    if (!flat_) {
+      ReadText(body, kNoEnd);
+      return;
+    }
+    // One paragraph end between paragraphs, as the office writes it in the whole text.
+    text_ = CodePointsOf(body->getString());
+    std::replace(text_.begin(), text_.end(), U'\n', kParagraphEnd);
+    texts_.push_back(
+        {body, uno::Reference<text::XTextRangeCompare>(body, uno::UNO_QUERY_THROW), {}});
+  });
+}
+
+bool TextIndex::IsFlat() const {
+  if (uno::Reference<text::XTextTablesSupplier>(document_, uno::UNO_QUERY_THROW)
+          ->getTextTables()
+          ->hasElements()) {
+    return false;
+  }
+  const uno::Reference<css::util::XSearchable> searchable(document_, uno::UNO_QUERY_THROW);
+  const auto descriptor = searchable->createSearchDescriptor();
+  descriptor->setSearchString("\\n");
+  descriptor->setPropertyValue("SearchRegularExpression", uno::Any(true));
+  return !searchable->findFirst(descriptor).is();
+}
+
+void TextIndex::ReadText(const uno::Reference<text::XText>& text, char32_t last_end) {
+  const std::size_t index = texts_.size();
+  texts_.push_back({text, uno::Reference<text::XTextRangeCompare>(text, uno::UNO_QUERY_THROW), {}});
+  std::vector<uno::Any> elements;
+  const auto enumeration =
+      uno::Reference<XEnumerationAccess>(text, uno::UNO_QUERY_THROW)->createEnumeration();
+  // Each call is a round trip to the office: the end is where nextElement fails rather than
+  // a hasMoreElements for each element, and a paragraph is told from a table by being a
+  // text range.
+  for (;;) {
+    try {
+      elements.push_back(enumeration->nextElement());
+    } catch (const css::container::NoSuchElementException&) {
+      break;
+    }
+  }
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const bool last = i + 1 == elements.size();
+    uno::Reference<text::XTextRange> paragraph(elements[i], uno::UNO_QUERY);
+    if (paragraph.is()) {
+      AddParagraph(paragraph, index, last ? last_end : kParagraphEnd);
+      continue;
+    }
+    const uno::Reference<text::XTextTable> table(elements[i], uno::UNO_QUERY_THROW);
+    const uno::Sequence<rtl::OUString> names = table->getCellNames();
+    for (sal_Int32 c = 0; c < names.getLength(); ++c) {
+      ReadText(uno::Reference<text::XText>(table->getCellByName(names[c]), uno::UNO_QUERY_THROW),
+               kParagraphEnd);
+      AddEnd(index);
+      if (c + 1 == names.getLength() || RowOf(names[c + 1]) != RowOf(names[c])) AddEnd(index);
+    }
+  }
+}
+
+void TextIndex::AddParagraph(const uno::Reference<text::XTextRange>& range, std::size_t text,
+                             char32_t end) {
+  const std::u32string characters = CodePointsOf(range->getString());
+  paragraphs_.push_back({range, text, length(), static_cast<std::int32_t>(characters.size())});
+  texts_[text].paragraphs.push_back(paragraphs_.size() - 1);
+  text_ += characters;
+  if (end != kNoEnd) text_.push_back(end);
+}
+
+void TextIndex::AddEnd(std::size_t text) {
+  paragraphs_.push_back({nullptr, text, length(), 0});
+  text_.push_back(kCellEnd);
+}
+
+std::string TextIndex::Text(std::int32_t start, std::int32_t end) const {
+  return host::memory::EncodeUtf8(std::u32string_view(text_).substr(
+      static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+}
+
+std::int32_t TextIndex::Find(std::u32string_view text, std::int32_t from) const {
+  if (text.empty()) return -1;
+  const std::size_t at = text_.find(text, static_cast<std::size_t>(from));
+  return at == std::u32string::npos ? -1 : static_cast<std::int32_t>(at);
+}
+
+std::size_t TextIndex::ParagraphAt(std::int32_t position) const {
+  const auto behind = std::upper_bound(
+      paragraphs_.begin(), paragraphs_.end(), position,
+      [](std::int32_t at, const Paragraph& paragraph) { return at < paragraph.start; });
+  return static_cast<std::size_t>(behind - paragraphs_.begin()) - 1;
+}
+
+uno::Reference<text::XTextRange> TextIndex::PlaceOf(std::int32_t position,
+                                                    std::size_t* text) const {
+  if (flat_) {
+    *text = 0;
+    const auto cursor = texts_[0].text->createTextCursor();
+    cursor->gotoStart(false);
+    GoRight(cursor, position, false);
+    return uno::Reference<text::XTextRange>(cursor, uno::UNO_QUERY_THROW);
+  }
+  std::size_t at = ParagraphAt(position);
+  // The end of a cell or a row is where the paragraph before it ends.
+  if (!paragraphs_[at].range.is()) {
+    while (!paragraphs_[at].range.is()) --at;
+    position = paragraphs_[at].start + paragraphs_[at].length;
+  }
+  const Paragraph& paragraph = paragraphs_[at];
+  *text = paragraph.text;
+  const auto cursor =
+      texts_[paragraph.text].text->createTextCursorByRange(paragraph.range->getStart());
+  GoRight(cursor, position - paragraph.start, false);
+  return uno::Reference<text::XTextRange>(cursor, uno::UNO_QUERY_THROW);
+}
+
+uno::Reference<text::XTextRange> TextIndex::RangeOf(std::int32_t start, std::int32_t end) const {
+  return InOffice("find a place in the document", [&]() -> uno::Reference<text::XTextRange> {
+    std::size_t start_text = 0;
+    std::size_t end_text = 0;
+    const auto from = PlaceOf(start, &start_text);
+    if (start == end) return from;
+    const auto to = PlaceOf(end, &end_text);
+    if (start_text != end_text) {
+      throw vb::invalid_procedure_call(
+          "The office cannot hold a stretch that begins and ends in different table cells or "
+          "on either side of a table's border");
+    }
+    const auto cursor = texts_[start_text].text->createTextCursorByRange(from);
+    cursor->gotoRange(to, true);
+    return uno::Reference<text::XTextRange>(cursor, uno::UNO_QUERY_THROW);
+  });
+}
+
+std::int32_t TextIndex::PositionOf(const uno::Reference<text::XTextRange>& place) const {
+  return InOffice("find a position in the document", [&] {
+    const auto start = place->getStart();
+    const auto owner = start->getText();
+    if (flat_) {
+      if (owner != texts_[0].text) {
+        throw vb::invalid_procedure_call("The place is not in the document's main text");
+      }
+      const auto cursor = owner->createTextCursor();
+      cursor->gotoStart(false);
+      cursor->gotoRange(start, true);
+      return static_cast<std::int32_t>(CodePointsOf(cursor->getString()).size());
+    }
+    const auto found = std::find_if(texts_.begin(), texts_.end(),
+                                    [&](const Story& story) { return story.text == owner; });
+    if (found == texts_.end()) {
+      throw vb::invalid_procedure_call("The place is not in the document's main text");
+    }
+    // The last paragraph of that text that starts at or before the place.
+    const std::vector<std::size_t>& list = found->paragraphs;
+    std::size_t low = 0;
+    std::size_t high = list.size();
+    while (high - low > 1) {
+      const std::size_t middle = (low + high) / 2;
+      if (found->compare->compareRegionStarts(paragraphs_[list[middle]].range, start) >= 0) {
+        low = middle;
+      } else {
+        high = middle;
+      }
+    }
+    const Paragraph& paragraph = paragraphs_[list[low]];
+    const auto cursor = found->text->createTextCursorByRange(paragraph.range->getStart());
+    cursor->gotoRange(start, true);
+    return paragraph.start + static_cast<std::int32_t>(CodePointsOf(cursor->getString()).size());
+  });
+}
+
+std::int32_t TextIndex::Replace(std::int32_t start, std::int32_t end, std::string_view text) {
+  const std::u32string points = host::memory::DecodeUtf8(text);
+  const auto range = RangeOf(start, end);
+  return InOffice("change the document's text", [&] {
+    range->setString(ToOffice(text));
+    const std::int32_t before = length();
+    if (flat_ && IsPlainRun(points)) {
+      text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), points);
+      return static_cast<std::int32_t>(points.size());
+    }
+    const std::size_t at = ParagraphAt(start);
+    Paragraph& paragraph = paragraphs_[at];
+    const bool within = paragraph.range.is() && end <= paragraph.start + paragraph.length;
+    if (within && IsPlainRun(points)) {
+      const std::u32string now = CodePointsOf(paragraph.range->getString());
+      const std::int32_t change = static_cast<std::int32_t>(now.size()) - paragraph.length;
+      if (change == static_cast<std::int32_t>(points.size()) - (end - start)) {
+        text_.replace(static_cast<std::size_t>(paragraph.start),
+                      static_cast<std::size_t>(paragraph.length), now);
+        paragraph.length = static_cast<std::int32_t>(now.size());
+        for (std::size_t i = at + 1; i < paragraphs_.size(); ++i) paragraphs_[i].start += change;
+        return static_cast<std::int32_t>(points.size());
+      }
+    }
+    Read();
+    return length() - before + (end - start);
+  });
+}
+
+}  // namespace host::office
