@@ -2,7 +2,8 @@
 // folder of its own holding documents (.json and .docx, a link, a FIFO, a folder) and the
 // registry store. A line "@NAME" is the file NAME of that folder; a line of figures stays as
 // it is; "-" and letters stay an option; every other line becomes a name in the folder, so
-// that nothing outside it is ever named. Whatever the line, orvel exits 0, 1 or 2 without
+// that nothing outside it is ever named; no office is reached (none is found, and the
+// options that name one are dropped). Whatever the line, orvel exits 0, 1 or 2 without
 // letting anything escape; a run that fails (1 or 2) leaves every file as it was; no file
 // of a save is ever left behind; and every document written reads back whole.
 #include <dlfcn.h>
@@ -53,6 +54,10 @@ struct Folder {
     path = pattern;
     voucher_docx = Read(ORVEL_VOUCHER_DOCX);
     ::setenv("ORVEL_REGISTRY", (path / "registry.reg").c_str(), 1);
+    // A run through the office (an office's kind of document, --office) finds none: the
+    // target tries orvel's own hosts, and starts no office for each input.
+    ::setenv("ORVEL_SOFFICE", (path / "no-office" / "soffice").c_str(), 1);
+    ::unsetenv("ORVEL_OFFICE_PIPE");
     // A run loads the component files and lets them go again; held open here they stay
     // mapped, as libFuzzer reads their coverage counters after every input.
     const fs::path programs = fs::read_symlink("/proc/self/exe").parent_path();
@@ -110,7 +115,9 @@ std::string Argument(std::string line, const fs::path& folder) {
     for (const char c : line) {
       if (c == '-' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) option += c;
     }
-    return option;
+    // The options that reach a running office are another target's: they bring up the
+    // office's runtime in this process.
+    return option.starts_with("--office") ? "--verbose" : option;
   }
   static const std::string_view kWords[] = {"run",   "words",  "clear", "profile", "show",   "set",
                                             "ok",    "cancel", "UPPER", "LOWER",   "PROPER", "AMT",
