@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -249,6 +251,131 @@ TEST_F(ComponentTest, Regsvr32ReadsABackslashAsTheFolderSeparator) {
   auto found = FindRegisteredClass(*platform::DefaultRegistryApi(), "Proj_PROBE2.PROBE2");
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(found->library_path, fs::canonical(path).string());
+}
+
+// Linux lets a folder's name hold "\\": only the separator before the file's name is read
+// as the registrar's.
+TEST_F(ComponentTest, Regsvr32KeepsBackslashesInFolderNames) {
+  const fs::path folder = dir_ / "my\\components";
+  fs::create_directories(folder);
+  fs::copy_file(kProbe2, folder / "PROBE2.dll");
+  EXPECT_EQ(Regsvr32({"/s", folder.string() + "\\PROBE2.dll"}), kRegsvrOk);
+  auto found = FindRegisteredClass(*platform::DefaultRegistryApi(), "Proj_PROBE2.PROBE2");
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->library_path, fs::canonical(folder / "PROBE2.dll").string());
+}
+
+// A failed registration is shown with its code and, where the library keeps it, why.
+TEST_F(ComponentTest, Regsvr32ShowsWhyARegistrationFailed) {
+  // A store that cannot be made: its folder would be below a file.
+  std::ofstream(dir_ / "file") << "";
+  setenv("ORVEL_REGISTRY", (dir_ / "file" / "registry.reg").c_str(), 1);
+  struct Case {
+    std::string library;
+    std::string said;
+  };
+  const Case cases[] = {
+      {ORVEL_FAILING, "DllRegisterServer in \"" + std::string(ORVEL_FAILING) +
+                          "\" failed with code 0x80040201: registry store "
+                          "/var/lib/orvel/registry.reg: cannot create the new store: "
+                          "Permission denied."},
+      {kProbe3, "DllRegisterServer in \"" + kProbe3 + "\" failed with code 0x80040201"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.library);
+    EXPECT_EQ(Regsvr32({c.library}), kRegsvrCallFailed);
+    ASSERT_FALSE(box_->prompts().empty());
+    EXPECT_EQ(box_->prompts().back().rfind(c.said, 0), 0u) << box_->prompts().back();
+  }
+}
+
+// A DISPLAY that names no reachable X server: the tool still registers and tells the
+// outcome on standard error, as without a display.
+TEST_F(ComponentTest, Regsvr32WithAnUnreachableDisplayWritesToStandardError) {
+  const std::string said = (dir_ / "stderr").string();
+  const pid_t pid = fork();
+  ASSERT_NE(pid, -1);
+  if (pid == 0) {
+    setenv("DISPLAY", ":4711", 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("QT_QPA_PLATFORM");
+    std::freopen(said.c_str(), "w", stderr);
+    execl(kRegsvr32.c_str(), kRegsvr32.c_str(), kProbe1.c_str(), nullptr);
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), kRegsvrOk);
+  std::ifstream in(said);
+  std::stringstream read;
+  read << in.rdbuf();
+  const std::string text = read.str();
+  EXPECT_NE(text.find("DllRegisterServer in \"" + kProbe1 + "\" succeeded."), std::string::npos)
+      << text;
+  EXPECT_TRUE(FindRegisteredClass(*platform::DefaultRegistryApi(), "Proj_PROBE1.PROBE1"));
+}
+
+// Without ORVEL_REGISTRY the store is the machine's part under the user's: whoever may
+// write the machine's part registers there for every user of the machine; a user who may
+// not registers in their own part, and sees both.
+TEST(MachinePartTest, RegistrationGoesWhereTheToolMayWrite) {
+  std::string pattern = (fs::temp_directory_path() / "orvel-machine-XXXXXX").string();
+  const fs::path root = ::mkdtemp(pattern.data());
+  fs::permissions(root, fs::perms::all & ~fs::perms::others_write & ~fs::perms::group_write);
+  const fs::path machine_folder = root / "var" / "lib" / "orvel";
+  fs::create_directories(machine_folder);
+  const fs::path machine = machine_folder / "registry.reg";
+  const fs::path user_config = root / "user-config";
+  fs::create_directories(user_config);
+  const bool as_root = ::geteuid() == 0;
+  constexpr uid_t kNobody = 65534;
+  if (as_root) {
+    // The other user owns their own configuration folder and nothing else.
+    ASSERT_EQ(::chown(user_config.c_str(), kNobody, kNobody), 0);
+  }
+  const auto regsvr32 = [&](const std::string& library, bool other_user) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      unsetenv("ORVEL_REGISTRY");
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+      setenv("ORVEL_MACHINE_REGISTRY", machine.c_str(), 1);
+      setenv("XDG_CONFIG_HOME", (other_user ? user_config : root / "admin-config").c_str(), 1);
+      if (other_user && as_root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) _exit(126);
+      execl(kRegsvr32.c_str(), kRegsvr32.c_str(), "/s", library.c_str(), nullptr);
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  const auto has = [](const fs::path& file, const char* prog_id) {
+    auto api = platform::NewStoreRegistryApi(platform::OpenFileRegistryStore(file.string()));
+    return FindRegisteredClass(*api, prog_id).has_value();
+  };
+
+  // Stage 1: the tool may write the machine's part: the class is registered there.
+  EXPECT_EQ(regsvr32(kProbe1, false), kRegsvrOk);
+  EXPECT_TRUE(has(machine, "Proj_PROBE1.PROBE1"));
+
+  // Stage 2: a user who may not write it (another user, or the folder made read-only for
+  // a test that does not run as root) registers in their own part.
+  if (!as_root) fs::permissions(machine_folder, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_EQ(regsvr32(kProbe2, true), kRegsvrOk);
+  const fs::path user = user_config / "orvel" / "registry.reg";
+  EXPECT_TRUE(has(user, "Proj_PROBE2.PROBE2"));
+  EXPECT_FALSE(has(machine, "Proj_PROBE2.PROBE2"));
+  EXPECT_FALSE(has(user, "Proj_PROBE1.PROBE1"));
+  // That user sees both.
+  auto both = platform::NewStoreRegistryApi(platform::NewMergedRegistryStore(
+      platform::OpenFileRegistryStore(machine.string()),
+      platform::OpenFileRegistryStore(user.string()), [] { return false; }));
+  EXPECT_TRUE(FindRegisteredClass(*both, "Proj_PROBE1.PROBE1").has_value());
+  EXPECT_TRUE(FindRegisteredClass(*both, "Proj_PROBE2.PROBE2").has_value());
+
+  fs::permissions(machine_folder, fs::perms::owner_all);
+  fs::remove_all(root);
 }
 
 TEST_F(ComponentTest, Regsvr32FailsClearlyForAMissingFileOrALibraryThatIsNoComponent) {

@@ -4,7 +4,6 @@
 
 #include <dlfcn.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -46,15 +45,17 @@ std::optional<Options> parse(const std::vector<std::string>& args) {
   return options;
 }
 
-// The library's path on this system: as written when it exists, else with "\" read as the
-// folder separator; made absolute, so that the library registers the path it was loaded
-// from.
+// The library's path on this system: as written when it exists, else with the last "\"
+// read as the separator that the registrar put between the folder and the file's name
+// (every other "\" belongs to a folder's name, as Linux allows); made absolute, so that
+// the library registers the path it was loaded from.
 std::string resolve(const std::string& file) {
   std::filesystem::path path(file);
-  if (!std::filesystem::exists(path) && file.find('\\') != std::string::npos) {
-    std::string slashed = file;
-    std::replace(slashed.begin(), slashed.end(), '\\', '/');
-    path = slashed;
+  if (const auto last = file.rfind('\\');
+      !std::filesystem::exists(path) && last != std::string::npos) {
+    std::string turned = file;
+    turned[last] = '/';
+    path = turned;
   }
   std::error_code ec;
   auto absolute = std::filesystem::absolute(path, ec);

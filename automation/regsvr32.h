@@ -1,10 +1,9 @@
 // regsvr32, the registration tool: `regsvr32 [/u] [/s] FILE` loads the component library
 // FILE, calls its registration (or with /u its unregistration) and tells the user the
 // outcome in a message box, unless /s; a failure is told with its code and, when the library
-// gives one (DllFailureDescription), the description of what failed. The registrar addresses a
-// library as
-// "<folder>\<file>", so a "\" stands for the folder separator when FILE does not exist as
-// written.
+// gives one (DllFailureDescription), the description of what failed. The registrar
+// addresses a library as "<folder>\<file>", so the last "\" stands for the folder separator
+// when FILE does not exist as written.
 #pragma once
 
 #include <string>

@@ -1,7 +1,6 @@
-// The regsvr32 program. Its message appears in a window where there is a window system,
-// and on standard error where there is none.
+// The regsvr32 program. Its message appears in a window where a window system can be
+// reached, and on standard error where there is none or the one named cannot be reached.
 #include <QApplication>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,9 +10,7 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  const bool has_display =
-      std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-  if (!has_display) return automation::Regsvr32(args);
+  if (!ui::WindowSystemReachable()) return automation::Regsvr32(args);
 
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName("RegSvr32");

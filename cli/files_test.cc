@@ -352,8 +352,9 @@ int ExitCode(int status) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// A run with no store, a home folder that may not be written and no configuration folder
-// named: as nobody (setpriv) when the tests run as root, so that the folder's mode counts.
+// A run with no store (neither the machine's part nor the user's), a home folder that may
+// not be written and no configuration folder named: as nobody (setpriv) when the tests run as root,
+// so that the folder's mode counts.
 TEST_F(OrvelProcessTest, ARunNeedsNoWritableHome) {
   const bool root = ::geteuid() == 0;
   std::vector<std::string> wrapper;
@@ -382,10 +383,12 @@ TEST_F(OrvelProcessTest, ARunNeedsNoWritableHome) {
                             fs::perms::group_exec | fs::perms::others_read |
                             fs::perms::others_exec);
 
-  const Ended ended = RunProgram({"run", At("in.json")},
-                                 {"ORVEL_REGISTRY", "XDG_CONFIG_HOME", "HOME=" + home.string(),
-                                  "LD_LIBRARY_PATH=" + fs::path(program_).parent_path().string()},
-                                 wrapper);
+  const Ended ended =
+      RunProgram({"run", At("in.json")},
+                 {"ORVEL_REGISTRY", "XDG_CONFIG_HOME", "HOME=" + home.string(),
+                  "ORVEL_MACHINE_REGISTRY=" + (root_ / "machine" / "registry.reg").string(),
+                  "LD_LIBRARY_PATH=" + fs::path(program_).parent_path().string()},
+                 wrapper);
 
   fs::permissions(home, fs::perms::owner_all);
   EXPECT_EQ(ExitCode(ended.status), 0) << ended.err;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/clear_command.h"
+#include "cli/office_command.h"
 #include "cli/profile_command.h"
 #include "cli/run_command.h"
 #include "cli/words_command.h"
@@ -26,6 +27,7 @@ constexpr AddCommand kCommands[] = {
     AddRunCommand,
     AddClearCommand,
     AddProfile,
+    AddOfficeCommand,
 };
 
 // The arguments with every "--NAME=" of a value option of the chosen subcommand written as

@@ -105,7 +105,7 @@ void RejectExtras(const CLI::App& command, std::ostream& err) {
 }  // namespace
 
 void AddProfileCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
-  AddProfileCommand(app, out, err, [] { return platform::DefaultRegistryStore(); });
+  AddProfileCommand(app, out, err, [] { return platform::ProfileRegistryStore(); });
 }
 
 void AddProfileCommand(CLI::App& app, std::ostream& out, std::ostream& err,

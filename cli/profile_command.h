@@ -16,7 +16,7 @@ class App;
 
 namespace cli {
 
-// Adds the subcommand "profile" to app, working on platform::DefaultRegistryStore():
+// Adds the subcommand "profile" to app, working on platform::ProfileRegistryStore():
 //   orvel profile                                   prints the profile in use
 //   orvel profile set NAME                          9x, xp, vista, 7, server2008, 8 or 10
 //   orvel profile set --platform N --release MAJOR.MINOR [--product-name TEXT]

@@ -17,7 +17,7 @@ FRM_DUMMY& FormSlot::Form() {
 
 std::shared_ptr<FormSlot> ComponentFormSlot() {
   thread_local const auto slot = std::make_shared<FormSlot>(
-      [] { return platform::NewStoreSystemInfo(platform::DefaultRegistryStore()); });
+      [] { return platform::NewStoreSystemInfo(platform::ProfileRegistryStore()); });
   return slot;
 }
 

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -140,47 +139,12 @@ class FileRegistryStore final : public RegistryStore {
   std::string path_;
 };
 
-// The file store at the path the environment names at the time of each operation.
-class DefaultFileRegistryStore final : public RegistryStore {
- public:
-  std::string Describe() const override { return Current()->Describe(); }
-  RegistryTree Read() const override { return Current()->Read(); }
-  void Update(const std::function<bool(RegistryTree&)>& change) override {
-    Current()->Update(change);
-  }
-
- private:
-  static std::shared_ptr<RegistryStore> Current() {
-    return OpenFileRegistryStore(DefaultRegistryPath());
-  }
-};
-
-std::string Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string() : std::string(value);
-}
-
 }  // namespace
 
 RegistryStore::~RegistryStore() = default;
 
 std::shared_ptr<RegistryStore> OpenFileRegistryStore(std::string path) {
   return std::make_shared<FileRegistryStore>(std::move(path));
-}
-
-std::string DefaultRegistryPath() {
-  if (auto path = Environment("ORVEL_REGISTRY"); !path.empty()) return path;
-  if (auto config = Environment("XDG_CONFIG_HOME"); !config.empty() && config.front() == '/') {
-    return config + "/orvel/registry.reg";
-  }
-  if (auto home = Environment("HOME"); !home.empty()) return home + "/.config/orvel/registry.reg";
-  throw RegistryError(ERROR_REGISTRY_IO_FAILED,
-                      "registry store: none of ORVEL_REGISTRY, XDG_CONFIG_HOME and HOME is set");
-}
-
-std::shared_ptr<RegistryStore> DefaultRegistryStore() {
-  static const auto store = std::make_shared<DefaultFileRegistryStore>();
-  return store;
 }
 
 }  // namespace platform

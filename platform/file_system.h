@@ -1,7 +1,8 @@
 // The platform's files as the installer uses them: the scripting file-system object
-// (FolderExists, FileExists, GetFile and the file's Delete) and file copy. Paths are texts
-// as the programs build them, with "\" as a separator; every implementation also accepts
-// "/", so a path written either way names the same file.
+// (FolderExists, FileExists, GetFile and the file's Delete) and file copy. Paths are the
+// machine's own: "/" separates folders and "\" is a character like any other, which a
+// folder's name may hold. A program that joins names with "\" turns the separators it
+// added itself, and only those, into the machine's (NativePath).
 #pragma once
 
 #include <memory>
@@ -51,6 +52,11 @@ class FileSystemObject {
   virtual std::unique_ptr<File> GetFile(std::string_view path) = 0;
 };
 
+struct FolderCreator {
+  bool this_user = false;  // the user running the program may create it
+  std::string owner;       // the owner of the nearest existing folder above it
+};
+
 // The files of a machine: where file-system objects come from, and file copy.
 class FileSystem {
  public:
@@ -69,12 +75,20 @@ class FileSystem {
   // use or its folder cannot be written, 75 "Path/File access error" when either path
   // names a folder. A failed copy leaves the target as it was.
   virtual void FileCopy(std::string_view source, std::string_view target) = 0;
+
+  // Who may create the missing folder at path: the user running the program, or else only
+  // the owner of the nearest folder above it that exists (usually the administrator, for
+  // a folder of an installed program). Raises nothing; a path that exists already is
+  // answered for its own folder.
+  virtual FolderCreator WhoMayCreate(std::string_view path) = 0;
 };
 
 // The machine's own files.
 std::unique_ptr<FileSystem> NewPosixFileSystem();
 
-// The path with every "\" turned into "/", the form the machine's own files take.
-std::string NativePath(std::string_view path);
+// A path that a program wrote as a folder the platform gave it (in the machine's form, kept
+// as it is) followed by names it joined with "\": those separators become "/".
+// So the folder /opt/a\b with the added \Startup\ gives /opt/a\b/Startup/.
+std::string NativePath(std::string_view folder, std::string_view added);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +37,8 @@ class Machine {
   // Another program keeps the file open until the machine goes.
   virtual void KeepOpen(const std::string& path) = 0;
   virtual std::optional<std::string> Content(const std::string& path) const = 0;
+  // The name of the user who owns the folders the machine makes.
+  virtual std::string Owner() const = 0;
 };
 
 class PosixMachine final : public Machine {
@@ -66,6 +69,11 @@ class PosixMachine final : public Machine {
     text << in.rdbuf();
     return text.str();
   }
+  std::string Owner() const override {
+    struct stat st {};
+    ::stat(root_.c_str(), &st);
+    return ::getpwuid(st.st_uid)->pw_name;
+  }
 
  private:
   std::unique_ptr<FileSystem> files_;
@@ -89,6 +97,7 @@ class MemoryMachine final : public Machine {
   std::optional<std::string> Content(const std::string& path) const override {
     return files_.Content(path);
   }
+  std::string Owner() const override { return "root"; }
 
  private:
   MemoryFileSystem files_;
@@ -109,14 +118,6 @@ class FileSystemContract : public ::testing::TestWithParam<Implementation> {
     fso_ = machine_->files().CreateFileSystemObject();
   }
   std::string At(const std::string& name) const { return machine_->root() + "/" + name; }
-  // The same place written the way the installer writes it.
-  std::string Backslashed(const std::string& name) const {
-    std::string path = At(name);
-    for (char& c : path) {
-      if (c == '/') c = '\\';
-    }
-    return path;
-  }
 
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<FileSystemObject> fso_;
@@ -127,6 +128,9 @@ using vb::testing::RaisesError;
 TEST_P(FileSystemContract, ExistenceTellsFilesFromFolders) {
   machine_->MakeFolder(At("Startup"));
   machine_->MakeFile(At("Startup/KEO_WRDI_NEW.DOT"), "template");
+  // A folder whose name holds a backslash, as a Linux folder's name may.
+  machine_->MakeFolder(At("my\\office"));
+  machine_->MakeFile(At("my\\office/KEO_WRDI_NEW.DOT"), "template");
   struct Case {
     std::string path;
     bool folder;
@@ -135,9 +139,12 @@ TEST_P(FileSystemContract, ExistenceTellsFilesFromFolders) {
   const Case cases[] = {
       {At("Startup"), true, false},
       {At("Startup/"), true, false},
-      {Backslashed("Startup") + "\\", true, false},
+      {At("Startup\\"), false, false},
       {At("Startup/KEO_WRDI_NEW.DOT"), false, true},
-      {Backslashed("Startup/KEO_WRDI_NEW.DOT"), false, true},
+      {At("Startup\\KEO_WRDI_NEW.DOT"), false, false},
+      {At("my\\office"), true, false},
+      {At("my\\office/KEO_WRDI_NEW.DOT"), false, true},
+      {At("my/office"), false, false},
       {At("Startup/KEO_WRDI_NEW.dot"), false, false},
       {At("Missing"), false, false},
       {At("Missing/KEO_WRDI_NEW.DOT"), false, false},
@@ -159,7 +166,7 @@ TEST_P(FileSystemContract, GetFileOfMissingFileFails) {
 
 TEST_P(FileSystemContract, DeleteRemovesTheFileThenFindsItGone) {
   machine_->MakeFile(At("KEO_WRDI_NEW.DOT"), "template");
-  const auto file = fso_->GetFile(Backslashed("KEO_WRDI_NEW.DOT"));
+  const auto file = fso_->GetFile(At("KEO_WRDI_NEW.DOT"));
   file->Delete();
   EXPECT_FALSE(fso_->FileExists(At("KEO_WRDI_NEW.DOT")));
   EXPECT_TRUE(RaisesError([&] { file->Delete(); }, 53, "File not found"));
@@ -186,8 +193,7 @@ TEST_P(FileSystemContract, CopyWritesAndReplacesTheTarget) {
   machine_->MakeFolder(At("Startup"));
   machine_->MakeFile(At("program/KEO_WRDI_NEW.dot"), "new template");
   machine_->MakeFile(At("Startup/KEO_WRDI_NEW.DOT"), "old");
-  machine_->files().FileCopy(Backslashed("program") + "\\KEO_WRDI_NEW.dot",
-                             Backslashed("Startup") + "\\KEO_WRDI_NEW.DOT");
+  machine_->files().FileCopy(At("program/KEO_WRDI_NEW.dot"), At("Startup/KEO_WRDI_NEW.DOT"));
   EXPECT_EQ(machine_->Content(At("Startup/KEO_WRDI_NEW.DOT")), "new template");
   EXPECT_EQ(machine_->Content(At("program/KEO_WRDI_NEW.dot")), "new template");
   // The copy can be removed again.
@@ -228,6 +234,21 @@ TEST_P(FileSystemContract, FailedCopyLeavesTheTargetAsItWas) {
   EXPECT_FALSE(fso_->FileExists(At("Startup/NEW.DOT")));
 }
 
+TEST_P(FileSystemContract, ThisUserMayCreateAFolderBelowOneTheyMayWrite) {
+  machine_->MakeFile(At("KEO_WRDI_NEW.DOT"), "template");
+  const std::string owner = machine_->Owner();
+  for (const std::string& path : {At("Startup/"), At("office/program/Startup/"), At("")}) {
+    SCOPED_TRACE(path);
+    const FolderCreator creator = machine_->files().WhoMayCreate(path);
+    EXPECT_TRUE(creator.this_user);
+    EXPECT_EQ(creator.owner, owner);
+  }
+  // Nobody may create a folder where a file stands.
+  const FolderCreator below_file = machine_->files().WhoMayCreate(At("KEO_WRDI_NEW.DOT/Startup/"));
+  EXPECT_FALSE(below_file.this_user);
+  EXPECT_EQ(below_file.owner, "");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Implementations, FileSystemContract,
     ::testing::Values(
@@ -237,18 +258,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MemoryFileSystem, HeldFileIsReleasedAfterItsAttempts) {
   MemoryFileSystem files;
-  files.AddFile("C:\\Startup\\KEO_WRDI_NEW.DOT", "template");
-  files.HoldOpen("C:/Startup/KEO_WRDI_NEW.DOT", 2);
+  files.AddFile("/Startup/KEO_WRDI_NEW.DOT", "template");
+  files.HoldOpen("/Startup/KEO_WRDI_NEW.DOT", 2);
   const auto fso = files.CreateFileSystemObject();
-  const auto file = fso->GetFile("C:\\Startup\\KEO_WRDI_NEW.DOT");
+  const auto file = fso->GetFile("/Startup/KEO_WRDI_NEW.DOT");
   // Two attempts are refused, the third removes the file.
   for (int attempt = 1; attempt <= 2; ++attempt) {
     SCOPED_TRACE(attempt);
     EXPECT_TRUE(RaisesError([&] { file->Delete(); }, 70, "Permission denied"));
   }
   file->Delete();
-  EXPECT_FALSE(fso->FileExists("C:\\Startup\\KEO_WRDI_NEW.DOT"));
-  EXPECT_EQ(files.DeleteAttempts("C:/Startup/KEO_WRDI_NEW.DOT"), 3);
+  EXPECT_FALSE(fso->FileExists("/Startup/KEO_WRDI_NEW.DOT"));
+  EXPECT_EQ(files.DeleteAttempts("/Startup/KEO_WRDI_NEW.DOT"), 3);
+}
+
+TEST(NativePath, TurnsOnlyTheAddedSeparators) {
+  EXPECT_EQ(NativePath("/opt/a\\b/program", "\\Startup\\"), "/opt/a\\b/program/Startup/");
+  EXPECT_EQ(NativePath("/opt/orvel", "\\KEO_WRDI_NEW.dot"), "/opt/orvel/KEO_WRDI_NEW.dot");
 }
 
 TEST(MemoryFileSystem, LockedFolderRefusesCopyAndDelete) {
@@ -264,6 +290,10 @@ TEST(MemoryFileSystem, LockedFolderRefusesCopyAndDelete) {
       RaisesError([&] { fso->GetFile("/Startup/OTHER.DOT")->Delete(); }, 70, "Permission denied"));
   EXPECT_EQ(files.Content("/Startup/OTHER.DOT"), "other");
   EXPECT_EQ(files.Content("/Startup/KEO_WRDI_NEW.DOT"), std::nullopt);
+  // Only the owner may create a folder in it.
+  const FolderCreator creator = files.WhoMayCreate("/Startup/Orvel/");
+  EXPECT_FALSE(creator.this_user);
+  EXPECT_EQ(creator.owner, "root");
 }
 
 }  // namespace

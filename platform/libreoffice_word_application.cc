@@ -41,13 +41,12 @@ bool IsProgram(const fs::path& path) {
   return fs::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
 }
 
-// ORVEL_SOFFICE when it is set, else the first `soffice` on PATH.
-fs::path FindProgram() {
+// ORVEL_SOFFICE when it is set, else the first `soffice` on PATH; or an empty path and why.
+fs::path LocateProgram(std::string& why) {
   if (const char* named = std::getenv("ORVEL_SOFFICE"); named != nullptr && *named != '\0') {
-    if (!IsProgram(named)) {
-      throw CannotStart(std::string("ORVEL_SOFFICE names ") + named + ", which is not a program");
-    }
-    return named;
+    if (IsProgram(named)) return named;
+    why = std::string("ORVEL_SOFFICE names ") + named + ", which is not a program";
+    return {};
   }
   const char* path = std::getenv("PATH");
   std::string_view folders = path == nullptr ? "" : path;
@@ -58,7 +57,15 @@ fs::path FindProgram() {
     if (IsProgram(candidate)) return candidate;
     folders = colon == std::string_view::npos ? "" : folders.substr(colon + 1);
   }
-  throw CannotStart("the word processor `soffice` is not on PATH; ORVEL_SOFFICE may name it");
+  why = "the word processor `soffice` is not on PATH; ORVEL_SOFFICE may name it";
+  return {};
+}
+
+fs::path FindProgram() {
+  std::string why;
+  fs::path program = LocateProgram(why);
+  if (program.empty()) throw CannotStart(why);
+  return program;
 }
 
 // A file URL for a local folder, every byte outside the unreserved set percent-encoded.
@@ -216,5 +223,7 @@ class LibreOffice final : public WordProcessor {
 }  // namespace
 
 std::unique_ptr<WordProcessor> NewLibreOffice() { return std::make_unique<LibreOffice>(); }
+
+fs::path LibreOfficeProgram(std::string& why) { return LocateProgram(why); }
 
 }  // namespace platform

@@ -53,7 +53,7 @@ MemoryFileSystem::~MemoryFileSystem() = default;
 
 // One spelling per place: "/" separators, no "." or "..", no final separator.
 std::string MemoryFileSystem::Key(std::string_view path) {
-  std::string key = std::filesystem::path(NativePath(path)).lexically_normal().string();
+  std::string key = std::filesystem::path(path).lexically_normal().string();
   while (key.size() > 1 && key.back() == '/') key.pop_back();
   return key;
 }
@@ -106,7 +106,7 @@ std::unique_ptr<FileSystemObject> MemoryFileSystem::CreateFileSystemObject() {
 }
 
 void MemoryFileSystem::FileCopy(std::string_view source, std::string_view target) {
-  if (NativePath(target).ends_with('/')) throw path_file_access_error();
+  if (target.ends_with('/')) throw path_file_access_error();
   const std::string from = Key(source);
   const std::string to = Key(target);
   if (folders_.count(from) != 0 || folders_.count(to) != 0) throw path_file_access_error();
@@ -120,6 +120,15 @@ void MemoryFileSystem::FileCopy(std::string_view source, std::string_view target
     throw permission_denied();
   }
   files_[to] = Entry{source_it->second.content};
+}
+
+FolderCreator MemoryFileSystem::WhoMayCreate(std::string_view path) {
+  std::string key = Key(path);
+  while (folders_.count(key) == 0 && files_.count(key) == 0 && key != Parent(key)) {
+    key = Parent(key);
+  }
+  if (folders_.count(key) == 0) return {};
+  return FolderCreator{locked_folders_.count(key) == 0, "root"};
 }
 
 }  // namespace platform

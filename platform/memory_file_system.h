@@ -2,7 +2,7 @@
 // their content, the read-only attribute and files held open by another program. Tests,
 // demos and the installer's logic use it in place of a real disk. It does not model
 // links, file times, sizes beyond the content, or several file systems at once; every
-// folder is writable unless made otherwise.
+// folder is writable unless made otherwise, and every folder belongs to "root".
 #pragma once
 
 #include <map>
@@ -46,6 +46,7 @@ class MemoryFileSystem final : public FileSystem {
   // The file-system objects and their files refer to this machine, which must outlive them.
   std::unique_ptr<FileSystemObject> CreateFileSystemObject() override;
   void FileCopy(std::string_view source, std::string_view target) override;
+  FolderCreator WhoMayCreate(std::string_view path) override;
 
  private:
   class Object;

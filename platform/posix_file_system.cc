@@ -4,6 +4,7 @@
 // refuse. A file counts as in use when another open descriptor keeps the kernel from
 // granting a write lease on it; where leases are not available, nothing is detected.
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,17 +95,17 @@ class PosixFileSystemObject final : public FileSystemObject {
  public:
   bool FolderExists(std::string_view path) override {
     struct stat st {};
-    return StatPath(NativePath(path), st) && S_ISDIR(st.st_mode);
+    return StatPath(std::string(path), st) && S_ISDIR(st.st_mode);
   }
 
   bool FileExists(std::string_view path) override {
     struct stat st {};
-    return StatPath(NativePath(path), st) && S_ISREG(st.st_mode);
+    return StatPath(std::string(path), st) && S_ISREG(st.st_mode);
   }
 
   std::unique_ptr<File> GetFile(std::string_view path) override {
     if (!FileExists(path)) throw file_not_found();
-    return std::make_unique<PosixFile>(NativePath(path));
+    return std::make_unique<PosixFile>(std::string(path));
   }
 };
 
@@ -117,8 +118,8 @@ class PosixFileSystem final : public FileSystem {
   // The copy is written beside the target under a temporary name and renamed over it, so
   // a failed copy never leaves a half-written target.
   void FileCopy(std::string_view source, std::string_view target) override {
-    const std::string from = NativePath(source);
-    const std::string to = NativePath(target);
+    const std::string from(source);
+    const std::string to(target);
     Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     if (in.get() < 0) throw PosixError(errno, Missing::kFile);
     struct stat source_st {};
@@ -163,6 +164,21 @@ class PosixFileSystem final : public FileSystem {
     if (::fchmod(out.get(), (source_st.st_mode & 0777) | S_IWUSR) != 0) throw fail(errno);
     if (!out.Close()) throw fail(errno);
     if (::rename(temp.c_str(), to.c_str()) != 0) throw fail(errno);
+  }
+
+  FolderCreator WhoMayCreate(std::string_view path) override {
+    std::filesystem::path folder = std::filesystem::path(path).lexically_normal();
+    if (!folder.has_filename()) folder = folder.parent_path();
+    struct stat st {};
+    while (!StatPath(folder.string(), st) && folder.has_relative_path()) {
+      folder = folder.parent_path();
+    }
+    if (!S_ISDIR(st.st_mode)) return {};
+    FolderCreator creator;
+    creator.this_user = ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    const struct passwd* owner = ::getpwuid(st.st_uid);
+    creator.owner = owner != nullptr ? owner->pw_name : std::to_string(st.st_uid);
+    return creator;
   }
 };
 

@@ -271,7 +271,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StoreFactory{"File",
                      [](const fs::path& file) { return OpenFileRegistryStore(file.string()); }},
-        StoreFactory{"Memory", [](const fs::path&) { return NewMemoryRegistryStore(); }}),
+        StoreFactory{"Memory", [](const fs::path&) { return NewMemoryRegistryStore(); }},
+        StoreFactory{"MergedWritingTheUserPart",
+                     [](const fs::path& file) {
+                       return NewMergedRegistryStore(
+                           OpenFileRegistryStore(file.string() + ".machine"),
+                           OpenFileRegistryStore(file.string()), [] { return false; });
+                     }}),
     [](const auto& test) { return test.param.name; });
 
 TEST(RegistryApiFileTest, DamagedStoreGivesTheCodeOfACorruptRegistry) {

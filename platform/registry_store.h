@@ -1,13 +1,18 @@
-// The registry store: where the registry's keys and values live between processes. The
-// real store is one regedit-format file (platform/registry_format.h) at the path that
-// ORVEL_REGISTRY names, or else $XDG_CONFIG_HOME/orvel/registry.reg (~/.config when
-// XDG_CONFIG_HOME is not set). Readers take a shared lock on a lock file beside it
-// ("registry.reg.lock"), writers an exclusive one; a writer reads the file afresh under its
-// lock and replaces it whole (files/save_file.h), so writers in several processes at once
-// lose nothing. A store that is a symbolic link is the file it points to, locked and
-// replaced beside itself. Reading writes nothing: without a lock file there is no store
-// yet and nothing to wait for. A store or lock file that is not a regular file (a FIFO)
-// is refused at once.
+// The registry store: where the registry's keys and values live between processes. A file
+// store is one regedit-format file (platform/registry_format.h). Readers take a shared
+// lock on a lock file beside it ("registry.reg.lock"), writers an exclusive one; a writer
+// reads the file afresh under its lock and replaces it whole (files/save_file.h), so
+// writers in several processes at once lose nothing. A store file that is a symbolic link
+// is the file it points to, locked and replaced beside itself. Reading writes nothing:
+// without a lock file there is no store yet and nothing to wait for. A store or lock file
+// that is not a regular file (a FIFO) is refused at once.
+//
+// The machine's store has two parts, as registration on the original platform is
+// machine-wide: the machine's part, /var/lib/orvel/registry.reg (ORVEL_MACHINE_REGISTRY
+// names another), written only by whoever may write there (the administrator), and the
+// user's own, $XDG_CONFIG_HOME/orvel/registry.reg (~/.config when XDG_CONFIG_HOME is not
+// set). They read as one, the user's entries first. ORVEL_REGISTRY names a single file
+// that stands for both, for tests.
 //
 // Failures raise platform::RegistryError (platform/registry_error.h) with the Windows result
 // code and a description that names the file: ERROR_BADDB for a file that
@@ -52,13 +57,38 @@ std::shared_ptr<RegistryStore> OpenFileRegistryStore(std::string path);
 // parse.
 std::shared_ptr<RegistryStore> NewMemoryRegistryStore();
 
-// The path of the store that the environment names now: ORVEL_REGISTRY, else
-// $XDG_CONFIG_HOME/orvel/registry.reg, else $HOME/.config/orvel/registry.reg. Raises
-// RegistryError ERROR_REGISTRY_IO_FAILED when none of the three variables is set.
+// The machine's part under the user's part, read as one: the user's values and keys first,
+// then what only the machine's part holds. A change is made on the merged contents and
+// written into the machine's part when machine_writable() says this process may write it,
+// else into the user's. A change that removes a key or value that the part not written
+// holds fails with RegistryError ERROR_ACCESS_DENIED naming that part; the store then stays
+// as it was.
+std::shared_ptr<RegistryStore> NewMergedRegistryStore(std::shared_ptr<RegistryStore> machine,
+                                                      std::shared_ptr<RegistryStore> user,
+                                                      std::function<bool()> machine_writable);
+
+// The path of the user's part that the environment names now: ORVEL_REGISTRY (the one
+// file of the whole store), else $XDG_CONFIG_HOME/orvel/registry.reg, else
+// $HOME/.config/orvel/registry.reg. Raises RegistryError ERROR_REGISTRY_IO_FAILED when none
+// of the three variables is set.
 std::string DefaultRegistryPath();
 
-// The file store at DefaultRegistryPath(), the path looked up afresh for every operation,
-// so that a change of ORVEL_REGISTRY applies at once.
+// The path of the machine's part: ORVEL_MACHINE_REGISTRY, else /var/lib/orvel/registry.reg.
+std::string MachineRegistryPath();
+
+// True when this process may create and replace the store's file at path: its folder, or
+// the nearest folder above it that exists, lets it create files.
+bool MayWriteRegistryFile(const std::string& path);
+
+// The store that the environment names, looked up afresh for every operation so that a
+// change of the environment applies at once: the file ORVEL_REGISTRY names, else the
+// machine's part (MachineRegistryPath) merged under the user's (DefaultRegistryPath),
+// written into the machine's part when MayWriteRegistryFile allows it.
 std::shared_ptr<RegistryStore> DefaultRegistryStore();
+
+// Where the compatibility profile lives, which is a fact of the machine: the machine's part
+// alone when its file exists and holds a profile or this process may write it, else
+// DefaultRegistryStore(). Looked up afresh for every operation.
+std::shared_ptr<RegistryStore> ProfileRegistryStore();
 
 }  // namespace platform

@@ -43,6 +43,14 @@ class TempFolder {
   fs::path path_;
 };
 
+// A key below HKEY_LOCAL_MACHINE, written into the store.
+void Put(RegistryStore& store, const KeyPath& key) {
+  store.Update([&](RegistryTree& tree) {
+    tree.Create(RegistryRoot::kLocalMachine, key);
+    return true;
+  });
+}
+
 std::string ReadFile(const fs::path& path) {
   std::string text(fs::file_size(path), '\0');
   std::ifstream(path, std::ios::binary)
@@ -150,7 +158,21 @@ INSTANTIATE_TEST_SUITE_P(
                                          (folder / "sub" / "registry.reg").string());
                                    }},
                       StoreFactory{"Memory",
-                                   [](const fs::path&) { return NewMemoryRegistryStore(); }}),
+                                   [](const fs::path&) { return NewMemoryRegistryStore(); }},
+                      StoreFactory{"MergedWritingTheMachinePart",
+                                   [](const fs::path& folder) {
+                                     return NewMergedRegistryStore(
+                                         OpenFileRegistryStore((folder / "machine.reg").string()),
+                                         OpenFileRegistryStore((folder / "user.reg").string()),
+                                         [] { return true; });
+                                   }},
+                      StoreFactory{"MergedWritingTheUserPart",
+                                   [](const fs::path& folder) {
+                                     return NewMergedRegistryStore(
+                                         OpenFileRegistryStore((folder / "machine.reg").string()),
+                                         OpenFileRegistryStore((folder / "user.reg").string()),
+                                         [] { return false; });
+                                   }}),
     [](const auto& test) { return test.param.name; });
 
 class FileRegistryStoreTest : public ::testing::Test {
@@ -387,6 +409,144 @@ TEST_F(FileRegistryStoreTest, StoreBelowAFileFailsWithAnIoFailureNamingIt) {
     EXPECT_EQ(e.description(),
               "registry store " + below + ": cannot create the store's folder: Not a directory");
   }
+}
+
+// The machine's part and the user's, each a file of its own, read as one.
+class MergedRegistryStoreTest : public ::testing::Test {
+ protected:
+  void Put(RegistryStore& store, const KeyPath& key, const std::string& name, DWORD value) {
+    store.Update([&](RegistryTree& tree) {
+      tree.Create(RegistryRoot::kLocalMachine, key).SetValue({name, REG_DWORD, DwordData(value)});
+      return true;
+    });
+  }
+  std::shared_ptr<RegistryStore> Merged(bool machine_writable) {
+    return NewMergedRegistryStore(machine_, user_, [machine_writable] { return machine_writable; });
+  }
+  static std::vector<std::string> ValueNames(const RegistryTree& tree, const KeyPath& key) {
+    std::vector<std::string> names;
+    if (const RegistryKey* found = tree.Find(RegistryRoot::kLocalMachine, key)) {
+      for (const RegistryValue& value : found->values()) names.push_back(value.name);
+    }
+    return names;
+  }
+
+  TempFolder folder_;
+  std::shared_ptr<RegistryStore> machine_ =
+      OpenFileRegistryStore((folder_.path() / "machine.reg").string());
+  std::shared_ptr<RegistryStore> user_ =
+      OpenFileRegistryStore((folder_.path() / "user.reg").string());
+};
+
+TEST_F(MergedRegistryStoreTest, ReadsSeeBothPartsTheUsersFirst) {
+  Put(*machine_, kOrvel, "Shared", 1);
+  Put(*machine_, kOrvel, "MachineOnly", 1);
+  Put(*machine_, {"SOFTWARE", "Machine"}, "A", 1);
+  Put(*user_, kOrvel, "UserOnly", 2);
+  Put(*user_, kOrvel, "Shared", 2);
+
+  const RegistryTree tree = Merged(false)->Read();
+  EXPECT_EQ(ValueNames(tree, kOrvel),
+            (std::vector<std::string>{"UserOnly", "Shared", "MachineOnly"}));
+  EXPECT_EQ(tree.Find(RegistryRoot::kLocalMachine, kOrvel)->FindValue("Shared")->data,
+            DwordData(2));
+  EXPECT_NE(tree.Find(RegistryRoot::kLocalMachine, {"SOFTWARE", "Machine"}), nullptr);
+}
+
+TEST_F(MergedRegistryStoreTest, AChangeIsWrittenIntoOnePartOnly) {
+  for (const bool machine_writable : {true, false}) {
+    SCOPED_TRACE(machine_writable ? "machine part writable" : "machine part not writable");
+    const TempFolder folder;
+    const auto machine = OpenFileRegistryStore((folder.path() / "machine.reg").string());
+    const auto user = OpenFileRegistryStore((folder.path() / "user.reg").string());
+    Put(*machine, kOrvel, "Kept", 1);
+    const RegistryTree machine_before = machine->Read();
+    const auto merged =
+        NewMergedRegistryStore(machine, user, [machine_writable] { return machine_writable; });
+
+    // The change sees both parts; only what it changed is written, into one part.
+    merged->Update([](RegistryTree& tree) {
+      RegistryKey& key = tree.Create(RegistryRoot::kLocalMachine, kOrvel);
+      EXPECT_NE(key.FindValue("Kept"), nullptr);
+      key.SetValue({"New", REG_DWORD, DwordData(7)});
+      return true;
+    });
+
+    const RegistryStore& written = machine_writable ? *machine : *user;
+    const RegistryStore& untouched = machine_writable ? *user : *machine;
+    const std::vector<std::string> written_names = machine_writable
+                                                       ? std::vector<std::string>{"Kept", "New"}
+                                                       : std::vector<std::string>{"New"};
+    EXPECT_EQ(ValueNames(written.Read(), kOrvel), written_names);
+    EXPECT_EQ(untouched.Read(), machine_writable ? RegistryTree() : machine_before);
+    // The user's part comes first when read.
+    const std::vector<std::string> merged_names = machine_writable
+                                                      ? std::vector<std::string>{"Kept", "New"}
+                                                      : std::vector<std::string>{"New", "Kept"};
+    EXPECT_EQ(ValueNames(merged->Read(), kOrvel), merged_names);
+  }
+}
+
+TEST_F(MergedRegistryStoreTest, RemovingWhatTheMachinePartKeepsFailsForAUser) {
+  Put(*machine_, kOrvel, "Machine", 1);
+  Put(*user_, kOrvel, "Machine", 2);
+  Put(*user_, kOrvel, "User", 2);
+  const auto merged = Merged(false);
+  // A value of the user's own goes; one that the machine's part holds too cannot.
+  merged->Update([](RegistryTree& tree) {
+    return tree.Find(RegistryRoot::kLocalMachine, kOrvel)->DeleteValue("User");
+  });
+  EXPECT_EQ(ValueNames(merged->Read(), kOrvel), (std::vector<std::string>{"Machine"}));
+  const std::string denied = machine_->Describe() +
+                             ": cannot remove the key HKEY_LOCAL_MACHINE\\SOFTWARE\\Orvel: "
+                             "this user may not write there";
+  try {
+    merged->Update([](RegistryTree& tree) {
+      return tree.Find(RegistryRoot::kLocalMachine, {"SOFTWARE"})->RemoveChild("Orvel");
+    });
+    ADD_FAILURE() << "removed a key that the machine's part holds";
+  } catch (const RegistryError& e) {
+    EXPECT_EQ(e.code(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(e.description(), denied);
+  }
+  // The failed change left both parts as they were.
+  EXPECT_EQ(ValueNames(user_->Read(), kOrvel), (std::vector<std::string>{"Machine"}));
+  EXPECT_EQ(ValueNames(machine_->Read(), kOrvel), (std::vector<std::string>{"Machine"}));
+}
+
+TEST(MayWriteRegistryFileTest, AsksTheNearestFolderThatExists) {
+  TempFolder folder;
+  WriteFile(folder.path() / "file", "");
+  EXPECT_TRUE(MayWriteRegistryFile((folder.path() / "registry.reg").string()));
+  EXPECT_TRUE(MayWriteRegistryFile((folder.path() / "var" / "lib" / "registry.reg").string()));
+  EXPECT_FALSE(MayWriteRegistryFile((folder.path() / "file" / "registry.reg").string()));
+}
+
+// Without ORVEL_REGISTRY the machine's part and the user's make the store; this process
+// may write the machine's part in a folder of its own.
+TEST(DefaultRegistryStoreTest, IsTheMachinePartUnderTheUsers) {
+  TempFolder folder;
+  const auto machine = folder.path() / "machine" / "registry.reg";
+  ScopedEnvironment single("ORVEL_REGISTRY", std::nullopt);
+  ScopedEnvironment machine_path("ORVEL_MACHINE_REGISTRY", machine.string());
+  ScopedEnvironment config("XDG_CONFIG_HOME", (folder.path() / "config").string());
+  const auto user = folder.path() / "config" / "orvel" / "registry.reg";
+  Put(*OpenFileRegistryStore(user.string()), {"SOFTWARE", "User"});
+
+  DefaultRegistryStore()->Update([](RegistryTree& tree) {
+    tree.Create(RegistryRoot::kLocalMachine, {"SOFTWARE", "Machine"});
+    return true;
+  });
+
+  const RegistryTree tree = DefaultRegistryStore()->Read();
+  EXPECT_NE(tree.Find(RegistryRoot::kLocalMachine, {"SOFTWARE", "User"}), nullptr);
+  EXPECT_NE(tree.Find(RegistryRoot::kLocalMachine, {"SOFTWARE", "Machine"}), nullptr);
+  EXPECT_NE(OpenFileRegistryStore(machine.string())
+                ->Read()
+                .Find(RegistryRoot::kLocalMachine, {"SOFTWARE", "Machine"}),
+            nullptr);
+  EXPECT_EQ(DefaultRegistryStore()->Describe(),
+            "registry store " + machine.string() + " under registry store " + user.string());
 }
 
 TEST(DefaultRegistryPathTest, FollowsTheEnvironment) {

@@ -3,6 +3,7 @@
 #include "platform/system_info.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <bit>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "vb/error_testing.h"
@@ -128,6 +130,51 @@ TEST(CompatibilityProfileTest, ProfileWithoutNameKeepsTheStoredName) {
   WriteProfile(*store, {2, 6, 0, std::nullopt});
 
   EXPECT_EQ(ReadProfile(*store), (CompatibilityProfile{2, 6, 0, "Windows 7 Professional"}));
+}
+
+// The profile is a fact of the machine: where the machine's part has one, that is the
+// profile, whatever the user's part holds; without a machine's part, the user's is.
+TEST(ProfileRegistryStoreTest, TheMachinePartHoldsTheProfile) {
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "orvel-profile-XXXXXX").string();
+  const fs::path folder = ::mkdtemp(pattern.data());
+  const fs::path machine = folder / "machine.reg";
+  const auto set = [](const char* name, const std::optional<std::string>& value) {
+    if (value) {
+      ::setenv(name, value->c_str(), 1);
+    } else {
+      ::unsetenv(name);
+    }
+  };
+  const auto old = [](const char* name) -> std::optional<std::string> {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::nullopt : std::optional<std::string>(value);
+  };
+  const auto old_single = old("ORVEL_REGISTRY");
+  const auto old_machine = old("ORVEL_MACHINE_REGISTRY");
+  const auto old_config = old("XDG_CONFIG_HOME");
+  set("ORVEL_REGISTRY", std::nullopt);
+  set("ORVEL_MACHINE_REGISTRY", machine.string());
+  set("XDG_CONFIG_HOME", folder.string());
+  const auto profile = [](const char* name) {
+    for (const auto& named : NamedProfiles()) {
+      if (named.name == name) return named.profile;
+    }
+    return CompatibilityProfile();
+  };
+  WriteProfile(*OpenFileRegistryStore((folder / "orvel" / "registry.reg").string()), profile("10"));
+
+  // No machine's part yet: the user's profile.
+  EXPECT_EQ(NewStoreSystemInfo(ProfileRegistryStore())->OSVersion(), 10.0f);
+  // The machine's part with its own profile.
+  WriteProfile(*OpenFileRegistryStore(machine.string()), profile("xp"));
+  EXPECT_EQ(NewStoreSystemInfo(ProfileRegistryStore())->OSVersion(), VersionNumber(5, 1));
+  EXPECT_EQ(ReadProfile(*ProfileRegistryStore()), profile("xp"));
+
+  set("ORVEL_REGISTRY", old_single);
+  set("ORVEL_MACHINE_REGISTRY", old_machine);
+  set("XDG_CONFIG_HOME", old_config);
+  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // new invisible instance, ask the folder of its program files, tell it to quit.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -42,5 +43,10 @@ class WordProcessor {
 // instance runs headless with a throw-away profile of its own under the temporary folder;
 // its Path is the folder of the real program, symbolic links resolved.
 std::unique_ptr<WordProcessor> NewLibreOffice();
+
+// The LibreOffice program those instances would be started from: ORVEL_SOFFICE, or else
+// `soffice` on PATH, as named (links not resolved). An empty path when there is none, and
+// `why` says why.
+std::filesystem::path LibreOfficeProgram(std::string& why);
 
 }  // namespace platform

@@ -4,13 +4,13 @@
 
 #include <QEvent>
 #include <QFont>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <utility>
 
+#include "ui/controls.h"
 #include "ui/qt_platform.h"
 
 namespace registrar {
@@ -24,7 +24,7 @@ FrmReg::FrmReg(Services services, QWidget* parent)
   QFont window_font = font();
   window_font.setResolveMask(QFont::AllPropertiesResolved);
 
-  auto* frame2 = new QGroupBox("REGISTER / UNREGISTER DLL", this);
+  auto* frame2 = new ui::Frame("REGISTER / UNREGISTER DLL", this);
   frame2->setObjectName("Frame2");
   frame2->setGeometry(ui::TwipsRect(75, 690, 5565, 525));
   QFont title_font("Small Fonts", 6);
@@ -52,11 +52,11 @@ FrmReg::FrmReg(Services services, QWidget* parent)
   label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label1->setWordWrap(true);
 
-  auto* cmd_canc = new QPushButton("CANCEL", this);
+  auto* cmd_canc = new ui::CommandButton("CANCEL", this);
   cmd_canc->setObjectName("CMD_canc");
   cmd_canc->setGeometry(ui::TwipsRect(585, 3000, 1245, 525));
 
-  command1_ = new QPushButton(this);
+  command1_ = new ui::CommandButton(QString(), this);
   command1_->setObjectName("Command1");
   command1_->setGeometry(ui::TwipsRect(3525, 3060, 1800, 465));
 
@@ -74,7 +74,7 @@ FrmReg::FrmReg(Services services, QWidget* parent)
   connect(cmd_canc, &QPushButton::clicked, this, [this] { logic_.CMD_canc_Click(); });
   connect(command1_, &QPushButton::clicked, this, [this] { logic_.Command1_Click(); });
 
-  ui::SetOuterSizeTwips(*this, 5745, 3780);
+  ui::SetInsideSizeTwips(*this, 5745, 3780);
 }
 
 bool FrmReg::event(QEvent* event) {
@@ -87,8 +87,7 @@ bool FrmReg::event(QEvent* event) {
 
 void FrmReg::showEvent(QShowEvent* event) {
   // Shown means activated for the window's first appearance, where the window system
-  // activates nothing (offscreen) or later than the first paint. The frame is known now.
-  ui::SetOuterSizeTwips(*this, 5745, 3780);
+  // activates nothing (offscreen) or later than the first paint.
   logic_.Form_Activate();
   ShowCaption();
   QWidget::showEvent(event);

@@ -96,7 +96,9 @@ TEST_F(FrmRegTest, ControlsStandWhereTheWindowWasDesigned) {
     EXPECT_EQ("«" + text.toStdString() + "»", "«" + std::string(c.text) + "»");
   }
   EXPECT_EQ(window_->windowTitle().toStdString(), "REGISTER /  UN-REGISTER   ORVEL  DLL");
-  EXPECT_EQ(window_->frameGeometry().size(), QSize(ui::Px(5745), ui::Px(3780)));
+  // The designed size is the inside's, so that Command1 stands whole (see
+  // ui::SetInsideSizeTwips).
+  EXPECT_EQ(window_->size(), QSize(ui::Px(5745), ui::Px(3780)));
   // The frame's title in its own small bold font; its option buttons in the window's font.
   const QFont title = Control<QGroupBox>("Frame2")->font();
   EXPECT_EQ(title.family().toStdString(), "Small Fonts");
@@ -126,6 +128,22 @@ TEST_F(FrmRegTest, OptionClicksChangeTheCaptionAndCancelDoesNothing) {
   EXPECT_EQ(Caption(), "« REGISTER DLL»");
   EXPECT_TRUE(starter_.records().empty());
   EXPECT_TRUE(box_->records().empty());
+}
+
+TEST_F(FrmRegTest, ReturnPressesTheFocusedButton) {
+  // Return on CANCEL does what a click does: nothing.
+  auto* cancel = Control<QPushButton>("CMD_canc");
+  cancel->setFocus();
+  QTest::keyClick(cancel, Qt::Key_Return);
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_TRUE(box_->prompts().empty());
+  // Return on Command1 runs the registrations.
+  auto* command1 = Control<QPushButton>("Command1");
+  command1->setFocus();
+  QTest::keyClick(command1, Qt::Key_Return);
+  EXPECT_EQ(box_->prompts().size(), 1u);
+  EXPECT_EQ(starter_.started().size(), 3u);
+  EXPECT_FALSE(window_->isVisible());
 }
 
 TEST_F(FrmRegTest, Command1RunsTheChosenCommandsAndClosesTheWindow) {

@@ -129,16 +129,47 @@ TEST_F(EndToEndTest, RealLibreOfficeNamesItsStartupFolder) {
   std::error_code ec;
   const fs::path program = fs::canonical("/usr/bin/soffice", ec);
   if (ec) GTEST_SKIP() << "LibreOffice is not installed here";
-  const std::string startup = program.parent_path().string() + "\\Startup\\";
+  const std::string startup = program.parent_path().string() + "/Startup/";
   if (fs::exists(program.parent_path() / "Startup")) {
     GTEST_SKIP() << "this LibreOffice has a startup folder; the test would install into it";
   }
   EXPECT_EQ(Run(true), RunEnd::kWindowStays);
   EXPECT_TRUE(fs::is_empty(root_ / "tmp"));
+  // The folder really looked for, and who may make it: the office's program folder
+  // belongs to root.
+  const std::string mkdir = "mkdir -p '" + startup + "' -";
+  const std::string who =
+      ::access(program.parent_path().c_str(), W_OK) == 0
+          ? "- YOU CAN CREATE IT: " + mkdir
+          : "- ONLY root CAN CREATE IT (INSTALLING THE orvel PACKAGE DOES): sudo " + mkdir;
+  EXPECT_EQ(TakePrompts(), Prompts{" THE STARET-UP FOLDER DOES NOT EXISTS FOR THE USER " + who +
+                                   " THE FOLDER IS ..." + startup + " PLEASE CORRECT & RE-TRY"});
+}
+
+// Folders whose names hold "\\", as Linux allows: the office's and the installer's own.
+TEST_F(EndToEndTest, BackslashesInFolderNamesAreKept) {
+  const fs::path office = root_ / "my\\office" / "program";
+  fs::create_directories(office / "Startup");
+  fs::copy_file(office_ / "soffice", office / "soffice");
+  ::setenv("ORVEL_SOFFICE", (office / "soffice").c_str(), 1);
+  const fs::path program = root_ / "orvel\\1.0";
+  fs::create_directories(program);
+  fs::copy_file(ORVEL_TEMPLATE, program / "KEO_WRDI_NEW.dot");
+  const auto run = [&](bool install) {
+    SetupLogic logic(Services{*word_, *files_, pump_, program.string()});
+    logic.Form_Activate();
+    if (!install) logic.OPT_UN_Click();
+    logic.Opt_accept_Click();
+    return logic.Command1_Click();
+  };
+
+  EXPECT_EQ(run(true), RunEnd::kWindowCloses);
+  EXPECT_EQ(TakePrompts(), Prompts{"WORD 'ORVEL' ADD-IN INSTALLED SUCCESSFULLY"});
+  EXPECT_EQ(Read(office / "Startup" / "KEO_WRDI_NEW.DOT"), Read(ORVEL_TEMPLATE));
+  EXPECT_EQ(run(false), RunEnd::kWindowCloses);
   EXPECT_EQ(TakePrompts(),
-            Prompts{" THE STARET-UP FOLDER DOES NOT EXISTS FOR THE USER - CREATE IT (mkdir -p) "
-                    "WITH WRITE ACCESS FOR THIS USER - THE FOLDER IS ..." +
-                    startup + " PLEASE CORRECT & RE-TRY"});
+            Prompts{"UNINSTALL SUCCESSFUL AS THE FILES TO BE REMOVED HAVE BEEN REMOVED."});
+  EXPECT_TRUE(fs::is_empty(office / "Startup"));
 }
 
 }  // namespace

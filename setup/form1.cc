@@ -4,13 +4,10 @@
 #include <QEvent>
 #include <QFile>
 #include <QFont>
-#include <QGroupBox>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QTextBrowser>
 
+#include "ui/controls.h"
 #include "ui/qt_platform.h"
 
 namespace setup {
@@ -24,25 +21,6 @@ Control* Place(Control* control, const char* name, int left, int top, int width,
   return control;
 }
 
-// A command button whose caption wraps onto further lines when it does not fit, as the
-// window's design shows its longer captions.
-class CommandButton final : public QPushButton {
- public:
-  CommandButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QStylePainter painter(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    option.text.clear();
-    painter.drawControl(QStyle::CE_PushButton, option);
-    const QRect inside = rect().adjusted(3, 2, -3, -2);
-    style()->drawItemText(&painter, inside, Qt::AlignCenter | Qt::TextWordWrap, palette(),
-                          isEnabled(), text(), QPalette::ButtonText);
-  }
-};
-
 // The terms document, compiled into the program.
 QString Terms() {
   QFile file(":/setup/terms.md");
@@ -55,19 +33,19 @@ QString Terms() {
 Form1::Form1(SetupLogic& logic, QWidget* parent)
     : QWidget(parent),
       logic_(logic),
-      Frame2_(Place(new QGroupBox("INSTALL / UNINSTALL", this), "Frame2", 930, 60, 6630, 495)),
+      Frame2_(Place(new ui::Frame("INSTALL / UNINSTALL", this), "Frame2", 930, 60, 6630, 495)),
       OPT_UN_(Place(new QRadioButton("UN-INSTALL", Frame2_), "OPT_UN", 120, 210, 1575, 195)),
       OPT_IN_(Place(new QRadioButton("INSTALL", Frame2_), "OPT_IN", 4590, 180, 1335, 195)),
       RichTextBox1_(Place(new QTextBrowser(this), "RichTextBox1", 600, 720, 7455, 6375)),
-      CMD_canc_(Place(new CommandButton("I  DO NOT ACCEPT THE TERMS", this), "CMD_canc", 600, 7440,
-                      1845, 525)),
-      Frame1_(Place(new QGroupBox(this), "Frame1", 2760, 7320, 2775, 735)),
+      CMD_canc_(Place(new ui::CommandButton("I  DO NOT ACCEPT THE TERMS", this), "CMD_canc", 600,
+                      7440, 1845, 525)),
+      Frame1_(Place(new ui::Frame(QString(), this), "Frame1", 2760, 7320, 2775, 735)),
       Opt_accept_(Place(new QRadioButton("I ACCEPT THE TERMS", Frame1_), "Opt_accept", 120, 120,
                         2055, 195)),
       Opt_reject_(Place(new QRadioButton("I DO NOT ACCEPT the Terms", Frame1_), "Opt_reject", 120,
                         360, 2655, 315)),
-      Command1_(Place(new CommandButton(ui::Q(logic.Command1_caption()), this), "Command1", 5640,
-                      7320, 2445, 645)) {
+      Command1_(Place(new ui::CommandButton(ui::Q(logic.Command1_caption()), this), "Command1",
+                      5640, 7320, 2445, 645)) {
   setObjectName("Form1");
   setWindowTitle("INSTALL / UN-INSTALL   ORVEL FOR WORD");
   // The window's design font: 8 points at 96 pixels an inch, so the captions fit their
@@ -121,7 +99,13 @@ void Form1::Refresh() {
 }
 
 void Form1::RunCommand1() {
-  if (logic_.Command1_Click() == RunEnd::kWindowCloses) {
+  RunEnd end;
+  {
+    // Starting the word processor takes a few seconds; its messages show the arrow.
+    const ui::BusyCursor busy;
+    end = logic_.Command1_Click();
+  }
+  if (end == RunEnd::kWindowCloses) {
     close();
   } else {
     Refresh();

@@ -19,7 +19,8 @@ class Form1 final : public QWidget {
   // The logic must outlive the window.
   explicit Form1(SetupLogic& logic, QWidget* parent = nullptr);
 
-  // The window's size in twips when it is not maximised, frame included.
+  // The window's designed size in twips when it is not maximised (see
+  // ui::SetInsideSizeTwips).
   static constexpr int kWidthTwips = 8415;
   static constexpr int kHeightTwips = 8490;
 

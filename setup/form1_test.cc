@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,7 +24,7 @@ namespace setup {
 namespace {
 
 const std::string kOffice = "/opt/office/program";
-const std::string kTarget = kOffice + "\\Startup\\KEO_WRDI_NEW.DOT";
+const std::string kTarget = kOffice + "/Startup/KEO_WRDI_NEW.DOT";
 const std::string kProgramFolder = "/opt/orvel";
 
 class Form1Test : public ::testing::Test {
@@ -149,6 +150,47 @@ TEST_F(Form1Test, AcceptedInstallRunsAndClosesTheWindow) {
             std::vector<std::string>{"WORD 'ORVEL' ADD-IN INSTALLED SUCCESSFULLY"});
   EXPECT_EQ(files_.Content(kTarget), "template");
   EXPECT_FALSE(form_.isVisible());
+}
+
+TEST_F(Form1Test, ReturnOnTheFocusedCommand1RunsTheInstall) {
+  Show();
+  Click("Opt_accept");
+  auto* command1 = Find<QPushButton>("Command1");
+  command1->setFocus();
+  QTest::keyClick(command1, Qt::Key_Return);
+  EXPECT_EQ(box_->prompts(),
+            std::vector<std::string>{"WORD 'ORVEL' ADD-IN INSTALLED SUCCESSFULLY"});
+  EXPECT_FALSE(form_.isVisible());
+}
+
+// The word processor of the run, noting the pointer's shape while it starts.
+class CursorNotingWordProcessor final : public platform::WordProcessor {
+ public:
+  explicit CursorNotingWordProcessor(platform::WordProcessor& word) : word_(word) {}
+  std::unique_ptr<platform::WordApplication> NewInstance() override {
+    const QCursor* cursor = QApplication::overrideCursor();
+    shape = cursor != nullptr ? cursor->shape() : Qt::ArrowCursor;
+    return word_.NewInstance();
+  }
+  Qt::CursorShape shape = Qt::BlankCursor;
+
+ private:
+  platform::WordProcessor& word_;
+};
+
+TEST_F(Form1Test, TheCursorIsBusyWhileTheWordProcessorStarts) {
+  CursorNotingWordProcessor word(word_);
+  SetupLogic logic(Services{word, files_, pump_, kProgramFolder});
+  Form1 form(logic);
+  form.showMaximized();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  auto* accept = form.findChild<QWidget*>("Opt_accept");
+  QTest::mouseClick(accept, Qt::LeftButton, {}, QPoint(6, accept->height() / 2));
+  QTest::mouseClick(form.findChild<QWidget*>("Command1"), Qt::LeftButton);
+  EXPECT_EQ(word.shape, Qt::WaitCursor);
+  // The run is over: the pointer is the window's own again.
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(box_->prompts().back(), "WORD 'ORVEL' ADD-IN INSTALLED SUCCESSFULLY");
 }
 
 TEST_F(Form1Test, StoppedRunLeavesTheWindowOpen) {

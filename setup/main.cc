@@ -17,8 +17,10 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // The application name is also the display name, the default title of every message box.
+  // It is not set apart from it: on X11, Qt would append a display name set explicitly to
+  // the window's caption.
   QApplication::setApplicationName("ADDIN_SETUP");
-  QApplication::setApplicationDisplayName("ADDIN_SETUP");
   const QStringList args = QApplication::arguments();
   const qsizetype screenshot = args.indexOf("--screenshot");
   if (screenshot >= 0 && screenshot + 1 >= args.size()) {
@@ -40,7 +42,7 @@ int main(int argc, char** argv) {
   setup::SetupLogic logic(setup::Services{*word, *files, *pump, program_folder});
 
   setup::Form1 form(logic);
-  ui::SetOuterSizeTwips(form, setup::Form1::kWidthTwips, setup::Form1::kHeightTwips);
+  ui::SetInsideSizeTwips(form, setup::Form1::kWidthTwips, setup::Form1::kHeightTwips);
   form.showMaximized();
   if (screenshot < 0) return QApplication::exec();
 

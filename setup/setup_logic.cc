@@ -14,6 +14,7 @@ namespace {
 
 constexpr char kTemplate[] = "KEO_WRDI_NEW.dot";
 constexpr char kTarget[] = "KEO_WRDI_NEW.DOT";
+constexpr char kStartup[] = "\\Startup\\";
 constexpr int kRepeatedDeletes = 6;  // after the first attempt: seven in all
 
 constexpr char kDesignCaption[] = "INSTALL  FUNCTION FIGURE TO TEXT (VEK)";
@@ -21,7 +22,6 @@ constexpr char kInstallCaption[] = " INSTALL ";
 constexpr char kUninstallCaption[] = " UN-INSTALL ";
 
 constexpr char kFolderMissing[] = " THE STARET-UP FOLDER DOES NOT EXISTS FOR THE USER ";
-constexpr char kFolderMissingHint[] = "- CREATE IT (mkdir -p) WITH WRITE ACCESS FOR THIS USER -";
 constexpr char kFolderIs[] = " THE FOLDER IS ...";
 constexpr char kCorrectAndRetry[] = " PLEASE CORRECT & RE-TRY";
 
@@ -98,6 +98,20 @@ void SetupLogic::UN_IN() { command1_caption_ = OPT_IN() ? kInstallCaption : kUni
 
 std::string SetupLogic::TargetPath() const { return STARTUP_FOLDER_ + kTarget; }
 
+std::string SetupLogic::NativeTargetPath() const {
+  return platform::NativePath(word_folder_, kStartup + std::string(kTarget));
+}
+
+// The middle part of the folder-missing message: who can create the folder, and how.
+std::string SetupLogic::WhoMayCreate(const std::string& folder) const {
+  const platform::FolderCreator creator = services_.files.WhoMayCreate(folder);
+  const std::string command = "mkdir -p '" + folder + "'";
+  if (creator.this_user) return "- YOU CAN CREATE IT: " + command + " -";
+  const std::string owner = creator.owner.empty() ? "ITS OWNER" : creator.owner;
+  return "- ONLY " + owner + " CAN CREATE IT (INSTALLING THE orvel PACKAGE DOES): sudo " + command +
+         " -";
+}
+
 // A failure here comes before the step-failure handling: one message, no file touched.
 bool SetupLogic::GET_STARTUP() {
   const auto drop_instance = [this] { WRD_APP_.reset(); };
@@ -105,23 +119,29 @@ bool SetupLogic::GET_STARTUP() {
     drop_instance();
     return false;
   }
-  if (!Attempt(kNoPath, [this] { STARTUP_FOLDER_ = WRD_APP_->Path() + "\\Startup\\"; }) ||
+  if (!Attempt(kNoPath,
+               [this] {
+                 word_folder_ = WRD_APP_->Path();
+                 STARTUP_FOLDER_ = word_folder_ + kStartup;
+               }) ||
       !Attempt(kNoQuit, [this] { WRD_APP_->Quit(); })) {
     drop_instance();
     return false;
   }
   services_.pump.DoEvents();
 
+  // The folder really looked for: the office's own folder, then the separators added here.
+  const std::string startup = platform::NativePath(word_folder_, kStartup);
   std::unique_ptr<platform::FileSystemObject> fso;
   bool exists = false;
   if (!Attempt(kNoFileSystemObject,
                [this, &fso] { fso = services_.files.CreateFileSystemObject(); }) ||
       !Attempt(kFolderNotChecked,
-               [this, &fso, &exists] { exists = fso->FolderExists(STARTUP_FOLDER_); })) {
+               [&fso, &exists, &startup] { exists = fso->FolderExists(startup); })) {
     return false;
   }
   if (exists) return true;
-  vb::MsgBox(std::string(kFolderMissing) + kFolderMissingHint + kFolderIs + STARTUP_FOLDER_ +
+  vb::MsgBox(std::string(kFolderMissing) + WhoMayCreate(startup) + kFolderIs + startup +
              kCorrectAndRetry);
   return false;
 }
@@ -150,20 +170,21 @@ RunEnd SetupLogic::Command1_Click() {
 }
 
 void SetupLogic::Install() {
-  const std::string source = services_.program_folder + "\\" + kTemplate;
-  const std::string target = TargetPath();
-  STAGE_TXT_ = " FILE COPY " + services_.program_folder + "\\" + kTemplate + " ," + target;
+  const std::string source =
+      platform::NativePath(services_.program_folder, "\\" + std::string(kTemplate));
+  const std::string target = NativeTargetPath();
+  STAGE_TXT_ = " FILE COPY " + services_.program_folder + "\\" + kTemplate + " ," + TargetPath();
   RunStep([&] { services_.files.FileCopy(source, target); });
   vb::MsgBox(ERR_FLAG_ ? kInstallFailed : kInstalled);
 }
 
 void SetupLogic::Uninstall() {
-  const std::string target = TargetPath();
+  const std::string target = NativeTargetPath();
   STAGE_TXT_.clear();
   ERR_FLAG_ = false;
   std::unique_ptr<platform::FileSystemObject> fso;
   RunStep([&] { fso = services_.files.CreateFileSystemObject(); });
-  STAGE_TXT_ = " DELETING " + target;
+  STAGE_TXT_ = " DELETING " + TargetPath();
 
   std::unique_ptr<platform::File> file;
   RunStep([&] { file = Need(fso).GetFile(target); });

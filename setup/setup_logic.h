@@ -1,8 +1,10 @@
 // What the installer's window Form1 does, apart from the window itself: the two pairs of
 // options, the action button's caption and enabled state, and the click run that installs
 // the template "KEO_WRDI_NEW.dot" into the word processor's startup folder or removes it
-// from there. Every message goes through vb::MsgBox. The Qt window binds its controls to
-// this class and shows its state; tests drive it directly over stand-in platforms.
+// from there. Every message goes through vb::MsgBox. The run names paths in its messages
+// as it builds them, with "\" between the names it adds, and hands the machine the same
+// paths with those separators, and only those, in the machine's form. The Qt window binds its
+// controls to this class and shows its state; tests drive it directly over stand-in platforms.
 #pragma once
 
 #include <memory>
@@ -69,7 +71,10 @@ class SetupLogic {
   template <typename Step>
   bool RunStep(Step&& step);
 
+  // The target path as the run names it in its messages, and as the machine has it.
   std::string TargetPath() const;
+  std::string NativeTargetPath() const;
+  std::string WhoMayCreate(const std::string& folder) const;
 
   Services services_;
   bool install_ = true;
@@ -78,6 +83,7 @@ class SetupLogic {
   std::string command1_caption_;
 
   std::unique_ptr<platform::WordApplication> WRD_APP_;
+  std::string word_folder_;  // Application.Path, in the machine's own form
   std::string STARTUP_FOLDER_;
   std::string STAGE_TXT_;  // what the click run is doing, for the step-failure message
   bool ERR_FLAG_ = false;  // set by every step failure

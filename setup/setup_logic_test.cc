@@ -17,11 +17,16 @@ namespace {
 
 using Prompts = std::vector<std::string>;
 
-const std::string kOffice = "C:\\Program Files\\Microsoft Office\\Office";
+// The office's program folder and the installer's own, in the machine's form. The startup
+// folder and the target as the run names them ("\\" between the names it adds), then as
+// the machine has them.
+const std::string kOffice = "/opt/office/program";
+const std::string kProgramFolder = "/opt/orvel";
 const std::string kStartup = kOffice + "\\Startup\\";
 const std::string kTarget = kStartup + "KEO_WRDI_NEW.DOT";
-const std::string kProgramFolder = "C:\\Orvel";
-const std::string kSource = kProgramFolder + "\\KEO_WRDI_NEW.dot";
+const std::string kNativeStartup = kOffice + "/Startup/";
+const std::string kNativeTarget = kNativeStartup + "KEO_WRDI_NEW.DOT";
+const std::string kSource = kProgramFolder + "/KEO_WRDI_NEW.dot";
 
 const std::string kInstalled = "WORD 'ORVEL' ADD-IN INSTALLED SUCCESSFULLY";
 const std::string kInstallFailed = " There were some Errors while Installling.";
@@ -29,7 +34,7 @@ const std::string kUninstalled =
     "UNINSTALL SUCCESSFUL AS THE FILES TO BE REMOVED HAVE BEEN REMOVED.";
 const std::string kNotDeleted = "ERROR WHILE TRYING TO DELETE KEO_WRDI_NEW.DOT in start-up.";
 const std::string kDoubtful = "UNINSTALL MAY NOT BE SUCCESSFUL. YOU MAY TRY ONCE AGAIN";
-const std::string kCopyStage = " FILE COPY C:\\Orvel\\KEO_WRDI_NEW.dot ," + kTarget;
+const std::string kCopyStage = " FILE COPY /opt/orvel\\KEO_WRDI_NEW.dot ," + kTarget;
 const std::string kDeleteStage = " DELETING " + kTarget;
 
 std::string StepFailed(const std::string& description, const std::string& stage) {
@@ -59,6 +64,9 @@ class NoFileSystemObjects final : public platform::FileSystem {
   void FileCopy(std::string_view source, std::string_view target) override {
     files_.FileCopy(source, target);
   }
+  platform::FolderCreator WhoMayCreate(std::string_view path) override {
+    return files_.WhoMayCreate(path);
+  }
 
  private:
   platform::FileSystem& files_;
@@ -74,6 +82,9 @@ class NoFileExists final : public platform::FileSystem {
   }
   void FileCopy(std::string_view source, std::string_view target) override {
     files_.FileCopy(source, target);
+  }
+  platform::FolderCreator WhoMayCreate(std::string_view path) override {
+    return files_.WhoMayCreate(path);
   }
 
  private:
@@ -96,7 +107,7 @@ class SetupLogicTest : public ::testing::Test {
  protected:
   SetupLogicTest() {
     files_.AddFolder(kProgramFolder);
-    files_.AddFolder(kStartup);
+    files_.AddFolder(kNativeStartup);
   }
 
   SetupLogic& Logic() { return Logic(files_); }
@@ -188,10 +199,10 @@ TEST_F(SetupLogicTest, DisabledCommand1DoesNothing) {
 
 TEST_F(SetupLogicTest, InstallReplacesTheTemplateInTheStartupFolder) {
   files_.AddFile(kSource, "template");
-  files_.AddFile(kTarget, "old template");
+  files_.AddFile(kNativeTarget, "old template");
   EXPECT_EQ(Click(true), RunEnd::kWindowCloses);
   EXPECT_EQ(Show(prompts()), Show({kInstalled}));
-  EXPECT_EQ(files_.Content(kOffice + "\\Startup\\KEO_WRDI_NEW.DOT"), "template");
+  EXPECT_EQ(files_.Content(kOffice + "/Startup/KEO_WRDI_NEW.DOT"), "template");
   EXPECT_EQ(logic_->STARTUP_FOLDER(), kStartup);
   // One instance of the word processor was started and quit, then messages were pumped.
   EXPECT_EQ(word_.started(), 1);
@@ -214,9 +225,9 @@ TEST_F(SetupLogicTest, FailedInstallShowsTheStepAndTheClosingError) {
     SCOPED_TRACE(c.name);
     platform::MemoryFileSystem files;
     files.AddFolder(kProgramFolder);
-    files.AddFile(kTarget, "old template");
+    files.AddFile(kNativeTarget, "old template");
     if (c.template_present) files.AddFile(kSource, "template");
-    files.SetReadOnly(kTarget, c.target_read_only);
+    files.SetReadOnly(kNativeTarget, c.target_read_only);
     const auto box = std::make_shared<vb::ScriptedMessageBox>();
     vb::ScopedMessageBox scoped(box);
     logic_.reset();
@@ -224,16 +235,16 @@ TEST_F(SetupLogicTest, FailedInstallShowsTheStepAndTheClosingError) {
     EXPECT_EQ(Click(true), RunEnd::kWindowCloses);
     // Two blanks stand after "WHILE": one its own, one the stage's.
     EXPECT_EQ(Show(box->prompts()), Show({StepFailed(c.description, kCopyStage), kInstallFailed}));
-    EXPECT_EQ(files.Content(kTarget), "old template");
+    EXPECT_EQ(files.Content(kNativeTarget), "old template");
   }
 }
 
 TEST_F(SetupLogicTest, UninstallRemovesThePresentTemplate) {
-  files_.AddFile(kTarget, "template");
+  files_.AddFile(kNativeTarget, "template");
   EXPECT_EQ(Click(false), RunEnd::kWindowCloses);
   EXPECT_EQ(Show(prompts()), Show({kUninstalled}));
-  EXPECT_EQ(files_.Content(kTarget), std::nullopt);
-  EXPECT_EQ(files_.DeleteAttempts(kTarget), 1);
+  EXPECT_EQ(files_.Content(kNativeTarget), std::nullopt);
+  EXPECT_EQ(files_.DeleteAttempts(kNativeTarget), 1);
 }
 
 TEST_F(SetupLogicTest, UninstallOfAbsentTemplateFailsTwiceThenSucceeds) {
@@ -253,11 +264,11 @@ TEST_F(SetupLogicTest, UndeletableTemplateIsTriedSevenTimes) {
   for (const Case& c : {Case{"read-only", true}, Case{"in use", false}}) {
     SCOPED_TRACE(c.name);
     platform::MemoryFileSystem files;
-    files.AddFile(kTarget, "template");
+    files.AddFile(kNativeTarget, "template");
     if (c.read_only) {
-      files.SetReadOnly(kTarget, true);
+      files.SetReadOnly(kNativeTarget, true);
     } else {
-      files.HoldOpen(kTarget, platform::MemoryFileSystem::kForever);
+      files.HoldOpen(kNativeTarget, platform::MemoryFileSystem::kForever);
     }
     const auto box = std::make_shared<vb::ScriptedMessageBox>();
     vb::ScopedMessageBox scoped(box);
@@ -268,23 +279,23 @@ TEST_F(SetupLogicTest, UndeletableTemplateIsTriedSevenTimes) {
     expected.push_back(kNotDeleted);
     expected.push_back(kDoubtful);
     EXPECT_EQ(Show(box->prompts()), Show(expected));
-    EXPECT_EQ(files.DeleteAttempts(kTarget), 7);
-    EXPECT_EQ(files.Content(kTarget), "template");
+    EXPECT_EQ(files.DeleteAttempts(kNativeTarget), 7);
+    EXPECT_EQ(files.Content(kNativeTarget), "template");
   }
 }
 
 TEST_F(SetupLogicTest, TemplateGoneAfterTheThirdAttemptEndsTheLoop) {
-  files_.AddFile(kTarget, "template");
-  files_.HoldOpen(kTarget, 2);
+  files_.AddFile(kNativeTarget, "template");
+  files_.HoldOpen(kNativeTarget, 2);
   EXPECT_EQ(Click(false), RunEnd::kWindowCloses);
   EXPECT_EQ(Show(prompts()), Show({StepFailed("Permission denied", kDeleteStage),
                                    StepFailed("Permission denied", kDeleteStage), kUninstalled}));
-  EXPECT_EQ(files_.DeleteAttempts(kTarget), 3);
-  EXPECT_EQ(files_.Content(kTarget), std::nullopt);
+  EXPECT_EQ(files_.DeleteAttempts(kNativeTarget), 3);
+  EXPECT_EQ(files_.Content(kNativeTarget), std::nullopt);
 }
 
 TEST_F(SetupLogicTest, FailingExistenceTestStillEndsTheLoopAfterSixPasses) {
-  files_.AddFile(kTarget, "template");
+  files_.AddFile(kNativeTarget, "template");
   NoFileExists files(files_);
   Logic(files);
   EXPECT_EQ(Click(false), RunEnd::kWindowCloses);
@@ -302,28 +313,41 @@ TEST_F(SetupLogicTest, FailingExistenceTestStillEndsTheLoopAfterSixPasses) {
   expected.push_back(kNotDeleted);
   expected.push_back(kDoubtful);
   EXPECT_EQ(Show(prompts()), Show(expected));
-  EXPECT_EQ(files_.DeleteAttempts(kTarget), 7);
-  EXPECT_EQ(files_.Content(kTarget), std::nullopt);
+  EXPECT_EQ(files_.DeleteAttempts(kNativeTarget), 7);
+  EXPECT_EQ(files_.Content(kNativeTarget), std::nullopt);
 }
 
 TEST_F(SetupLogicTest, MissingStartupFolderLeavesFilesAndWindow) {
-  for (const bool install : {true, false}) {
-    SCOPED_TRACE(install ? "install" : "uninstall");
+  // The message shows the folder really looked for, and who can create it.
+  const std::string mkdir = "mkdir -p '" + kNativeStartup + "' -";
+  struct Case {
+    bool install;
+    bool office_writable;
+    std::string who;
+  };
+  const Case cases[] = {
+      {true, true, "- YOU CAN CREATE IT: " + mkdir},
+      {false, true, "- YOU CAN CREATE IT: " + mkdir},
+      {true, false, "- ONLY root CAN CREATE IT (INSTALLING THE orvel PACKAGE DOES): sudo " + mkdir},
+  };
+  for (const Case& c : cases) {
+    const bool install = c.install;
+    SCOPED_TRACE(c.who + (install ? " install" : " uninstall"));
     platform::MemoryFileSystem files;
     files.AddFile(kSource, "template");
-    files.AddFile(kOffice + "\\Other\\KEO_WRDI_NEW.DOT", "elsewhere");
+    files.AddFile(kOffice + "/Other/KEO_WRDI_NEW.DOT", "elsewhere");
+    files.SetFolderWritable(kOffice, c.office_writable);
     const auto box = std::make_shared<vb::ScriptedMessageBox>();
     vb::ScopedMessageBox scoped(box);
     logic_.reset();
     SetupLogic& logic = Logic(files);
     EXPECT_EQ(Click(install), RunEnd::kWindowStays);
     EXPECT_EQ(Show(box->prompts()),
-              Show({" THE STARET-UP FOLDER DOES NOT EXISTS FOR THE USER - CREATE IT (mkdir -p) "
-                    "WITH WRITE ACCESS FOR THIS USER - THE FOLDER IS ..." +
-                    kStartup + " PLEASE CORRECT & RE-TRY"}));
-    EXPECT_FALSE(files.CreateFileSystemObject()->FolderExists(kStartup));
+              Show({" THE STARET-UP FOLDER DOES NOT EXISTS FOR THE USER " + c.who +
+                    " THE FOLDER IS ..." + kNativeStartup + " PLEASE CORRECT & RE-TRY"}));
+    EXPECT_FALSE(files.CreateFileSystemObject()->FolderExists(kNativeStartup));
     EXPECT_EQ(files.Content(kSource), "template");
-    EXPECT_EQ(files.Content(kOffice + "\\Other\\KEO_WRDI_NEW.DOT"), "elsewhere");
+    EXPECT_EQ(files.Content(kOffice + "/Other/KEO_WRDI_NEW.DOT"), "elsewhere");
     // The window is as it was: the same choice, Command1 still enabled, the same caption.
     EXPECT_EQ(logic.OPT_IN(), install);
     EXPECT_TRUE(logic.Command1_enabled());
@@ -358,7 +382,7 @@ TEST_F(SetupLogicTest, FailingWordProcessorTouchesNoFile) {
       SCOPED_TRACE(c.name + (install ? " install" : " uninstall"));
       platform::MemoryFileSystem files;
       files.AddFile(kSource, "template");
-      files.AddFile(kTarget, "old template");
+      files.AddFile(kNativeTarget, "old template");
       platform::FakeWordProcessor word(kOffice);
       (word.*c.fail)(c.error);
       const auto box = std::make_shared<vb::ScriptedMessageBox>();
@@ -369,8 +393,8 @@ TEST_F(SetupLogicTest, FailingWordProcessorTouchesNoFile) {
       logic.Opt_accept_Click();
       EXPECT_EQ(logic.Command1_Click(), RunEnd::kWindowStays);
       EXPECT_EQ(Show(box->prompts()), Show({c.message}));
-      EXPECT_EQ(files.Content(kTarget), "old template");
-      EXPECT_EQ(files.DeleteAttempts(kTarget), 0);
+      EXPECT_EQ(files.Content(kNativeTarget), "old template");
+      EXPECT_EQ(files.DeleteAttempts(kNativeTarget), 0);
       // No instance is left running.
       EXPECT_EQ(word.running(), 0);
     }
@@ -385,7 +409,29 @@ TEST_F(SetupLogicTest, FileSystemObjectThatCannotBeCreatedTouchesNoFile) {
   EXPECT_EQ(Show(prompts()),
             Show({"THE FILE SYSTEM OBJECT COULD NOT BE CREATED: ActiveX component can't create "
                   "object. NO FILE HAS BEEN TOUCHED. PLEASE CORRECT & RE-TRY"}));
-  EXPECT_EQ(files_.Content(kTarget), std::nullopt);
+  EXPECT_EQ(files_.Content(kNativeTarget), std::nullopt);
+}
+
+// Linux lets a folder's name hold "\\": only the separators the run adds are read as such.
+TEST_F(SetupLogicTest, BackslashesInFolderNamesAreKept) {
+  const std::string office = "/opt/my\\office/program";
+  const std::string program = "/opt/orvel\\1.0";
+  platform::MemoryFileSystem files;
+  files.AddFile(program + "/KEO_WRDI_NEW.dot", "template");
+  files.AddFolder(office + "/Startup");
+  platform::FakeWordProcessor word(office);
+  for (const bool install : {true, false}) {
+    SCOPED_TRACE(install ? "install" : "uninstall");
+    SetupLogic logic(Services{word, files, pump_, program});
+    logic.Form_Activate();
+    if (!install) logic.OPT_UN_Click();
+    logic.Opt_accept_Click();
+    EXPECT_EQ(logic.Command1_Click(), RunEnd::kWindowCloses);
+    EXPECT_EQ(logic.STARTUP_FOLDER(), office + "\\Startup\\");
+    EXPECT_EQ(files.Content(office + "/Startup/KEO_WRDI_NEW.DOT"),
+              install ? std::optional<std::string>("template") : std::nullopt);
+  }
+  EXPECT_EQ(Show(prompts()), Show({kInstalled, kUninstalled}));
 }
 
 TEST_F(SetupLogicTest, EveryClickStartsAndQuitsOneInstance) {
@@ -394,11 +440,11 @@ TEST_F(SetupLogicTest, EveryClickStartsAndQuitsOneInstance) {
   empty.AddFile(kSource, "template");
   Logic(empty);
   EXPECT_EQ(Click(true), RunEnd::kWindowStays);
-  empty.AddFolder(kStartup);
+  empty.AddFolder(kNativeStartup);
   EXPECT_EQ(logic_->Command1_Click(), RunEnd::kWindowCloses);
   EXPECT_EQ(word_.started(), 2);
   EXPECT_EQ(word_.quit(), 2);
-  EXPECT_EQ(empty.Content(kTarget), "template");
+  EXPECT_EQ(empty.Content(kNativeTarget), "template");
   EXPECT_EQ(prompts().back(), kInstalled);
 }
 

@@ -1,10 +1,17 @@
 // Qt implementations of the platform seams shared by the two desktop programs.
 #include "ui/qt_platform.h"
 
+#include <sys/stat.h>
+#include <xcb/xcb.h>
+
 #include <QApplication>
+#include <QCursor>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QWidget>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 namespace ui {
 namespace {
@@ -21,7 +28,11 @@ class QtMessageBox final : public vb::MessageBox {
       box.setStandardButtons(QMessageBox::Ok);
     }
     box.setDefaultButton(QMessageBox::Ok);
-    return box.exec() == QMessageBox::Cancel ? vb::MsgBoxResult::kCancel : vb::MsgBoxResult::kOk;
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int answer = box.exec();
+    if (busy) QApplication::restoreOverrideCursor();
+    return answer == QMessageBox::Cancel ? vb::MsgBoxResult::kCancel : vb::MsgBoxResult::kOk;
   }
 };
 
@@ -42,10 +53,37 @@ std::unique_ptr<platform::MessagePump> NewQtMessagePump() {
   return std::make_unique<QtMessagePump>();
 }
 
-void SetOuterSizeTwips(QWidget& window, int width, int height) {
-  const QSize outer(Px(width), Px(height));
-  const QSize frame = window.frameGeometry().size() - window.geometry().size();
-  window.resize(outer - frame);
+void SetInsideSizeTwips(QWidget& window, int width, int height) {
+  window.resize(Px(width), Px(height));
+}
+
+BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
+
+bool WindowSystemReachable() {
+  // Windows drawn off the screen are seen by nobody.
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform != nullptr) {
+    const std::string_view name = platform;
+    if (name == "offscreen" || name == "minimal") return false;
+  }
+  if (const char* display = std::getenv("DISPLAY"); display != nullptr && *display != '\0') {
+    xcb_connection_t* connection = xcb_connect(display, nullptr);
+    const bool connected = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    if (connected) return true;
+  }
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (wayland == nullptr || *wayland == '\0') return false;
+  std::string socket = wayland;
+  if (socket.front() != '/') {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr) return false;
+    socket = std::string(runtime) + "/" + socket;
+  }
+  struct stat st {};
+  return ::stat(socket.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
 bool SaveScreenshot(QWidget& window, const QString& path) {

@@ -1,5 +1,6 @@
 // Qt implementations of the platform seams that the two desktop programs use: the modal
-// message box, the pending-messages pump, twips to pixels, and a screenshot of a window.
+// message box, the pending-messages pump, twips to pixels, a window's size, the busy cursor,
+// whether a window system can be reached, and a screenshot of a window.
 #pragma once
 
 #include <QRect>
@@ -22,14 +23,33 @@ constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
 QRect TwipsRect(int left, int top, int width, int height);
 
 // A modal QMessageBox over the active window. Without a title of its own it shows the
-// application's display name, the program's default title.
+// application's display name, the program's default title. While it is up the pointer is
+// the ordinary arrow, even inside a BusyCursor.
 std::shared_ptr<vb::MessageBox> NewQtMessageBox();
 
 // QCoreApplication::processEvents, once.
 std::unique_ptr<platform::MessagePump> NewQtMessagePump();
 
-// Gives a top-level window the outer size (frame included) of width x height twips.
-void SetOuterSizeTwips(QWidget& window, int width, int height);
+// Gives a top-level window an inside of width x height twips. A window's design gives the
+// size with its frame, but the window manager adds the frame only once the window is shown,
+// and the controls are placed from the inside's corner: the whole designed size goes to
+// the inside, so that every control stands whole where it was designed.
+void SetInsideSizeTwips(QWidget& window, int width, int height);
+
+// The busy cursor over every window of the program while it lives.
+class BusyCursor {
+ public:
+  BusyCursor();
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+  ~BusyCursor();
+};
+
+// Whether a window can be shown to the user: the X display that DISPLAY names accepts a
+// connection, or the Wayland socket that WAYLAND_DISPLAY names is there; never on Qt's
+// offscreen platform. Qt ends the program when it
+// cannot reach the window system it was told of, so a program asks this first.
+bool WindowSystemReachable();
 
 // Writes a PNG of the window as it is shown now; false when the file cannot be written.
 bool SaveScreenshot(QWidget& window, const QString& path);

@@ -1,0 +1,145 @@
+// The protocol handler of Orvel's commands ("vnd.orvel:..."): the office asks it for the
+// dispatch of a command in a window, and a dispatch runs the command on the office's
+// thread, after the call that asked for it has returned.
+#include <com/sun/star/awt/AsyncCallback.hpp>
+#include <com/sun/star/awt/XCallback.hpp>
+#include <com/sun/star/frame/DispatchResultState.hpp>
+#include <com/sun/star/frame/FeatureStateEvent.hpp>
+#include <com/sun/star/frame/XDispatchProvider.hpp>
+#include <com/sun/star/frame/XNotifyingDispatch.hpp>
+#include <com/sun/star/lang/XInitialization.hpp>
+#include <com/sun/star/lang/XServiceInfo.hpp>
+#include <cppuhelper/implbase1.hxx>
+#include <cppuhelper/implbase4.hxx>
+#include <cppuhelper/supportsservice.hxx>
+#include <utility>
+
+#include "office/commands.h"
+#include "office/services.h"
+#include "office/startup_rule.h"
+#include "office/uno_text.h"
+
+namespace office {
+namespace {
+
+namespace uno = css::uno;
+namespace frame = css::frame;
+
+// One run waiting for the office's thread.
+class PendingRun final : public cppu::WeakImplHelper1<css::awt::XCallback> {
+ public:
+  PendingRun(Command command, uno::Reference<uno::XComponentContext> context,
+             uno::Reference<frame::XFrame> target,
+             uno::Reference<frame::XDispatchResultListener> listener,
+             uno::Reference<uno::XInterface> source)
+      : command_(command),
+        context_(std::move(context)),
+        frame_(std::move(target)),
+        listener_(std::move(listener)),
+        source_(std::move(source)) {}
+
+  void SAL_CALL notify(const uno::Any& /*data*/) override {
+    const std::optional<std::string> failure = RunCommand(command_, context_, frame_);
+    if (!listener_.is()) return;
+    // A command that could not run tells its listener the message it showed.
+    frame::DispatchResultEvent result;
+    result.Source = source_;
+    result.State =
+        failure ? frame::DispatchResultState::FAILURE : frame::DispatchResultState::SUCCESS;
+    if (failure) result.Result <<= ToOffice(*failure);
+    listener_->dispatchFinished(result);
+  }
+
+ private:
+  Command command_;
+  uno::Reference<uno::XComponentContext> context_;
+  uno::Reference<frame::XFrame> frame_;
+  uno::Reference<frame::XDispatchResultListener> listener_;
+  uno::Reference<uno::XInterface> source_;
+};
+
+class CommandHandler final
+    : public cppu::WeakImplHelper4<frame::XDispatchProvider, frame::XNotifyingDispatch,
+                                   css::lang::XInitialization, css::lang::XServiceInfo> {
+ public:
+  explicit CommandHandler(uno::Reference<uno::XComponentContext> context)
+      : context_(std::move(context)) {}
+
+  // The window the office made this handler for.
+  void SAL_CALL initialize(const uno::Sequence<uno::Any>& arguments) override {
+    if (arguments.getLength() > 0) arguments[0] >>= frame_;
+  }
+
+  // A command is there only while the startup folder's template is loaded.
+  uno::Reference<frame::XDispatch> SAL_CALL queryDispatch(const css::util::URL& url,
+                                                          const OUString& /*target*/,
+                                                          sal_Int32 /*flags*/) override {
+    if (!TemplateLoaded() || CommandAt(FromOffice(url.Complete)) == nullptr) return {};
+    return this;
+  }
+
+  uno::Sequence<uno::Reference<frame::XDispatch>> SAL_CALL
+  queryDispatches(const uno::Sequence<frame::DispatchDescriptor>& requests) override {
+    uno::Sequence<uno::Reference<frame::XDispatch>> result(requests.getLength());
+    auto* out = result.getArray();
+    for (sal_Int32 i = 0; i < requests.getLength(); ++i) {
+      out[i] =
+          queryDispatch(requests[i].FeatureURL, requests[i].FrameName, requests[i].SearchFlags);
+    }
+    return result;
+  }
+
+  void SAL_CALL dispatch(const css::util::URL& url,
+                         const uno::Sequence<css::beans::PropertyValue>& arguments) override {
+    dispatchWithNotification(url, arguments, {});
+  }
+
+  void SAL_CALL dispatchWithNotification(
+      const css::util::URL& url, const uno::Sequence<css::beans::PropertyValue>& /*arguments*/,
+      const uno::Reference<frame::XDispatchResultListener>& listener) override {
+    const CommandInfo* info = CommandAt(FromOffice(url.Complete));
+    if (info == nullptr) return;
+    uno::Reference<css::awt::XCallback> run(new PendingRun(
+        info->command, context_, frame_, listener, static_cast<cppu::OWeakObject*>(this)));
+    css::awt::AsyncCallback::create(context_)->addCallback(run, uno::Any());
+  }
+
+  // Every command is enabled while it is there.
+  void SAL_CALL addStatusListener(const uno::Reference<frame::XStatusListener>& listener,
+                                  const css::util::URL& url) override {
+    if (!listener.is()) return;
+    frame::FeatureStateEvent state;
+    state.Source = static_cast<cppu::OWeakObject*>(this);
+    state.FeatureURL = url;
+    state.IsEnabled = CommandAt(FromOffice(url.Complete)) != nullptr;
+    listener->statusChanged(state);
+  }
+  void SAL_CALL removeStatusListener(const uno::Reference<frame::XStatusListener>& /*listener*/,
+                                     const css::util::URL& /*url*/) override {}
+
+  OUString SAL_CALL getImplementationName() override { return ToOffice(kCommandHandlerName); }
+  sal_Bool SAL_CALL supportsService(const OUString& name) override {
+    return cppu::supportsService(this, name);
+  }
+  uno::Sequence<OUString> SAL_CALL getSupportedServiceNames() override {
+    return CommandHandlerServices();
+  }
+
+ private:
+  uno::Reference<uno::XComponentContext> context_;
+  uno::Reference<frame::XFrame> frame_;
+};
+
+}  // namespace
+
+uno::Sequence<OUString> CommandHandlerServices() {
+  const OUString name("com.sun.star.frame.ProtocolHandler");
+  return uno::Sequence<OUString>(&name, 1);
+}
+
+uno::Reference<uno::XInterface> NewCommandHandler(
+    const uno::Reference<uno::XComponentContext>& context) {
+  return static_cast<cppu::OWeakObject*>(new CommandHandler(context));
+}
+
+}  // namespace office

@@ -1,0 +1,39 @@
+// The extension's entry for the office's shared-library loader: the factories of its two
+// services.
+#include <cppuhelper/factory.hxx>
+#include <cppuhelper/implementationentry.hxx>
+
+#include "office/services.h"
+#include "office/uno_text.h"
+
+namespace {
+
+namespace uno = css::uno;
+using rtl::OUString;
+
+uno::Reference<uno::XInterface> SAL_CALL
+CreateCommandHandler(const uno::Reference<uno::XComponentContext>& context) {
+  return office::NewCommandHandler(context);
+}
+OUString SAL_CALL CommandHandlerName() { return office::ToOffice(office::kCommandHandlerName); }
+
+uno::Reference<uno::XInterface> SAL_CALL
+CreateStartupJob(const uno::Reference<uno::XComponentContext>& context) {
+  return office::NewStartupJob(context);
+}
+OUString SAL_CALL StartupJobName() { return office::ToOffice(office::kStartupJobName); }
+
+const cppu::ImplementationEntry kEntries[] = {
+    {CreateCommandHandler, CommandHandlerName, office::CommandHandlerServices,
+     cppu::createSingleComponentFactory, nullptr, 0},
+    {CreateStartupJob, StartupJobName, office::StartupJobServices,
+     cppu::createSingleComponentFactory, nullptr, 0},
+    {nullptr, nullptr, nullptr, nullptr, nullptr, 0},
+};
+
+}  // namespace
+
+extern "C" SAL_DLLPUBLIC_EXPORT void* component_getFactory(const char* name, void* manager,
+                                                           void* registry) {
+  return cppu::component_getFactoryHelper(name, manager, registry, kEntries);
+}

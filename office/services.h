@@ -1,0 +1,25 @@
+// The UNO services of the extension: the protocol handler of Orvel's commands and the job
+// that applies the startup folder's rule.
+#pragma once
+
+#include <com/sun/star/uno/Reference.hxx>
+#include <com/sun/star/uno/Sequence.hxx>
+#include <com/sun/star/uno/XComponentContext.hpp>
+#include <com/sun/star/uno/XInterface.hpp>
+#include <string_view>
+
+#include "office/uno_text.h"
+
+namespace office {
+
+inline constexpr std::string_view kCommandHandlerName = "org.orvel.office.CommandHandler";
+css::uno::Sequence<OUString> CommandHandlerServices();
+css::uno::Reference<css::uno::XInterface> NewCommandHandler(
+    const css::uno::Reference<css::uno::XComponentContext>& context);
+
+inline constexpr std::string_view kStartupJobName = "org.orvel.office.StartupJob";
+css::uno::Sequence<OUString> StartupJobServices();
+css::uno::Reference<css::uno::XInterface> NewStartupJob(
+    const css::uno::Reference<css::uno::XComponentContext>& context);
+
+}  // namespace office

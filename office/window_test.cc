@@ -1,0 +1,266 @@
+// Orvel in a real Writer window on an X display (an Xvfb of the test's own): the voucher opened in
+// the office's desktop build, its figures found and selected with the keyboard, Orvel, Amount in
+// Words (Indian) chosen from the menu by its keys, the decimals query answered by clicking
+// its OK button, and the document checked in the office and after saving. A picture of the
+// filled voucher with the Orvel menu open is saved for the README.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/text/XBookmarksSupplier.hpp>
+#include <com/sun/star/text/XTextContent.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/text/XTextRange.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/view/XSelectionSupplier.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <osl/file.hxx>
+#include <string>
+#include <thread>
+
+#include "host/docx/docx_document.h"
+#include "office/testing/office_process.h"
+#include "office/testing/virtual_display.h"
+#include "office/uno_text.h"
+
+namespace office {
+namespace {
+
+namespace uno = css::uno;
+namespace fs = std::filesystem;
+using testing::OfficeOptions;
+using testing::OfficeProcess;
+
+// The standard output of a command line, its last newline dropped; fails the test when the
+// command fails.
+std::string Output(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+  const int status = pclose(pipe);
+  if (status != 0) throw std::runtime_error(command + " failed");
+  while (!output.empty() && output.back() == '\n') output.pop_back();
+  return output;
+}
+
+void Keys(const std::string& keys) { Output("xdotool key --delay 80 " + keys); }
+
+// Waits up to 30 seconds for a condition, checking every 100 ms.
+bool Eventually(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return condition();
+}
+
+// The first window whose name holds the text, waited for.
+std::string Window(const std::string& name) {
+  return Output("timeout 30 xdotool search --sync --onlyvisible --name '" + name + "' | head -1");
+}
+
+// The window a dialog belongs to (its WM_TRANSIENT_FOR), or 0.
+unsigned long TransientFor(const std::string& window) {
+  const std::string property = Output("xprop -id " + window + " WM_TRANSIENT_FOR");
+  const auto hash = property.find("# ");
+  return hash == std::string::npos ? 0 : std::stoul(property.substr(hash + 2), nullptr, 16);
+}
+
+// Clicks a dialog's button: `offset` pixels right of the middle of its foot, where a lone
+// OK button stands (offset 0) or the OK of an OK and Cancel pair (offset -38). The dialog is
+// clicked once the office has placed it: once its place is read twice alike.
+void Click(const std::string& window, int offset) {
+  std::string geometry;
+  for (int i = 0; i < 50; ++i) {
+    const std::string now = Output("xdotool getwindowgeometry --shell " + window);
+    if (now == geometry) break;
+    geometry = now;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  int x = 0, y = 0, width = 0, height = 0;
+  if (std::sscanf(geometry.c_str(), "WINDOW=%*d\nX=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &x, &y, &width,
+                  &height) != 4) {
+    throw std::runtime_error("no geometry: " + geometry);
+  }
+  Output("xdotool mousemove " + std::to_string(x + width / 2 + offset) + " " +
+         std::to_string(y + height - 18) + " click 1");
+}
+
+std::string AnchorText(const uno::Reference<css::lang::XComponent>& document,
+                       const std::string& name) {
+  const auto bookmarks =
+      uno::Reference<css::text::XBookmarksSupplier>(document, uno::UNO_QUERY_THROW)->getBookmarks();
+  return FromOffice(uno::Reference<css::text::XTextContent>(bookmarks->getByName(ToOffice(name)),
+                                                            uno::UNO_QUERY_THROW)
+                        ->getAnchor()
+                        ->getString());
+}
+
+std::string SelectedText(const uno::Reference<css::lang::XComponent>& document) {
+  const uno::Reference<css::container::XIndexAccess> ranges(
+      uno::Reference<css::view::XSelectionSupplier>(
+          uno::Reference<css::frame::XModel>(document, uno::UNO_QUERY_THROW)
+              ->getCurrentController(),
+          uno::UNO_QUERY_THROW)
+          ->getSelection(),
+      uno::UNO_QUERY);
+  if (!ranges.is() || ranges->getCount() == 0) return {};
+  return FromOffice(
+      uno::Reference<css::text::XTextRange>(ranges->getByIndex(0), uno::UNO_QUERY_THROW)
+          ->getString());
+}
+
+constexpr const char* kWords = "Rs One Thousand Two Hundred Thirty Four And Paise Fifty Six  Only";
+
+TEST(OfficeWindowTest, TheMenuFillsTheVoucherAfterTheDecimalsQuery) {
+  testing::VirtualDisplay display;
+  setenv("DISPLAY", display.name().c_str(), 1);
+
+  const fs::path folder = fs::temp_directory_path() / ("orvel-window-" + std::to_string(getpid()));
+  fs::create_directories(folder / "Startup");
+  fs::copy_file(ORVEL_TEMPLATE, folder / "Startup" / "KEO_WRDI_NEW.DOT",
+                fs::copy_options::overwrite_existing);
+  OfficeOptions options;
+  options.extension = ORVEL_OXT;
+  options.startup_folder = folder / "Startup";
+  options.headless = false;
+  options.display = display.name();
+  OfficeProcess office(options);
+
+  const auto document = office.Open(ORVEL_VOUCHER_DOCX);
+  // Figures with three decimals, so that the run asks whether to use the first two.
+  uno::Reference<css::text::XTextContent>(
+      uno::Reference<css::text::XBookmarksSupplier>(document, uno::UNO_QUERY_THROW)
+          ->getBookmarks()
+          ->getByName("AMT"),
+      uno::UNO_QUERY_THROW)
+      ->getAnchor()
+      ->setString("1234.567");
+
+  const std::string window = Window("voucher.docx");
+  ASSERT_FALSE(window.empty());
+  Output("xdotool windowfocus --sync " + window);
+  // The figures found with the office's find bar and left selected.
+  Keys("ctrl+Home ctrl+f");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  Output("xdotool type --delay 60 1234.567");
+  Keys("Return Escape");
+  ASSERT_TRUE(Eventually([&] { return SelectedText(document) == "1234.567"; }))
+      << "selected: " << SelectedText(document);
+
+  // Orvel, Amount in Words (Indian), by the menu's keys.
+  Keys("alt+l");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  Keys("i");
+
+  // The decimals query is a modal window with its title; OK is the left of its two buttons.
+  const std::string query = Window("More than two decimal positions");
+  ASSERT_FALSE(query.empty());
+  // It belongs to the document's window.
+  EXPECT_EQ(TransientFor(query), std::stoul(window)) << Output("xprop -id " + query);
+  Click(query, -38);
+
+  ASSERT_TRUE(Eventually([&] { return AnchorText(document, "AMT_1") == kWords; }))
+      << AnchorText(document, "AMT_1");
+  EXPECT_EQ(AnchorText(document, "AMT_2"), kWords);
+  const std::string text =
+      FromOffice(uno::Reference<css::text::XTextDocument>(document, uno::UNO_QUERY_THROW)
+                     ->getText()
+                     ->getString());
+  EXPECT_NE(text.find(std::string("The sum of ") + kWords + " is paid in full."), std::string::npos)
+      << text;
+
+  // The filled voucher with the Orvel menu open.
+  Keys("alt+l");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const fs::path picture = fs::path(ORVEL_SCREENSHOT);
+  Output(std::string(ORVEL_SCREEN_GRAB) + " " + picture.string());
+  EXPECT_GT(fs::file_size(picture), 10000u);
+  Keys("Escape Escape");
+
+  const fs::path saved = office.folder() / "filled.docx";
+  OUString url;
+  osl::FileBase::getFileURLFromSystemPath(ToOffice(saved.string()), url);
+  css::beans::PropertyValue filter;
+  filter.Name = "FilterName";
+  filter.Value <<= OUString("MS Word 2007 XML");
+  uno::Reference<css::frame::XStorable>(document, uno::UNO_QUERY_THROW)
+      ->storeToURL(url, uno::Sequence<css::beans::PropertyValue>(&filter, 1));
+  const auto file = ::docx::LoadDocx(saved);
+  EXPECT_NE(file->Content()->Text().find(std::string("The sum of ") + kWords), std::string::npos);
+  EXPECT_EQ(file->Bookmarks()->Item("AMT_1")->Range()->Text(), kWords);
+  EXPECT_EQ(file->Variables()->Item("UNIT2")->Value(), "Paise");
+
+  uno::Reference<css::util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
+
+}  // namespace
+}  // namespace office
+
+namespace office {
+namespace {
+
+// The gate refusing (a Windows 8 profile in the registry store): the run shows the gate's
+// and the converter's messages, each an office dialog with the OK button alone under the
+// component's default caption, and the document stays as it was.
+TEST(OfficeWindowTest, AGateRefusalShowsOkOnlyBoxesUnderTheComponentsCaption) {
+  testing::VirtualDisplay display;
+  setenv("DISPLAY", display.name().c_str(), 1);
+  const fs::path folder = fs::temp_directory_path() / ("orvel-gate-" + std::to_string(getpid()));
+  fs::create_directories(folder / "Startup");
+  fs::copy_file(ORVEL_TEMPLATE, folder / "Startup" / "KEO_WRDI_NEW.DOT",
+                fs::copy_options::overwrite_existing);
+  const fs::path store = folder / "registry.reg";
+  Output("ORVEL_REGISTRY=" + store.string() + " " + ORVEL_ORVEL + " profile set 8");
+
+  OfficeOptions options;
+  options.extension = ORVEL_OXT;
+  options.startup_folder = folder / "Startup";
+  options.headless = false;
+  options.display = display.name();
+  options.environment["ORVEL_REGISTRY"] = store.string();
+  OfficeProcess office(options);
+  const auto document = office.Open(ORVEL_VOUCHER_DOCX);
+  const auto text = uno::Reference<css::text::XTextDocument>(document, uno::UNO_QUERY_THROW);
+  const std::string before = FromOffice(text->getText()->getString());
+
+  const std::string window = Window("voucher.docx");
+  ASSERT_FALSE(window.empty());
+  Output("xdotool windowfocus --sync " + window);
+  Keys("ctrl+Home ctrl+f");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  Output("xdotool type --delay 60 1234.50");
+  Keys("Return Escape");
+  ASSERT_TRUE(Eventually([&] { return SelectedText(document) == "1234.50"; }));
+  Keys("ctrl+alt+shift+i");
+
+  // The gate tells the platform it found, then the converter refuses the system.
+  for (int box = 0; box < 2; ++box) {
+    SCOPED_TRACE(box);
+    const std::string dialog = Window("PRJ_IND_WORDS");
+    ASSERT_FALSE(dialog.empty());
+    EXPECT_EQ(TransientFor(dialog), std::stoul(window));
+    Click(dialog, 0);
+    ASSERT_TRUE(Eventually([&] {
+      return Output("xdotool search --onlyvisible --name PRJ_IND_WORDS || true") != dialog;
+    }));
+  }
+  EXPECT_EQ(FromOffice(text->getText()->getString()), before);
+  uno::Reference<css::util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
+
+}  // namespace
+}  // namespace office

@@ -1,0 +1,147 @@
+// The registry store of a machine and its user read as one, the way the classes root
+// merges the machine's classes and the user's: what the user's part holds comes first,
+// then whatever only the machine's part holds. A change is written into one part only.
+#include <string>
+#include <utility>
+
+#include "platform/registry_error.h"
+#include "platform/registry_store.h"
+
+namespace platform {
+namespace {
+
+constexpr RegistryRoot kRoots[] = {RegistryRoot::kClassesRoot, RegistryRoot::kCurrentUser,
+                                   RegistryRoot::kLocalMachine, RegistryRoot::kUsers,
+                                   RegistryRoot::kCurrentConfig};
+
+// Adds below what `above` lacks: its values after above's own, its missing keys whole.
+void Overlay(RegistryKey& above, const RegistryKey& below) {
+  for (const RegistryValue& value : below.values()) {
+    if (above.FindValue(value.name) == nullptr) above.SetValue(value);
+  }
+  for (const RegistryKey& child : below.children()) Overlay(above.Child(child.name()), child);
+}
+
+RegistryTree Merged(RegistryTree first, const RegistryTree& second) {
+  for (const RegistryRoot root : kRoots) Overlay(first.root(root), second.root(root));
+  return first;
+}
+
+std::string PathText(RegistryRoot root, const KeyPath& path) {
+  std::string text(RootName(root));
+  for (const std::string& name : path) text += "\\" + name;
+  return text;
+}
+
+// Writes into the target part what a change made of the merged contents, key by key. What
+// the change removed must then be gone from the merged contents, so it may not remain in
+// the other part, which this writer cannot change.
+class ChangeWriter {
+ public:
+  ChangeWriter(RegistryTree& target, const RegistryTree& other, const RegistryStore& other_store)
+      : target_(target), other_(other), other_store_(other_store) {}
+
+  void Write(const RegistryTree& before, const RegistryTree& after) {
+    for (const RegistryRoot root : kRoots) {
+      root_ = root;
+      Walk({}, &before.root(root), &after.root(root));
+    }
+  }
+
+ private:
+  void Walk(const KeyPath& path, const RegistryKey* before, const RegistryKey* after) {
+    if (after == nullptr) {
+      KeyPath parent = path;
+      parent.pop_back();
+      if (RegistryKey* key = target_.Find(root_, parent)) key->RemoveChild(path.back());
+      if (other_.Find(root_, path) != nullptr) throw Kept(path, "");
+      return;
+    }
+    if (before == nullptr) target_.Create(root_, path);
+    for (const RegistryValue& value : after->values()) {
+      const RegistryValue* old = before == nullptr ? nullptr : before->FindValue(value.name);
+      if (old == nullptr || old->type != value.type || old->data != value.data) {
+        target_.Create(root_, path).SetValue(value);
+      }
+    }
+    if (before != nullptr) {
+      for (const RegistryValue& value : before->values()) {
+        if (after->FindValue(value.name) != nullptr) continue;
+        if (RegistryKey* key = target_.Find(root_, path)) key->DeleteValue(value.name);
+        const RegistryKey* kept = other_.Find(root_, path);
+        if (kept != nullptr && kept->FindValue(value.name) != nullptr) throw Kept(path, value.name);
+      }
+    }
+    for (const RegistryKey& child : after->children()) {
+      Walk(Below(path, child), before == nullptr ? nullptr : before->FindChild(child.name()),
+           &child);
+    }
+    if (before == nullptr) return;
+    for (const RegistryKey& child : before->children()) {
+      if (after->FindChild(child.name()) == nullptr) Walk(Below(path, child), &child, nullptr);
+    }
+  }
+
+  static KeyPath Below(KeyPath path, const RegistryKey& child) {
+    path.push_back(child.name());
+    return path;
+  }
+
+  RegistryError Kept(const KeyPath& path, const std::string& value) const {
+    const std::string what = value.empty()
+                                 ? "the key " + PathText(root_, path)
+                                 : "the value \"" + value + "\" of " + PathText(root_, path);
+    return RegistryError(ERROR_ACCESS_DENIED, other_store_.Describe() + ": cannot remove " + what +
+                                                  ": this user may not write there");
+  }
+
+  RegistryTree& target_;
+  const RegistryTree& other_;
+  const RegistryStore& other_store_;
+  RegistryRoot root_ = RegistryRoot::kClassesRoot;
+};
+
+class MergedRegistryStore final : public RegistryStore {
+ public:
+  MergedRegistryStore(std::shared_ptr<RegistryStore> machine, std::shared_ptr<RegistryStore> user,
+                      std::function<bool()> machine_writable)
+      : machine_(std::move(machine)),
+        user_(std::move(user)),
+        machine_writable_(std::move(machine_writable)) {}
+
+  std::string Describe() const override {
+    return machine_->Describe() + " under " + user_->Describe();
+  }
+
+  RegistryTree Read() const override { return Merged(user_->Read(), machine_->Read()); }
+
+  void Update(const std::function<bool(RegistryTree&)>& change) override {
+    const bool to_machine = machine_writable_();
+    RegistryStore& target = to_machine ? *machine_ : *user_;
+    const RegistryStore& other = to_machine ? *user_ : *machine_;
+    target.Update([&](RegistryTree& written) {
+      const RegistryTree kept = other.Read();
+      const RegistryTree before = to_machine ? Merged(kept, written) : Merged(written, kept);
+      RegistryTree after = before;
+      if (!change(after) || after == before) return false;
+      ChangeWriter(written, kept, other).Write(before, after);
+      return true;
+    });
+  }
+
+ private:
+  std::shared_ptr<RegistryStore> machine_;
+  std::shared_ptr<RegistryStore> user_;
+  std::function<bool()> machine_writable_;
+};
+
+}  // namespace
+
+std::shared_ptr<RegistryStore> NewMergedRegistryStore(std::shared_ptr<RegistryStore> machine,
+                                                      std::shared_ptr<RegistryStore> user,
+                                                      std::function<bool()> machine_writable) {
+  return std::make_shared<MergedRegistryStore>(std::move(machine), std::move(user),
+                                               std::move(machine_writable));
+}
+
+}  // namespace platform
