@@ -15,6 +15,7 @@
 
 #include "automation/registration.h"
 #include "host/docx/docx_document.h"
+#include "host/docx/docx_fixture.h"
 #include "host/memory/json_document.h"
 #include "platform/registry_api.h"
 #include "vb/text_testing.h"
@@ -375,6 +376,28 @@ TEST_F(OrvelTest, RunFillsADocxFileInPlace) {
   const std::string words = "Rs One Thousand Two Hundred Thirty Four And Paise Fifty  Only";
   EXPECT_NE(document->Data().text.find("The sum of " + words + " is paid"), std::string::npos);
   EXPECT_EQ(document->Bookmarks()->Item("AMT_1")->Range()->Text(), words);
+}
+
+TEST_F(OrvelTest, DocxThatCannotBeReadFaithfullyExitsWithTwoAndWritesNothing) {
+  const std::string out = (folder_ / "out.docx").string();
+  for (const docx::testing::RefusedFile& file : docx::testing::RefusedFiles()) {
+    SCOPED_TRACE(file.story);
+    const std::string path = (folder_ / "refused.docx").string();
+    file.make(path);
+    const std::string before = Read(path);
+
+    const Outcome outcome = Orvel({"run", path, "--out", out});
+
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err,
+              "orvel run: " + path + ": Invalid document: " + path + file.description + "\n");
+    EXPECT_EQ(Read(path), before);
+    EXPECT_FALSE(std::filesystem::exists(out));
+    const Outcome in_place = Orvel({"run", path, "--in-place"});
+    EXPECT_EQ(in_place.status, 2);
+    EXPECT_EQ(Read(path), before);
+  }
 }
 
 TEST_F(OrvelTest, MalformedInputExitsWithTwoAndWritesNothing) {

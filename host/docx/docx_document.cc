@@ -31,6 +31,14 @@ using host::memory::VariableData;
 constexpr char kRelationshipsContentType[] =
     "application/vnd.openxmlformats-package.relationships+xml";
 
+// Whether a parsed part is in the strict conformance's WordprocessingML namespace.
+bool is_strict(const pugi::xml_document& part) {
+  for (const pugi::xml_attribute attribute : part.document_element().attributes()) {
+    if (attribute.value() == kStrictWordNamespace) return true;
+  }
+  return false;
+}
+
 // The package behind one loaded document and what has changed in it since loading.
 struct Package {
   explicit Package(ZipPackage zip_package) : zip(std::move(zip_package)) {}
@@ -43,6 +51,9 @@ struct Package {
   std::optional<MainText> main_text;
   bool main_changed = false;
   std::string settings_part;  // empty while the package has none
+  // The part that the main document's settings relationship names when that part is
+  // missing: a new settings part goes there.
+  std::string missing_settings_part;
   pugi::xml_document settings_xml;
   bool settings_changed = false;
   std::vector<VariableData> saved_variables;  // the variables the settings part holds
@@ -95,14 +106,13 @@ std::string find_main_part(const Package& package) {
   return main;
 }
 
-// The settings part that the main document's relationships name, if it is there.
+// The settings part that the main document's relationships name, if any (there or not).
 std::string find_settings_part(const Package& package) {
   const std::string rels_part = RelationshipsPartOf(package.main_part);
   if (!package.zip.Has(rels_part)) return {};
   pugi::xml_document rels;
   package.Parse(rels_part, rels);
-  std::string settings = FindRelatedPart(rels, package.main_part, "settings");
-  return !settings.empty() && package.zip.Has(settings) ? settings : std::string();
+  return FindRelatedPart(rels, package.main_part, "settings");
 }
 
 // A bookkeeping part, parsed once; a relationships part that is missing starts empty.
@@ -121,27 +131,34 @@ pugi::xml_document& bookkeeping_part(Package& package, const std::string& part) 
   return it->second;
 }
 
-// Creates the settings part beside the main document, related to it, with its content type.
+// Creates the settings part: where the main document's settings relationship points, or
+// beside the main document, related to it, with its content type, in the main document's
+// conformance (transitional or strict).
 void create_settings_part(Package& package) {
-  const std::size_t slash = package.main_part.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? std::string() : package.main_part.substr(0, slash + 1);
-  std::string name = folder + "settings.xml";
-  for (int number = 2; package.zip.Has(name); ++number) {
-    name = folder + "settings" + std::to_string(number) + ".xml";
-  }
+  const bool strict = is_strict(package.main_xml);
   pugi::xml_document& types = bookkeeping_part(package, std::string(kContentTypesPart));
-  pugi::xml_document& rels = bookkeeping_part(package, RelationshipsPartOf(package.main_part));
-  EnsureDefault(types, "rels", kRelationshipsContentType);
-  AddOverride(types, name, kSettingsContentType);
-  AddRelationship(rels, kSettingsRelationship, name.substr(folder.size()));
-  NewSettingsPart(package.settings_xml);
+  std::string name = package.missing_settings_part;
+  if (name.empty()) {
+    const std::size_t slash = package.main_part.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : package.main_part.substr(0, slash + 1);
+    name = folder + "settings.xml";
+    for (int number = 2; package.zip.Has(name); ++number) {
+      name = folder + "settings" + std::to_string(number) + ".xml";
+    }
+    pugi::xml_document& rels = bookkeeping_part(package, RelationshipsPartOf(package.main_part));
+    EnsureDefault(types, "rels", kRelationshipsContentType);
+    AddRelationship(rels, strict ? kStrictSettingsRelationship : kSettingsRelationship,
+                    name.substr(folder.size()));
+  }
+  EnsureOverride(types, name, kSettingsContentType);
+  NewSettingsPart(package.settings_xml, strict ? kStrictWordNamespace : kWordNamespace);
   package.settings_part = name;
 }
 
 // Writes the model's bookmarks into the XML where they differ from it: a bookmark whose
 // markers still stand where the model has it is left alone; one that moved, went or came
-// is removed and written again at its place.
+// is removed (its own markers only) and written again at its place.
 void write_bookmarks(Package& package, const std::vector<BookmarkData>& bookmarks) {
   MainText& text = *package.main_text;
   std::map<std::string, const BookmarkData*, std::less<>> wanted;
@@ -161,12 +178,14 @@ void write_bookmarks(Package& package, const std::vector<BookmarkData>& bookmark
     if (it != wanted.end()) to_place.emplace_back(marked.id, it->second);
   }
   for (const BookmarkData& bookmark : bookmarks) {
-    if (in_file.contains(bookmark.name)) continue;
-    text.RemoveBookmark(bookmark.name);
-    to_place.emplace_back(std::to_string(next_id++), &bookmark);
+    if (!in_file.contains(bookmark.name)) to_place.emplace_back("", &bookmark);
   }
   for (const auto& [id, bookmark] : to_place) {
-    text.PlaceBookmark(id, bookmark->name, bookmark->start, bookmark->end);
+    // A bookmark keeps its id unless another marker has it: another bookmark sharing it, or
+    // one written again before.
+    const std::string placed_id =
+        id.empty() || text.BookmarkIdInUse(id) ? std::to_string(next_id++) : id;
+    text.PlaceBookmark(placed_id, bookmark->name, bookmark->start, bookmark->end);
     package.main_changed = true;
   }
 }
@@ -251,6 +270,10 @@ std::shared_ptr<MemoryDocument> LoadDocx(const std::filesystem::path& path) {
                    [&package] { return package->zip.ReadPart(package->main_part); });
   package->main_text.emplace(package->main_xml, package->Where(package->main_part));
   package->settings_part = find_settings_part(*package);
+  if (!package->settings_part.empty() && !package->zip.Has(package->settings_part)) {
+    package->missing_settings_part = std::move(package->settings_part);
+    package->settings_part.clear();
+  }
   if (!package->settings_part.empty()) {
     package->Parse(package->settings_part, package->settings_xml);
     package->saved_variables = ReadDocVars(package->settings_xml);
@@ -284,6 +307,7 @@ void SaveDocx(const std::filesystem::path& path, const MemoryDocument& document)
   if (!docx) throw cannot_save("the document was not loaded from a .docx file");
   Package& package = docx->package();
   if (package.failure) throw *package.failure;
+  package.main_text->Settle();
   const std::vector<BookmarkData> bookmarks = bookmarks_of(docx->memory());
   std::vector<VariableData> variables = variables_of(docx->memory());
   check_writable(package, bookmarks, variables);

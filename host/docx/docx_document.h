@@ -11,9 +11,11 @@
 // selection starts as an insertion point at 0 and is not saved.
 //
 // Errors: LoadDocx raises file_not_found() or file_access_error() for the file, and
-// invalid_document() for everything that makes it no sound .docx: not a zip package, no
-// main document, malformed XML (with the part, line and column), a document type or
-// entity declaration, a part past 256 MiB. SaveDocx raises cannot_save() for a document
+// invalid_document() for everything that makes it no sound .docx or one that cannot be
+// read faithfully, before anything is written: not a zip package (an encrypted document
+// and another OLE compound file named as such), two entries of one name, no main document,
+// malformed XML (with the part, line and column), a part read as UTF-8 that is not, a
+// document type or entity declaration, elements nested past 1,000, a part past 256 MiB. SaveDocx raises cannot_save() for a document
 // that LoadDocx did not make, or when an edit could not be written into the XML (an edit
 // across a table cell end, say; the model took it, the file cannot), or when a bookmark's
 // name or a document variable's name or value holds a character that XML cannot hold (a
@@ -34,8 +36,9 @@ std::shared_ptr<host::memory::MemoryDocument> LoadDocx(const std::filesystem::pa
 // Writes `document`, which LoadDocx made, to `path` (the file it came from or another) as
 // a new file beside `path` that replaces it only when complete: the main document part
 // when its text or bookmarks changed, the settings part when the variables changed
-// (created, with its relationship and content type, when the package had none), every
-// other entry copied byte for byte.
+// (created when the package had none: where a settings relationship of the main document
+// points, or beside it with a new relationship; with its content type, and in the main
+// document's conformance, transitional or strict), every other entry copied byte for byte.
 void SaveDocx(const std::filesystem::path& path, const host::memory::MemoryDocument& document);
 
 }  // namespace docx

@@ -16,6 +16,7 @@
 
 #include "host/docx/docx_fixture.h"
 #include "host/docx/zip_package.h"
+#include "host/memory/code_points.h"
 #include "vb/error_testing.h"
 #include "vb/text_testing.h"
 
@@ -474,6 +475,152 @@ TEST(DocxVariables, SettingsPartIsCreatedWhenThePackageHasNone) {
   EXPECT_EQ(ReadZip(folder / "again.docx"), ReadZip(folder / "out.docx"));
 }
 
+// --- Parts written as their package has them ---
+
+// Whether xmllint reads `bytes` as well-formed XML with sound namespaces.
+bool StrictlyRead(const std::filesystem::path& folder, const std::string& bytes) {
+  const std::filesystem::path path = folder / "part.xml";
+  testing::WriteFile(path, bytes);
+  return std::system(("xmllint --noout '" + path.string() + "' 2>/dev/null").c_str()) == 0;
+}
+
+std::string Utf16(const std::string& utf8) {
+  std::string bytes = "\xFF\xFE";
+  for (const char32_t c : host::memory::DecodeUtf8(utf8)) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>((c >> 8) & 0xFF);
+  }
+  return bytes;
+}
+
+TEST(DocxParts, RewrittenPartsKeepTheFormTheirPackageHas) {
+  constexpr char kW[] = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+  const std::string default_namespace_body =
+      std::string("<?xml version=\"1.0\"?><document xmlns=\"") + kW +
+      "\"><body><p><r><t>Pay </t></r><bookmarkStart id=\"0\" name=\"AMT_1\"/><r><t>old</t></r>"
+      "<bookmarkEnd id=\"0\"/></p></body></document>";
+  const std::string both_bindings_body =
+      std::string("<?xml version=\"1.0\"?><document xmlns=\"") + kW + "\" xmlns:w=\"" + kW +
+      "\"><body><p><r><t>Pay </t></r><bookmarkStart w:id=\"0\" w:name=\"AMT_1\"/><r><t>old</t>"
+      "</r><bookmarkEnd w:id=\"0\"/></p></body></document>";
+  const auto with_main = [](const std::string& main, const std::string* settings = nullptr) {
+    testing::Entries entries = MinimalDocx("", settings);
+    entries[2].second = main;
+    return entries;
+  };
+  const std::string no_settings;
+  const std::string default_settings = std::string("<?xml version=\"1.0\"?><settings xmlns=\"") +
+                                       kW + "\"><zoom percent=\"100\"/></settings>";
+  testing::Entries default_settings_package = MinimalDocx("<w:p/>", &no_settings);
+  default_settings_package.back().second = default_settings;
+  testing::Entries missing_settings_package = MinimalDocx("<w:p/>", &no_settings);
+  missing_settings_package.pop_back();
+  const std::string strict_main =
+      "<?xml version=\"1.0\"?><w:document "
+      "xmlns:w=\"http://purl.oclc.org/ooxml/wordprocessingml/main\"><w:body><w:p><w:r><w:t>Pay "
+      "!@#</w:t></w:r></w:p></w:body></w:document>";
+
+  struct Case {
+    const char* story;
+    testing::Entries entries;
+    bool fill_partner;                // else a variable is added
+    std::string text;                 // of the document loaded again
+    std::vector<std::string> xpaths;  // "entry|xpath", each finding something in the saved entry
+  };
+  const Case cases[] = {
+      {"a main part in UTF-16",
+       with_main(Utf16(R"(<?xml version="1.0" encoding="UTF-16" standalone="yes"?>)" +
+                       DocumentXml("<w:p><w:bookmarkStart w:id=\"0\" w:name=\"AMT_1\"/><w:r><w:t>"
+                                   "₹ old</w:t></w:r><w:bookmarkEnd w:id=\"0\"/></w:p>")
+                           .substr(55))),
+       true,
+       "ONE ONLY",
+       {}},
+      {"a main part in the default namespace",
+       with_main(default_namespace_body),
+       true,
+       "Pay ONE ONLY",
+       {"word/document.xml|/document/body/p/bookmarkStart[@name='AMT_1']/"
+        "following-sibling::r[1][t='ONE ONLY']"}},
+      {"a main part binding the namespace as default and under a prefix",
+       with_main(both_bindings_body),
+       true,
+       "Pay ONE ONLY",
+       {"word/document.xml|//bookmarkStart[@w:name='AMT_1'][@w:id]"}},
+      {"settings in the default namespace",
+       default_settings_package,
+       false,
+       "",
+       {"word/settings.xml|/settings/docVars/docVar[@w:name='UNIT1'][@w:val='Rs']",
+        "word/settings.xml|/settings/zoom[@percent='100']"}},
+      {"a settings relationship whose part is missing",
+       missing_settings_package,
+       false,
+       "",
+       {"word/settings.xml|/w:settings/w:docVars/w:docVar[@w:name='UNIT1']",
+        "word/_rels/document.xml.rels|/Relationships[count(Relationship)=1]",
+        "[Content_Types].xml|/Types[count(Override[@PartName='/word/settings.xml'])=1]"}},
+      {"a strict document without settings",
+       with_main(strict_main),
+       false,
+       "Pay !@#",
+       {"word/settings.xml|/w:settings[namespace-uri()]/w:docVars",
+        "word/_rels/document.xml.rels|/Relationships/"
+        "Relationship[@Type='http://purl.oclc.org/ooxml/officeDocument/relationships/settings']"}},
+      {"comments and processing instructions in a rewritten part",
+       with_main("<?xml version=\"1.0\"?><!-- made by hand --><?app keep?><w:document " +
+                 std::string(testing::kWordNamespaces) +
+                 "><w:body><!-- the body --><w:p><w:bookmarkStart w:id=\"0\" w:name=\"AMT_1\"/>"
+                 "<w:r><w:t>old</w:t></w:r><w:bookmarkEnd w:id=\"0\"/><?app here?></w:p></w:body>"
+                 "</w:document>"),
+       true,
+       "ONE ONLY",
+       {"word/document.xml|/comment()", "word/document.xml|/processing-instruction('app')",
+        "word/document.xml|//w:body/comment()",
+        "word/document.xml|//w:p/processing-instruction()"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    const std::filesystem::path folder = NewTestFolder();
+    WriteZip(folder / "in.docx", c.entries);
+    const auto document = LoadDocx(folder / "in.docx");
+    if (c.fill_partner) {
+      document->Bookmarks()->Item("AMT_1")->Select();
+      document->Bookmarks()->Item("AMT_1")->Delete();
+      document->Selection()->SetText("ONE ONLY");
+      document->Bookmarks()->Add("AMT_1", *document->Selection()->Range());
+    } else {
+      document->Variables()->Add("UNIT1", "Rs");
+    }
+    SaveDocx(folder / "out.docx", *document);
+    const auto saved = ReadZip(folder / "out.docx");
+    for (const auto& [entry, bytes] : saved) {
+      SCOPED_TRACE(entry);
+      EXPECT_TRUE(StrictlyRead(folder, bytes)) << bytes;
+      if (entry == "word/document.xml" && c.fill_partner) {
+        EXPECT_TRUE(bytes.starts_with("<?xml version=\"1.0\"")) << bytes;
+        EXPECT_EQ(bytes.find("UTF-16"), std::string::npos) << bytes;
+      }
+    }
+    for (const std::string& check : c.xpaths) {
+      const std::size_t bar = check.find('|');
+      pugi::xml_document xml;
+      const std::string& bytes = saved.at(check.substr(0, bar));
+      ASSERT_TRUE(xml.load_buffer(bytes.data(), bytes.size(),
+                                  pugi::parse_default | pugi::parse_comments | pugi::parse_pi));
+      EXPECT_TRUE(xml.select_node(check.substr(bar + 1).c_str())) << check << "\n" << bytes;
+    }
+    const auto again = LoadDocx(folder / "out.docx");
+    EXPECT_EQ(Delimited(again->Content()->Text()), Delimited(c.text));
+    if (c.fill_partner) {
+      EXPECT_EQ(Delimited(again->Bookmarks()->Item("AMT_1")->Range()->Text()),
+                Delimited("ONE ONLY"));
+    } else {
+      EXPECT_EQ(again->Data().variables, (std::vector<VariableData>{{"UNIT1", "Rs"}}));
+    }
+  }
+}
+
 // --- Bad input ---
 
 TEST(DocxLoad, BadInputIsRefusedWithItsError) {
@@ -533,6 +680,33 @@ TEST(DocxLoad, BadInputIsRefusedWithItsError) {
   }
   const std::filesystem::path missing = NewTestFolder() / "missing.docx";
   EXPECT_TRUE(RaisesError([&] { LoadDocx(missing); }, 53, "File not found: " + missing.string()));
+}
+
+TEST(DocxLoad, WhatCannotBeReadFaithfullyIsRefused) {
+  for (const testing::RefusedFile& file : testing::RefusedFiles()) {
+    SCOPED_TRACE(file.story);
+    const std::filesystem::path path = NewTestFolder() / "refused.docx";
+    file.make(path);
+    EXPECT_TRUE(RaisesError([&] { LoadDocx(path); }, 5,
+                            "Invalid document: " + path.string() + file.description));
+  }
+}
+
+TEST(DocxLoad, DeepNestingWithinTheBoundIsReadAndFilled) {
+  // Smart tags nested 990 deep inside a paragraph in the body: 995 levels below the root.
+  std::string open;
+  std::string close;
+  for (int i = 0; i < 990; ++i) {
+    open += "<w:smartTag w:element=\"x\">";
+    close += "</w:smartTag>";
+  }
+  const std::filesystem::path folder = NewTestFolder();
+  const auto document =
+      LoadDocx(MakeDocx(folder, "<w:p>" + open + TextRun("Pay !@#") + close + "</w:p>"));
+  EXPECT_EQ(Delimited(document->Content()->Text()), Delimited("Pay !@#"));
+  Write(*document, 4, 7, "ONE ONLY");
+  SaveDocx(folder / "out.docx", *document);
+  EXPECT_EQ(Delimited(LoadDocx(folder / "out.docx")->Content()->Text()), Delimited("Pay ONE ONLY"));
 }
 
 TEST(DocxLoad, FaultIsPlacedByTheLinesOfThePartAsStored) {

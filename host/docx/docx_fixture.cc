@@ -332,4 +332,93 @@ void PatchDeclaredSize(const std::filesystem::path& path, std::string_view entry
   WriteFile(path, bytes);
 }
 
+namespace {
+
+// A package whose main document is `document`.
+void write_with_document(const std::filesystem::path& path, const std::string& document) {
+  Entries entries = MinimalDocx("");
+  entries[2].second = document;
+  WriteZip(path, entries);
+}
+
+// The bytes of a compound file's start and a directory entry naming `stream`.
+std::string compound_file(std::u16string_view stream) {
+  std::string bytes = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+  bytes.resize(512, '\0');
+  for (const char16_t c : stream) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>(c >> 8);
+  }
+  bytes.resize(1024, '\0');
+  return bytes;
+}
+
+std::string nested(std::size_t depth) {
+  std::string open;
+  std::string close;
+  for (std::size_t i = 0; i < depth; ++i) {
+    open += "<w:smartTag w:element=\"x\">";
+    close += "</w:smartTag>";
+  }
+  return "<w:p>" + open + "<w:r><w:t>deep</w:t></w:r>" + close + "</w:p>";
+}
+
+}  // namespace
+
+const std::vector<RefusedFile>& RefusedFiles() {
+  static const std::vector<RefusedFile> files = {
+      {"two entries named word/document.xml",
+       [](const std::filesystem::path& path) {
+         // libzip writes no second entry of a name: the second is renamed in the bytes.
+         Entries entries = MinimalDocx("<w:p><w:r><w:t>first</w:t></w:r></w:p>");
+         entries.emplace_back("word/document.xmZ",
+                              DocumentXml("<w:p><w:r><w:t>last</w:t></w:r></w:p>"));
+         WriteZip(path, entries);
+         std::string bytes = ReadFile(path);
+         for (std::size_t at = bytes.find("word/document.xmZ"); at != std::string::npos;
+              at = bytes.find("word/document.xmZ", at)) {
+           bytes[at + 16] = 'l';
+         }
+         WriteFile(path, bytes);
+       },
+       " holds two entries named word/document.xml, which is refused as readers differ on which "
+       "one counts"},
+      {"two entries whose names differ in letter case only",
+       [](const std::filesystem::path& path) {
+         Entries entries = MinimalDocx("<w:p/>");
+         entries.emplace_back("Word/Document.xml", DocumentXml("<w:p/>"));
+         WriteZip(path, entries);
+       },
+       " holds two entries named Word/Document.xml, which is refused as readers differ on which "
+       "one counts"},
+      {"a byte that is not UTF-8 in the main document",
+       [](const std::filesystem::path& path) {
+         write_with_document(path, DocumentXml("<w:p><w:r><w:t>Rs \xA3 5</w:t></w:r></w:p>"));
+       },
+       ": part word/document.xml is not valid UTF-8 at line 2, column 188"},
+      {"an overlong form in the settings",
+       [](const std::filesystem::path& path) {
+         const std::string settings =
+             "<w:docVars><w:docVar w:name=\"UNIT1\" w:val=\"\xC0\xAF\"/></w:docVars>";
+         WriteZip(path, MinimalDocx("<w:p/>", &settings));
+       },
+       ": part word/settings.xml is not valid UTF-8 at line 2, column 205"},
+      {"smart tags nested past the bound",
+       [](const std::filesystem::path& path) {
+         write_with_document(path, DocumentXml(nested(59400)));
+       },
+       ": part word/document.xml nests elements more than 1000 deep, which is refused"},
+      {"an encrypted document",
+       [](const std::filesystem::path& path) {
+         WriteFile(path, compound_file(u"EncryptedPackage"));
+       },
+       " is an encrypted document: it can be filled only once it is saved without a password"},
+      {"a Word 97-2003 document",
+       [](const std::filesystem::path& path) { WriteFile(path, compound_file(u"WordDocument")); },
+       " is not a Word 2007 or later document but an OLE compound file (a Word 97-2003 document, "
+       "say)"},
+  };
+  return files;
+}
+
 }  // namespace docx::testing

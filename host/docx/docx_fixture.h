@@ -55,6 +55,16 @@ struct StoredEntry {
 };
 std::map<std::string, StoredEntry> ReadStoredZip(const std::filesystem::path& path);
 
+// Files that LoadDocx refuses, each with the end of its refusal's description (what follows
+// the file's path), written to `path`: two entries of one name, a part that is not UTF-8,
+// elements nested past the bound, an encrypted document, a Word 97-2003 document.
+struct RefusedFile {
+  const char* story;
+  void (*make)(const std::filesystem::path& path);
+  const char* description;
+};
+const std::vector<RefusedFile>& RefusedFiles();
+
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 

@@ -1,17 +1,20 @@
 // Reading the main text out of the document part, and writing edits and bookmark markers
-// back into it. The pieces (one per stretch of text, break or end) and the bookmark markers
-// are found by walking the body once. An edit first splits text at its two ends, so that it
-// covers whole pieces, marks where the new text goes with a temporary element, removes the
-// pieces and joins the paragraphs whose ends went, and then writes the new text at the mark;
-// the index follows it there: the stretch's pieces give way to those of the new text, the
-// pieces and markers behind it move by the difference, and a marker of the stretch stands
-// before or behind the new text as it stands before or behind the mark. Every change keeps
-// the order of the elements it leaves in place, which is what lets the index follow without
-// walking the body again.
+// back into it. The pieces (one per stretch of text, break or end), the bookmark markers and
+// the fields are found by walking the body once. An edit first checks what the XML cannot
+// follow, splits text at its two ends so that it covers whole pieces, marks where the new
+// text goes with a temporary element (out of fields and tracked insertions it must not join),
+// removes everything of the stretch between its first and last piece (widened to the fields
+// it removes whole) but markers, joins the paragraphs whose ends went, and then writes the
+// new text at the mark; the index follows it there: the stretch's pieces give way to those of
+// the new text, the pieces, markers and fields behind it move by the difference, and a marker
+// of the stretch stands before or behind the new text as it stands before or behind the mark.
+// Every change keeps the order of the elements it leaves in place, which is what lets the
+// index follow without walking the body again.
 #include "host/docx/main_text.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <set>
 #include <utility>
@@ -28,11 +31,38 @@ using host::memory::EncodeUtf8;
 
 // The temporary element that marks where an edit's new text goes.
 constexpr char kCursor[] = "orvel-cursor";
+// The element that marks where an edit removed text without writing any, until the next
+// edit or saving: text written there next goes in its place, in the removed text's run.
+constexpr char kRemovedMark[] = "orvel-removed";
 
 // Elements whose content is part of the main text without adding to it.
 const std::set<std::string_view, std::less<>> kContainers = {
     "tbl",       "hyperlink", "smartTag", "customXml", "ins",       "moveTo",
     "fldSimple", "dir",       "bdo",      "sdt",       "sdtContent"};
+
+// Elements that mark a place without holding content: an edit's stretch leaves them.
+const std::set<std::string_view, std::less<>> kMarkers = {"bookmarkStart",
+                                                          "bookmarkEnd",
+                                                          "commentRangeStart",
+                                                          "commentRangeEnd",
+                                                          "commentReference",
+                                                          "permStart",
+                                                          "permEnd",
+                                                          "moveFromRangeStart",
+                                                          "moveFromRangeEnd",
+                                                          "moveToRangeStart",
+                                                          "moveToRangeEnd",
+                                                          "proofErr",
+                                                          "customXmlInsRangeStart",
+                                                          "customXmlInsRangeEnd",
+                                                          "customXmlDelRangeStart",
+                                                          "customXmlDelRangeEnd",
+                                                          "lastRenderedPageBreak"};
+
+// Elements around runs that go when an edit leaves them holding nothing.
+const std::set<std::string_view, std::less<>> kEmptiable = {
+    "hyperlink", "smartTag",  "customXml", "ins", "del", "moveTo",
+    "moveFrom",  "fldSimple", "dir",       "bdo", "sdt", "sdtContent"};
 
 // The length of a text in the document's count; plain ASCII, the usual case, is counted
 // without decoding.
@@ -73,6 +103,48 @@ bool precedes(pugi::xml_node a, pugi::xml_node b) {
   return false;
 }
 
+// Whether `a` is `b` or holds it.
+bool is_ancestor(pugi::xml_node a, pugi::xml_node b) {
+  for (; b; b = b.parent()) {
+    if (a == b) return true;
+  }
+  return false;
+}
+
+// Whether everything `a` holds ends behind everything `b` holds.
+bool ends_after(pugi::xml_node a, pugi::xml_node b) {
+  return is_ancestor(a, b) || (!is_ancestor(b, a) && precedes(b, a));
+}
+
+// The node that follows `node` and all it holds.
+pugi::xml_node next_outside(pugi::xml_node node) {
+  while (node && !node.next_sibling()) node = node.parent();
+  return node ? node.next_sibling() : node;
+}
+
+pugi::xml_node paragraph_of(const QualifiedNames& names, pugi::xml_node node) {
+  while (node && !names.Is(node, "p")) node = node.parent();
+  return node;
+}
+
+// Whether an edit of start..end changes a field's result from inside, leaving the field: an
+// insertion strictly inside the result, or a stretch of it that is not the whole result.
+template <typename Field>
+bool edits_from_inside(const Field& field, std::int32_t start, std::int32_t end) {
+  if (start == end) return field.result_start < start && start < field.result_end;
+  return field.result_start <= start && end <= field.result_end &&
+         !(field.result_start == start && field.result_end == end);
+}
+
+// Whether a stretch removes a field whole: it holds the field's whole result, or the field
+// has an empty result and lies inside it.
+template <typename Field>
+bool goes_whole(const Field& field, std::int32_t start, std::int32_t end) {
+  return start <= field.result_start && field.result_end <= end &&
+         (field.result_start < field.result_end ||
+          (start < field.result_start && field.result_end < end));
+}
+
 }  // namespace
 
 MainText::MainText(pugi::xml_document& document, std::string_view where)
@@ -84,14 +156,23 @@ MainText::MainText(pugi::xml_document& document, std::string_view where)
 }
 
 void MainText::Scan() {
-  std::vector<bool> fields;
-  Visit(body_, fields);
+  std::vector<OpenField> open;
+  Visit(body_, open);
+  // A field that never ends is no field the text can edit around.
+  for (const OpenField& field : open) {
+    if (field.recorded) fields_[field.index].end = pugi::xml_node();
+  }
+  std::erase_if(fields_, [](const Field& field) { return !field.end; });
   if (!pieces_.empty() && pieces_.back().kind == Piece::Kind::kParagraphEnd &&
       pieces_.back().node.parent() == body_) {
     final_paragraph_ = pieces_.back().node;
     pieces_.pop_back();
     --length_;
     for (Marker& marker : markers_) marker.position = std::min(marker.position, length_);
+    for (Field& field : fields_) {
+      field.result_start = std::min(field.result_start, length_);
+      field.result_end = std::min(field.result_end, length_);
+    }
   }
 }
 
@@ -101,44 +182,73 @@ void MainText::AddPiece(Piece::Kind kind, pugi::xml_node node, std::int32_t leng
   length_ += length;
 }
 
-void MainText::Visit(pugi::xml_node container, std::vector<bool>& fields) {
+namespace {
+
+// Whether the text is inside some field's instructions, where nothing counts.
+template <typename Open>
+bool in_instructions(const std::vector<Open>& open) {
+  return std::any_of(open.begin(), open.end(), [](const Open& field) { return !field.in_result; });
+}
+
+}  // namespace
+
+void MainText::Visit(pugi::xml_node container, std::vector<OpenField>& open) {
   for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling()) {
     const std::string_view local = names_.Local(child);
     if (local == "bookmarkStart" || local == "bookmarkEnd") {
       markers_.push_back({child, length_, local == "bookmarkStart"});
     } else if (local == "r") {
-      VisitRun(child, fields);
+      VisitRun(child, open);
     } else if (local == "p") {
-      Visit(child, fields);
+      Visit(child, open);
       AddPiece(Piece::Kind::kParagraphEnd, child, 1);
     } else if (local == "tc") {
-      Visit(child, fields);
+      Visit(child, open);
       AddPiece(Piece::Kind::kCellEnd, child, 1);
     } else if (local == "tr") {
-      Visit(child, fields);
+      Visit(child, open);
       AddPiece(Piece::Kind::kRowEnd, child, 1);
+    } else if (local == "fldSimple" && !in_instructions(open)) {
+      const std::size_t index = fields_.size();
+      fields_.push_back({child, child, length_, length_});
+      Visit(child, open);
+      fields_[index].result_end = length_;
     } else if (kContainers.contains(local)) {
-      Visit(child, fields);
+      Visit(child, open);
     }
   }
 }
 
-void MainText::VisitRun(pugi::xml_node run, std::vector<bool>& fields) {
+void MainText::VisitRun(pugi::xml_node run, std::vector<OpenField>& open) {
   for (pugi::xml_node child = run.first_child(); child; child = child.next_sibling()) {
+    if (std::string_view(child.name()) == kRemovedMark) {
+      removed_mark_ = child;
+      removed_at_ = length_;
+      continue;
+    }
     const std::string_view local = names_.Local(child);
     if (local == "fldChar") {
-      const std::string_view type = child.attribute(names_("fldCharType").c_str()).value();
+      const std::string_view type = names_.Find(child, "fldCharType").value();
       if (type == "begin") {
-        fields.push_back(false);
-      } else if (type == "separate" && !fields.empty()) {
-        fields.back() = true;
-      } else if (type == "end" && !fields.empty()) {
-        fields.pop_back();
+        const bool recorded = !in_instructions(open);
+        if (recorded) fields_.push_back({child, pugi::xml_node(), length_, length_});
+        open.push_back({fields_.size() - 1, recorded, false});
+      } else if (type == "separate" && !open.empty() && !open.back().in_result) {
+        open.back().in_result = true;
+        if (open.back().recorded) fields_[open.back().index].result_start = length_;
+      } else if (type == "end" && !open.empty()) {
+        if (open.back().recorded) {
+          Field& field = fields_[open.back().index];
+          field.end = child;
+          field.result_end = length_;
+          if (!open.back().in_result) field.result_start = length_;
+        }
+        open.pop_back();
       }
       continue;
     }
     // Inside a field's instructions nothing counts.
-    if (std::find(fields.begin(), fields.end(), false) != fields.end()) continue;
+    if (in_instructions(open)) continue;
     if (local == "t") {
       AddPiece(Piece::Kind::kText, child, code_point_count(child.child_value()));
     } else if (local == "tab" || local == "br" || local == "cr") {
@@ -157,7 +267,7 @@ std::string MainText::Text() const {
         break;
       case Piece::Kind::kRunChar: {
         const std::string_view local = names_.Local(piece.node);
-        const std::string_view type = piece.node.attribute(names_("type").c_str()).value();
+        const std::string_view type = names_.Find(piece.node, "type").value();
         text += local == "tab" ? '\t' : (local == "br" && type == "page" ? '\f' : '\v');
         break;
       }
@@ -174,36 +284,62 @@ std::string MainText::Text() const {
 }
 
 std::vector<MarkedBookmark> MainText::Bookmarks() const {
-  const std::string id_name = names_("id");
-  std::map<std::string, const Marker*> ends;  // the first end marker of each id
-  for (const Marker& marker : markers_) {
-    if (!marker.is_start) ends.emplace(marker.node.attribute(id_name.c_str()).value(), &marker);
+  // Each start takes the first end of its id behind it that no earlier start took.
+  std::map<std::string, std::deque<std::size_t>> open;  // id: the starts waiting for an end
+  std::vector<const Marker*> end_of(markers_.size(), nullptr);
+  for (std::size_t i = 0; i < markers_.size(); ++i) {
+    std::deque<std::size_t>& waiting = open[names_.Find(markers_[i].node, "id").value()];
+    if (markers_[i].is_start) {
+      waiting.push_back(i);
+    } else if (!waiting.empty()) {
+      end_of[waiting.front()] = &markers_[i];
+      waiting.pop_front();
+    }
   }
   std::set<std::string> seen;
   std::vector<MarkedBookmark> bookmarks;
-  for (const Marker& marker : markers_) {
-    if (!marker.is_start) continue;
-    std::string id = marker.node.attribute(id_name.c_str()).value();
-    std::string name = marker.node.attribute(names_("name").c_str()).value();
-    const auto end = ends.find(id);
-    if (name.empty() || end == ends.end() || end->second->position < marker.position ||
-        !seen.insert(name).second) {
-      continue;
-    }
-    bookmarks.push_back({std::move(name), std::move(id), marker.node, end->second->node,
-                         marker.position, end->second->position});
+  for (std::size_t i = 0; i < markers_.size(); ++i) {
+    const Marker& marker = markers_[i];
+    if (!marker.is_start || !end_of[i]) continue;
+    std::string name = names_.Find(marker.node, "name").value();
+    if (name.empty() || !seen.insert(name).second) continue;
+    bookmarks.push_back({std::move(name), names_.Find(marker.node, "id").value(), marker.node,
+                         end_of[i]->node, marker.position,
+                         std::max(marker.position, EditableEnd(end_of[i]->position))});
   }
   return bookmarks;
 }
 
+// A bookmark end standing behind a cell's last paragraph end or behind cell and row ends is
+// read ahead of them.
+std::int32_t MainText::EditableEnd(std::int32_t end) const {
+  for (std::size_t after = PieceAt(end); after > 0; --after) {
+    const Piece& before = pieces_[after - 1];
+    if (before.start + before.length != end) break;
+    const auto table_end = [](const Piece& piece) {
+      return piece.kind == Piece::Kind::kCellEnd || piece.kind == Piece::Kind::kRowEnd;
+    };
+    const bool last_in_cell = before.kind == Piece::Kind::kParagraphEnd && after < pieces_.size() &&
+                              table_end(pieces_[after]);
+    if (!table_end(before) && !last_in_cell) break;
+    end = before.start;
+  }
+  return end;
+}
+
 std::int64_t MainText::HighestBookmarkId() const {
-  const std::string id_name = names_("id");
   std::int64_t highest = -1;
   for (const Marker& marker : markers_) {
-    const char* id = marker.node.attribute(id_name.c_str()).value();
+    const char* id = names_.Find(marker.node, "id").value();
     highest = std::max<std::int64_t>(highest, std::strtoll(id, nullptr, 10));
   }
   return highest;
+}
+
+bool MainText::BookmarkIdInUse(std::string_view id) const {
+  return std::any_of(markers_.begin(), markers_.end(), [&](const Marker& marker) {
+    return names_.Find(marker.node, "id").value() == id;
+  });
 }
 
 std::size_t MainText::PieceAt(std::int32_t position) const {
@@ -334,9 +470,9 @@ void MainText::PlaceBookmark(std::string_view id, std::string_view name, std::in
     end_marker = InsertAtEndSide(end, "bookmarkEnd");
     start_marker = InsertAtStartSide(start, "bookmarkStart");
   }
-  const std::string id_name = names_("id");
+  const std::string id_name = names_.Attribute("id");
   start_marker.append_attribute(id_name.c_str()) = std::string(id).c_str();
-  start_marker.append_attribute(names_("name").c_str()) = std::string(name).c_str();
+  start_marker.append_attribute(names_.Attribute("name").c_str()) = std::string(name).c_str();
   end_marker.append_attribute(id_name.c_str()) = std::string(id).c_str();
   // Splitting runs and text moved no piece's position; the markers join the list in order.
   for (const Marker& marker : {Marker{start_marker, start, true}, Marker{end_marker, end, false}}) {
@@ -348,22 +484,16 @@ void MainText::PlaceBookmark(std::string_view id, std::string_view name, std::in
 }
 
 void MainText::RemoveBookmark(std::string_view name) {
-  const std::string id_name = names_("id");
-  const std::string name_name = names_("name");
-  std::set<std::string, std::less<>> ids;
-  for (const Marker& marker : markers_) {
-    if (marker.is_start && marker.node.attribute(name_name.c_str()).value() == name) {
-      ids.insert(marker.node.attribute(id_name.c_str()).value());
-    }
+  for (const MarkedBookmark& bookmark : Bookmarks()) {
+    if (bookmark.name != name) continue;
+    // Markers hold no text: the pieces stay as they are.
+    std::erase_if(markers_, [&](const Marker& marker) {
+      const bool goes = marker.node == bookmark.start_marker || marker.node == bookmark.end_marker;
+      if (goes) marker.node.parent().remove_child(marker.node);
+      return goes;
+    });
+    return;
   }
-  // Markers hold no text: the pieces stay as they are.
-  std::erase_if(markers_, [&](const Marker& marker) {
-    const bool named = marker.node.attribute(name_name.c_str()).value() == name;
-    const bool goes =
-        marker.is_start ? named : ids.contains(marker.node.attribute(id_name.c_str()).value());
-    if (goes) marker.node.parent().remove_child(marker.node);
-    return goes;
-  });
 }
 
 // Answers the new paragraph, which holds the cursor.
@@ -421,14 +551,51 @@ void MainText::MergeParagraphs(pugi::xml_node first, pugi::xml_node second) {
   second.parent().remove_child(second);
 }
 
-void MainText::Replace(std::int32_t start, std::int32_t end, std::u32string_view text) {
+bool MainText::FieldHolds(const Field& field, pugi::xml_node node) const {
+  if (field.begin == field.end) return is_ancestor(field.begin, node);
+  return precedes(field.begin, node) && precedes(node, field.end);
+}
+
+pugi::xml_node MainText::NewRunBeside(pugi::xml_node anchor, bool after,
+                                      pugi::xml_node properties) {
+  const std::string run_name = names_("r");
+  pugi::xml_node run = after ? anchor.parent().insert_child_after(run_name.c_str(), anchor)
+                             : anchor.parent().insert_child_before(run_name.c_str(), anchor);
+  if (properties) {
+    // The words are nobody's revision: the marks of tracked changes stay behind.
+    pugi::xml_node copy = run.append_copy(properties);
+    copy.set_name(names_("rPr").c_str());
+    for (const char* revision : {"ins", "del", "moveFrom", "moveTo", "rPrChange"}) {
+      copy.remove_child(names_(revision).c_str());
+    }
+  }
+  return run.append_child(kCursor);
+}
+
+pugi::xml_node MainText::IsolateCursor(pugi::xml_node cursor) {
+  SplitRunBefore(cursor);
+  return SplitRunAfter(cursor);
+}
+
+// Whether `node` holds nothing but properties.
+bool MainText::HoldsNothing(pugi::xml_node node) const {
+  return std::all_of(node.begin(), node.end(), [this](pugi::xml_node child) {
+    return child.type() != pugi::node_element || names_.Local(child).ends_with("Pr");
+  });
+}
+
+void MainText::CheckEdit(std::int32_t start, std::int32_t end, std::u32string_view text) const {
   if (start < 0 || end < start || end > length_) {
     throw cannot_save("an edit lies outside the main text");
   }
   if (!std::all_of(text.begin(), text.end(), writable)) {
     throw cannot_save("the text holds a character that a .docx document cannot hold");
   }
-  // Every paragraph end in the stretch joins its paragraph with the next one.
+}
+
+// Every paragraph end in the stretch joins its paragraph with the next one.
+std::vector<std::pair<pugi::xml_node, pugi::xml_node>> MainText::PlanJoins(std::int32_t start,
+                                                                           std::int32_t end) const {
   std::vector<std::pair<pugi::xml_node, pugi::xml_node>> joins;
   for (std::size_t i = PieceAt(start); i < pieces_.size() && pieces_[i].start < end; ++i) {
     const Piece::Kind kind = pieces_[i].kind;
@@ -449,123 +616,305 @@ void MainText::Replace(std::int32_t start, std::int32_t end, std::u32string_view
     }
     joins.emplace_back(pieces_[i].node, next);
   }
-  SplitTextAt(start);
-  SplitTextAt(end);
-  const std::size_t first = PieceAt(start);
-  const std::size_t stop = PieceAt(end);
+  return joins;
+}
+
+MainText::FieldPlan MainText::PlanFields(std::int32_t start, std::int32_t end) const {
+  FieldPlan plan;
+  if (start == end) return plan;
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    const Field& field = fields_[i];
+    if (field.result_end <= start || field.result_start >= end ||
+        edits_from_inside(field, start, end)) {
+      continue;
+    }
+    if (goes_whole(field, start, end)) {
+      plan.whole.push_back(i);
+    } else {
+      throw cannot_save(
+          "an edit covers part of a field: where the field starts or ends, and not all of its "
+          "result");
+    }
+  }
+  // A field inside one that goes goes with it, even one with an empty result at an edge of
+  // the stretch.
+  for (std::size_t w = 0; w < plan.whole.size(); ++w) {
+    const Field& outer = fields_[plan.whole[w]];
+    for (std::size_t j = plan.whole[w] + 1;
+         j < fields_.size() && fields_[j].result_start <= outer.result_end; ++j) {
+      if (FieldHolds(outer, fields_[j].begin)) plan.whole.push_back(j);
+    }
+  }
+  std::sort(plan.whole.begin(), plan.whole.end());
+  plan.whole.erase(std::unique(plan.whole.begin(), plan.whole.end()), plan.whole.end());
+  return plan;
+}
+
+// An edit that removes text and writes none leaves its mark where the text began.
+void MainText::MarkRemovedText(std::int32_t start, std::int32_t end, std::size_t first,
+                               std::u32string_view text) {
+  if (!text.empty() || start == end) return;
+  const Piece& piece = pieces_[first];
+  if (piece.kind != Piece::Kind::kText && piece.kind != Piece::Kind::kRunChar) return;
+  removed_mark_ = piece.node.parent().insert_child_before(kRemovedMark, piece.node);
+  removed_at_ = start;
+}
+
+void MainText::DropRemovedMark() {
+  if (!removed_mark_) return;
+  std::vector<pugi::xml_node> touched;
+  for (pugi::xml_node node = removed_mark_.parent(); node && node != body_; node = node.parent()) {
+    touched.push_back(node);
+  }
+  removed_mark_.parent().remove_child(removed_mark_);
+  removed_mark_ = pugi::xml_node();
+  removed_at_ = -1;
+  RemoveEmptied(touched);
+}
+
+void MainText::Settle() { DropRemovedMark(); }
+
+// Where the new text goes, and so whose formatting it takes.
+pugi::xml_node MainText::PlaceCursor(std::int32_t start, std::int32_t end, std::size_t first,
+                                     std::size_t stop) {
   const auto in_run = [](const Piece& piece) {
     return piece.kind == Piece::Kind::kText || piece.kind == Piece::Kind::kRunChar;
   };
-
-  // Where the new text goes, and so whose formatting it takes.
   pugi::xml_node cursor;
-  if (!text.empty()) {
-    if (first < stop && in_run(pieces_[first])) {
-      cursor = pieces_[first].node.parent().insert_child_before(kCursor, pieces_[first].node);
-    } else if (first > 0 && in_run(pieces_[first - 1])) {
-      cursor =
-          pieces_[first - 1].node.parent().insert_child_after(kCursor, pieces_[first - 1].node);
-    } else if (first < pieces_.size() && in_run(pieces_[first])) {
-      cursor = pieces_[first].node.parent().insert_child_before(kCursor, pieces_[first].node);
-    } else {
-      // An empty paragraph: a new run with the formatting of its paragraph mark.
-      pugi::xml_node paragraph =
-          first < pieces_.size() && pieces_[first].kind == Piece::Kind::kParagraphEnd
-              ? pieces_[first].node
-              : (first == pieces_.size() ? final_paragraph_ : pugi::xml_node());
-      if (!paragraph) throw cannot_save("text cannot be written behind the end of a table cell");
-      pugi::xml_node run = paragraph.append_child(names_("r").c_str());
-      pugi::xml_node mark = paragraph.child(names_("pPr").c_str()).child(names_("rPr").c_str());
-      if (mark) {
-        pugi::xml_node properties = run.append_copy(mark);
-        for (const char* revision : {"ins", "del", "moveFrom", "moveTo"}) {
-          properties.remove_child(names_(revision).c_str());
-        }
+  if (start == end && removed_mark_ && removed_at_ == start) {
+    // Text written where an edit has just removed text goes in its place, in its run.
+    cursor = removed_mark_.parent().insert_child_before(kCursor, removed_mark_);
+    removed_mark_.parent().remove_child(removed_mark_);
+    removed_mark_ = pugi::xml_node();
+    removed_at_ = -1;
+  } else if (first < stop && in_run(pieces_[first])) {
+    cursor = pieces_[first].node.parent().insert_child_before(kCursor, pieces_[first].node);
+  } else if (first > 0 && in_run(pieces_[first - 1])) {
+    cursor = pieces_[first - 1].node.parent().insert_child_after(kCursor, pieces_[first - 1].node);
+  } else if (first < pieces_.size() && in_run(pieces_[first])) {
+    cursor = pieces_[first].node.parent().insert_child_before(kCursor, pieces_[first].node);
+  } else {
+    // An empty paragraph: a new run with the formatting of its paragraph mark.
+    pugi::xml_node paragraph =
+        first < pieces_.size() && pieces_[first].kind == Piece::Kind::kParagraphEnd
+            ? pieces_[first].node
+            : (first == pieces_.size() ? final_paragraph_ : pugi::xml_node());
+    if (!paragraph) throw cannot_save("text cannot be written behind the end of a table cell");
+    pugi::xml_node mark = paragraph.child(names_("pPr").c_str()).child(names_("rPr").c_str());
+    pugi::xml_node end_of_paragraph = paragraph.append_child(kCursor);
+    cursor = NewRunBeside(end_of_paragraph, false, mark);
+    paragraph.remove_child(end_of_paragraph);
+  }
+  cursor = LeaveFields(cursor, start, end);
+  cursor = LeaveRevisions(cursor);
+  DropPlaceholder(cursor);
+  return cursor;
+}
+
+// Moves the cursor out of every field whose result the edit does not change from inside.
+pugi::xml_node MainText::LeaveFields(pugi::xml_node cursor, std::int32_t start, std::int32_t end) {
+  for (;;) {
+    const Field* holder = nullptr;
+    for (const Field& field : fields_) {
+      if (field.result_start > end) break;
+      if (field.result_end < start || edits_from_inside(field, start, end)) continue;
+      if (FieldHolds(field, cursor)) {
+        holder = &field;
+        break;
       }
-      cursor = run.append_child(kCursor);
+    }
+    if (!holder) return cursor;
+    // A field whose result ends where the text goes is left behind it; one that the edit
+    // removes or that begins there, ahead of it.
+    const bool behind = holder->result_end <= start;
+    pugi::xml_node anchor = holder->begin;
+    if (holder->begin != holder->end) {
+      anchor = behind ? SplitRunAfter(holder->end) : SplitRunBefore(holder->begin);
+    }
+    pugi::xml_node run = cursor.parent();
+    pugi::xml_node moved = NewRunBeside(anchor, behind, run.child(names_("rPr").c_str()));
+    run.remove_child(cursor);
+    if (HoldsNothing(run)) run.parent().remove_child(run);
+    cursor = moved;
+  }
+}
+
+// Moves the cursor out of the tracked insertions and moves it stands in: the elements
+// between its run and the outermost of them split around it.
+pugi::xml_node MainText::LeaveRevisions(pugi::xml_node cursor) {
+  pugi::xml_node outermost;
+  for (pugi::xml_node node = cursor.parent(); node && node != body_ && !names_.Is(node, "p");
+       node = node.parent()) {
+    if (names_.Is(node, "ins") || names_.Is(node, "moveTo")) outermost = node;
+  }
+  if (!outermost) return cursor;
+  const pugi::xml_node level = outermost.parent();
+  for (pugi::xml_node child = IsolateCursor(cursor); child.parent() != level;) {
+    pugi::xml_node container = child.parent();
+    if (child.next_sibling()) {
+      pugi::xml_node rest = ShallowCopyAfter(container);
+      for (pugi::xml_node moving = child.next_sibling(); moving;) {
+        pugi::xml_node next = moving.next_sibling();
+        rest.append_move(moving);
+        moving = next;
+      }
+    }
+    container.parent().insert_move_after(child, container);
+    if (HoldsNothing(container)) container.parent().remove_child(container);
+  }
+  return cursor;
+}
+
+// A content control that the text goes into shows its content from now on, not its
+// placeholder, and the text is not styled as one.
+void MainText::DropPlaceholder(pugi::xml_node cursor) {
+  bool placeholder = false;
+  for (pugi::xml_node node = cursor.parent(); node && node != body_; node = node.parent()) {
+    if (!names_.Is(node, "sdt")) continue;
+    pugi::xml_node properties = node.child(names_("sdtPr").c_str());
+    if (pugi::xml_node showing = properties.child(names_("showingPlcHdr").c_str())) {
+      properties.remove_child(showing);
+      placeholder = true;
     }
   }
-  const auto paragraph_of = [this](pugi::xml_node node) {
-    while (node && !names_.Is(node, "p")) node = node.parent();
-    return node;
-  };
-  // A malformed body may hold runs outside paragraphs; no paragraph end is written there.
-  if (cursor && text.find(U'\r') != std::u32string_view::npos && !paragraph_of(cursor)) {
-    cursor.parent().remove_child(cursor);
-    throw cannot_save("a paragraph end cannot be written outside a paragraph");
+  if (!placeholder) return;
+  pugi::xml_node run_properties = IsolateCursor(cursor).child(names_("rPr").c_str());
+  pugi::xml_node style = run_properties.child(names_("rStyle").c_str());
+  if (std::string_view(names_.Find(style, "val").value()) == "PlaceholderText") {
+    run_properties.remove_child(style);
   }
+}
 
-  // The stretch goes.
-  std::vector<pugi::xml_node> runs;  // runs that lost or gained content
-  for (std::size_t i = first; i < stop; ++i) {
-    if (!in_run(pieces_[i])) continue;
-    pugi::xml_node run = pieces_[i].node.parent();
-    run.remove_child(pieces_[i].node);
-    runs.push_back(run);
+// Removes everything the stretch holds but its markers, and the fields it removes whole;
+// the runs and containers walked through are `touched`, to go when left empty.
+void MainText::RemoveStretch(std::int32_t start, std::int32_t end, std::size_t first,
+                             std::size_t stop, const FieldPlan& plan,
+                             std::vector<pugi::xml_node>& touched) {
+  if (start == end) return;
+  // The stretch in the document: from `from` up to the end of `last` and all it holds.
+  pugi::xml_node from = pieces_[first].node;
+  if (pieces_[first].kind == Piece::Kind::kParagraphEnd) from = next_outside(from);
+  pugi::xml_node last = pieces_[stop - 1].node;
+  for (const std::size_t index : plan.whole) {
+    const Field& field = fields_[index];
+    if (field.result_start == start && (!from || precedes(field.begin, from))) from = field.begin;
+    if (field.result_end == end && ends_after(field.end, last)) last = field.end;
   }
+  if (!from || !(precedes(from, last) || is_ancestor(last, from))) return;
+  for (pugi::xml_node node = from.parent(); node && node != body_; node = node.parent()) {
+    touched.push_back(node);
+  }
+  std::vector<pugi::xml_node> doomed;
+  for (pugi::xml_node node = from; node;) {
+    const Action action = ActionInStretch(node);
+    if (action == Action::kRemove) doomed.push_back(node);
+    if (action == Action::kDescend) touched.push_back(node);
+    if (action == Action::kDescend && node.first_child()) {
+      node = node.first_child();
+      continue;
+    }
+    if (node == last || is_ancestor(node, last)) break;
+    // On to the next node, climbing out of what is done; done when `last` is.
+    while (node && !node.next_sibling()) {
+      node = node.parent();
+      if (node == last || node == body_) node = pugi::xml_node();
+    }
+    if (node) node = node.next_sibling();
+  }
+  for (pugi::xml_node node : doomed) node.parent().remove_child(node);
+}
+
+MainText::Action MainText::ActionInStretch(pugi::xml_node node) const {
+  if (node.type() != pugi::node_element || std::string_view(node.name()) == kCursor ||
+      std::string_view(node.name()) == kRemovedMark) {
+    return Action::kKeep;
+  }
+  const std::string_view local = names_.Local(node);
+  if (local.empty()) {
+    // Content of another vocabulary in a run goes with it; beside runs it stays.
+    return names_.Is(node.parent(), "r") ? Action::kRemove : Action::kKeep;
+  }
+  if (local.ends_with("Pr") || kMarkers.contains(local)) return Action::kKeep;
+  if (local == "r" || local == "p" || kContainers.contains(local) || local == "tr" ||
+      local == "tc" || local == "del" || local == "moveFrom") {
+    return Action::kDescend;
+  }
+  return Action::kRemove;
+}
+
+void MainText::JoinParagraphs(const std::vector<std::pair<pugi::xml_node, pugi::xml_node>>& joins,
+                              std::size_t stop) {
   for (auto join = joins.rbegin(); join != joins.rend(); ++join) {
     MergeParagraphs(join->first, join->second);
   }
   // The end behind the stretch is now the end of the first joined paragraph.
   if (!joins.empty()) EndOf(joins.back().second, stop) = joins.front().first;
+}
 
-  // The new text comes in at the cursor, and its pieces with it.
+// The new text comes in at the cursor; answers its pieces.
+std::vector<MainText::Piece> MainText::WriteText(pugi::xml_node cursor, std::u32string_view text,
+                                                 std::int32_t start, std::size_t stop,
+                                                 std::vector<pugi::xml_node>& touched) {
   std::vector<Piece> added;
   std::int32_t added_length = 0;
   const auto add_piece = [&](Piece::Kind kind, pugi::xml_node node, std::int32_t length) {
     added.push_back({kind, node, start + added_length, length});
     added_length += length;
   };
-  if (cursor) {
-    std::u32string chunk;
-    const auto add = [&](const char* local) {
-      if (!chunk.empty()) {
-        pugi::xml_node t = cursor.parent().insert_child_before(names_("t").c_str(), cursor);
-        SetText(t, EncodeUtf8(chunk));
-        add_piece(Piece::Kind::kText, t, static_cast<std::int32_t>(chunk.size()));
-        chunk.clear();
-      }
-      if (!local) return pugi::xml_node();
-      pugi::xml_node node = cursor.parent().insert_child_before(names_(local).c_str(), cursor);
-      add_piece(Piece::Kind::kRunChar, node, 1);
-      return node;
-    };
-    // Once a paragraph end comes in, the paragraph the cursor is in, and where its end is.
-    pugi::xml_node paragraph;
-    pugi::xml_node* paragraph_end = nullptr;
-    for (const char32_t c : text) {
-      switch (c) {
-        case U'\r':
-          add(nullptr);
-          runs.push_back(cursor.parent());
-          if (!paragraph_end) {
-            paragraph = paragraph_of(cursor);
-            paragraph_end = &EndOf(paragraph, stop);
-          }
-          add_piece(Piece::Kind::kParagraphEnd, paragraph, 1);
-          paragraph = SplitParagraphAt(cursor);
-          *paragraph_end = paragraph;
-          break;
-        case U'\t':
-          add("tab");
-          break;
-        case U'\v':
-        case U'\n':
-          add("br");
-          break;
-        case U'\f':
-          add("br").append_attribute(names_("type").c_str()) = "page";
-          break;
-        default:
-          chunk += c;
-      }
+  std::u32string chunk;
+  const auto add = [&](const char* local) {
+    if (!chunk.empty()) {
+      pugi::xml_node t = cursor.parent().insert_child_before(names_("t").c_str(), cursor);
+      SetText(t, EncodeUtf8(chunk));
+      add_piece(Piece::Kind::kText, t, static_cast<std::int32_t>(chunk.size()));
+      chunk.clear();
     }
-    add(nullptr);
-    runs.push_back(cursor.parent());
+    if (!local) return pugi::xml_node();
+    pugi::xml_node node = cursor.parent().insert_child_before(names_(local).c_str(), cursor);
+    add_piece(Piece::Kind::kRunChar, node, 1);
+    return node;
+  };
+  // Once a paragraph end comes in, the paragraph the cursor is in, and where its end is.
+  pugi::xml_node paragraph;
+  pugi::xml_node* paragraph_end = nullptr;
+  for (const char32_t c : text) {
+    switch (c) {
+      case U'\r':
+        add(nullptr);
+        touched.push_back(cursor.parent());
+        if (!paragraph_end) {
+          paragraph = paragraph_of(names_, cursor);
+          paragraph_end = &EndOf(paragraph, stop);
+        }
+        add_piece(Piece::Kind::kParagraphEnd, paragraph, 1);
+        paragraph = SplitParagraphAt(cursor);
+        *paragraph_end = paragraph;
+        break;
+      case U'\t':
+        add("tab");
+        break;
+      case U'\v':
+      case U'\n':
+        add("br");
+        break;
+      case U'\f':
+        add("br").append_attribute(names_.Attribute("type").c_str()) = "page";
+        break;
+      default:
+        chunk += c;
+    }
   }
+  add(nullptr);
+  touched.push_back(cursor.parent());
+  return added;
+}
 
-  // The markers behind the stretch move with it; those of the stretch stand at its start,
-  // or behind the new text when they come after the cursor.
+// The markers behind the stretch move with it; those of the stretch stand at its start, or
+// behind the new text when they come after the cursor. The fields removed whole go from the
+// index; a field whose result the edit changed from inside ends by the difference further
+// on; one behind the new text moves with it.
+void MainText::MoveMarkersAndFields(std::int32_t start, std::int32_t end, std::int32_t added_length,
+                                    pugi::xml_node cursor, const FieldPlan& plan) {
   const std::int32_t difference = added_length - (end - start);
   for (Marker& marker : markers_) {
     if (marker.position > end) {
@@ -574,18 +923,49 @@ void MainText::Replace(std::int32_t start, std::int32_t end, std::u32string_view
       marker.position = cursor && !precedes(marker.node, cursor) ? start + added_length : start;
     }
   }
-  if (cursor) cursor.parent().remove_child(cursor);
-
-  // Runs left with nothing but their properties go.
-  std::sort(runs.begin(), runs.end());
-  runs.erase(std::unique(runs.begin(), runs.end()), runs.end());
-  for (pugi::xml_node run : runs) {
-    const bool empty = std::all_of(
-        run.begin(), run.end(), [this](pugi::xml_node child) { return names_.Is(child, "rPr"); });
-    if (empty) run.parent().remove_child(run);
+  for (auto index = plan.whole.rbegin(); index != plan.whole.rend(); ++index) {
+    fields_.erase(fields_.begin() + static_cast<std::ptrdiff_t>(*index));
   }
+  for (Field& field : fields_) {
+    if (edits_from_inside(field, start, end)) {
+      field.result_end += difference;
+      continue;
+    }
+    // Behind the stretch it moves by the difference; at its start (an empty result, or any
+    // at an insertion point) behind the new text when it stands behind the cursor.
+    std::int32_t delta = 0;
+    if (field.result_start > end || (start < end && field.result_start == end)) {
+      delta = difference;
+    } else if (field.result_start >= start && cursor && precedes(cursor, field.begin)) {
+      delta = start + added_length - field.result_start;
+    }
+    field.result_start += delta;
+    field.result_end += delta;
+  }
+}
 
-  // The stretch's pieces give way to the new text's; those behind move by the difference.
+// Runs and containers left with nothing but their properties go, the innermost first.
+void MainText::RemoveEmptied(std::vector<pugi::xml_node>& touched) {
+  std::sort(touched.begin(), touched.end());
+  touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+  std::vector<std::pair<std::size_t, pugi::xml_node>> by_depth;
+  for (pugi::xml_node node : touched) {
+    const std::string_view local = names_.Local(node);
+    if (local != "r" && !kEmptiable.contains(local)) continue;
+    std::size_t depth = 0;
+    for (pugi::xml_node up = node; up; up = up.parent()) ++depth;
+    by_depth.emplace_back(depth, node);
+  }
+  std::stable_sort(by_depth.begin(), by_depth.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [depth, node] : by_depth) {
+    if (HoldsNothing(node)) node.parent().remove_child(node);
+  }
+}
+
+// The stretch's pieces give way to the new text's; those behind move by the difference.
+void MainText::ReindexPieces(std::size_t first, std::size_t stop, const std::vector<Piece>& added,
+                             std::int32_t difference) {
   const auto at = [this](std::size_t index) {
     return pieces_.begin() + static_cast<std::ptrdiff_t>(index);
   };
@@ -595,6 +975,41 @@ void MainText::Replace(std::int32_t start, std::int32_t end, std::u32string_view
     piece->start += difference;
   }
   length_ += difference;
+}
+
+// Each phase is a function of its own, in the order they run.
+void MainText::Replace(std::int32_t start, std::int32_t end, std::u32string_view text) {
+  CheckEdit(start, end, text);
+  const auto joins = PlanJoins(start, end);
+  const FieldPlan plan = PlanFields(start, end);
+  if (!(start == end && removed_at_ == start && !text.empty())) DropRemovedMark();
+  SplitTextAt(start);
+  SplitTextAt(end);
+  const std::size_t first = PieceAt(start);
+  const std::size_t stop = PieceAt(end);
+  pugi::xml_node cursor;
+  if (!text.empty()) {
+    cursor = PlaceCursor(start, end, first, stop);
+    // A malformed body may hold runs outside paragraphs; no paragraph end is written there.
+    if (text.find(U'\r') != std::u32string_view::npos && !paragraph_of(names_, cursor)) {
+      pugi::xml_node run = cursor.parent();
+      run.remove_child(cursor);
+      if (HoldsNothing(run)) run.parent().remove_child(run);
+      throw cannot_save("a paragraph end cannot be written outside a paragraph");
+    }
+  }
+  MarkRemovedText(start, end, first, text);
+  std::vector<pugi::xml_node> touched;  // runs and containers that lost or gained content
+  RemoveStretch(start, end, first, stop, plan, touched);
+  JoinParagraphs(joins, stop);
+  std::vector<Piece> added;
+  if (cursor) added = WriteText(cursor, text, start, stop, touched);
+  std::int32_t added_length = 0;
+  for (const Piece& piece : added) added_length += piece.length;
+  MoveMarkersAndFields(start, end, added_length, cursor, plan);
+  if (cursor) cursor.parent().remove_child(cursor);
+  RemoveEmptied(touched);
+  ReindexPieces(first, stop, added, added_length - (end - start));
 }
 
 }  // namespace docx

@@ -3,16 +3,18 @@
 // position; each paragraph end is one ("\r"), each table cell end and row end one ("\a"),
 // except the end of the document's last paragraph, which no edit can remove and which the
 // text does not hold (so "one\rtwo" is two paragraphs); a field counts by its result (the runs of a
-// simple field, the runs between "separate" and "end" of a complex one); deleted text, text boxes
-// and every other story count nothing. Edits and bookmark markers are written into the XML here, so
-// that reading the text again gives what the edit made. The body is walked once, when the text is
-// made; every change then keeps the index of pieces and markers in step by itself.
+// simple field, the runs between "separate" and "end" of a complex one); deleted text, text boxes,
+// symbols, optional and non-breaking hyphens, note references and every other story count
+// nothing. Edits and bookmark markers are written into the XML here, so that reading the text
+// again gives what the edit made. The body is walked once, when the text is made; every change
+// then keeps the index of pieces, markers and fields in step by itself.
 #pragma once
 
 #include <cstdint>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/docx/xml_part.h"
@@ -39,30 +41,45 @@ class MainText {
   // The text, UTF-8.
   std::string Text() const;
   // Every bookmark whose start and end markers are both found, in the order of their start
-  // markers; a marker without its partner, a start behind its end, an empty name and a
-  // name met before are left out.
+  // markers; a marker without its partner, an empty name and a name met before are left out.
+  // A start is paired with the first end of its w:id behind it that no earlier start of that
+  // id took. A bookmark ends ahead of the last paragraph end of a table cell and of cell and
+  // row ends that its end marker stands behind, as no edit can remove those.
   std::vector<MarkedBookmark> Bookmarks() const;
   // The highest w:id of a bookmark marker, -1 when there is none.
   std::int64_t HighestBookmarkId() const;
+  // Whether a bookmark marker has the w:id `id`.
+  bool BookmarkIdInUse(std::string_view id) const;
 
-  // Writes into the XML that the stretch from start to end (exclusive) now holds `text`:
-  // the stretch's runs, breaks and paragraph ends go; the new text takes the formatting of
-  // the run where the stretch starts (at an insertion point, of the run before it, or the
-  // run after it at a paragraph start); "\r" in it ends a paragraph, "\t" is a tab, "\v"
-  // and "\n" a line break, "\f" a page break. Raises cannot_save(), changing nothing the
-  // text reads, when the XML cannot follow: the stretch holds a table cell or row end, the
-  // last paragraph end of a cell, or a paragraph end before or behind a table; text goes
-  // behind the last paragraph end of a cell or row; the text holds a character that XML
-  // cannot hold, or a paragraph end while it goes into a run outside any paragraph (which
-  // only a malformed body holds).
+  // Writes into the XML that the stretch from start to end (exclusive) now holds `text`.
+  // Everything the stretch holds goes, counted or not: text, breaks, paragraph ends, deleted
+  // text, symbols, hyphens, note references, pictures, and every field whose whole result
+  // it holds (a field with an empty result when it lies inside the stretch); bookmark and
+  // comment markers stay. The new text takes the formatting of the stretch's first
+  // character; at an insertion point where the last edit removed text and wrote none, it
+  // goes in that text's place and takes its formatting; at another insertion point it takes
+  // that of the run before it, or of the run after it at a paragraph start. It is written
+  // outside every field whose result the edit does not change from inside and outside every
+  // tracked insertion, and a content control it goes into stops showing its placeholder.
+  // "\r" in it ends a paragraph, "\t" is a tab, "\v" and "\n" a line break, "\f" a page break.
+  // Raises cannot_save(), changing nothing the text reads, when the XML cannot follow: the
+  // stretch holds a table cell or row end, the last paragraph end of a cell, a paragraph end
+  // before or behind a table, or part of a field's result together with its start or end;
+  // text goes behind the last paragraph end of a cell or row; the text holds a character
+  // that XML cannot hold, or a paragraph end while it goes into a run outside any paragraph
+  // (which only a malformed body holds).
   void Replace(std::int32_t start, std::int32_t end, std::u32string_view text);
+
+  // Removes what the last edit left in the XML for the next one (the mark of where it removed
+  // text); saving calls it before the part is written.
+  void Settle();
 
   // Writes the markers of bookmark `name` with w:id `id` around start..end, splitting runs
   // where a marker falls inside one.
   void PlaceBookmark(std::string_view id, std::string_view name, std::int32_t start,
                      std::int32_t end);
-  // Removes every start marker named `name` and every end marker that shares an id with
-  // one of them.
+  // Removes the markers of the bookmark named `name` as Bookmarks() reads it; markers of
+  // other bookmarks stay, even where they share its name or its id.
   void RemoveBookmark(std::string_view name);
 
  private:
@@ -79,10 +96,32 @@ class MainText {
     std::int32_t position = 0;
     bool is_start = false;
   };
+  // A field outside any other field's instructions: a complex one from its "begin" to its
+  // "end" character, or a simple one (begin and end both the w:fldSimple), with the
+  // stretch of the text its result covers.
+  struct Field {
+    pugi::xml_node begin;
+    pugi::xml_node end;
+    std::int32_t result_start = 0;
+    std::int32_t result_end = 0;
+  };
+  // A field being read: its index in fields_ when it is recorded there (it is not inside
+  // another field's instructions), and whether its result has begun.
+  struct OpenField {
+    std::size_t index = 0;
+    bool recorded = false;
+    bool in_result = false;
+  };
+  // What an edit does to the fields it touches: which go whole (indexes into fields_).
+  struct FieldPlan {
+    std::vector<std::size_t> whole;
+  };
+  // What becomes of a node inside an edit's stretch.
+  enum class Action : std::uint8_t { kKeep, kRemove, kDescend };
 
   void Scan();
-  void Visit(pugi::xml_node container, std::vector<bool>& fields);
-  void VisitRun(pugi::xml_node run, std::vector<bool>& fields);
+  void Visit(pugi::xml_node container, std::vector<OpenField>& open);
+  void VisitRun(pugi::xml_node run, std::vector<OpenField>& open);
   void AddPiece(Piece::Kind kind, pugi::xml_node node, std::int32_t length);
   std::size_t PieceAt(std::int32_t position) const;
   pugi::xml_node& EndOf(pugi::xml_node paragraph, std::size_t from);
@@ -95,12 +134,47 @@ class MainText {
   void MergeParagraphs(pugi::xml_node first, pugi::xml_node second);
   pugi::xml_node ShallowCopyAfter(pugi::xml_node element);
   void SetText(pugi::xml_node t, std::string_view text);
+  std::int32_t EditableEnd(std::int32_t end) const;
+  bool FieldHolds(const Field& field, pugi::xml_node node) const;
+  pugi::xml_node NewRunBeside(pugi::xml_node anchor, bool after, pugi::xml_node properties);
+  pugi::xml_node IsolateCursor(pugi::xml_node cursor);
+  bool HoldsNothing(pugi::xml_node node) const;
+  Action ActionInStretch(pugi::xml_node node) const;
+
+  // The phases of Replace, in their order.
+  void CheckEdit(std::int32_t start, std::int32_t end, std::u32string_view text) const;
+  std::vector<std::pair<pugi::xml_node, pugi::xml_node>> PlanJoins(std::int32_t start,
+                                                                   std::int32_t end) const;
+  FieldPlan PlanFields(std::int32_t start, std::int32_t end) const;
+  void MarkRemovedText(std::int32_t start, std::int32_t end, std::size_t first,
+                       std::u32string_view text);
+  void DropRemovedMark();
+  pugi::xml_node PlaceCursor(std::int32_t start, std::int32_t end, std::size_t first,
+                             std::size_t stop);
+  pugi::xml_node LeaveFields(pugi::xml_node cursor, std::int32_t start, std::int32_t end);
+  pugi::xml_node LeaveRevisions(pugi::xml_node cursor);
+  void DropPlaceholder(pugi::xml_node cursor);
+  void RemoveStretch(std::int32_t start, std::int32_t end, std::size_t first, std::size_t stop,
+                     const FieldPlan& plan, std::vector<pugi::xml_node>& touched);
+  void JoinParagraphs(const std::vector<std::pair<pugi::xml_node, pugi::xml_node>>& joins,
+                      std::size_t stop);
+  std::vector<Piece> WriteText(pugi::xml_node cursor, std::u32string_view text, std::int32_t start,
+                               std::size_t stop, std::vector<pugi::xml_node>& touched);
+  void MoveMarkersAndFields(std::int32_t start, std::int32_t end, std::int32_t added_length,
+                            pugi::xml_node cursor, const FieldPlan& plan);
+  void RemoveEmptied(std::vector<pugi::xml_node>& touched);
+  void ReindexPieces(std::size_t first, std::size_t stop, const std::vector<Piece>& added,
+                     std::int32_t difference);
 
   QualifiedNames names_;
   pugi::xml_node body_;
   std::vector<Piece> pieces_;
   std::vector<Marker> markers_;
+  std::vector<Field> fields_;  // in the order of their starts
   std::int32_t length_ = 0;
+  // Where the last edit removed text without writing any, while its mark is in the XML.
+  pugi::xml_node removed_mark_;
+  std::int32_t removed_at_ = -1;
   pugi::xml_node final_paragraph_;  // the body's last paragraph, whose end is not counted
 };
 

@@ -138,6 +138,29 @@ const std::string kForm =
     TextRun("ins") + "</w:ins><w:sdt><w:sdtContent>" + TextRun("sdt") +
     "</w:sdtContent></w:sdt></w:p><w:p>" + TextRun("ऊपर end") + "</w:p>";
 
+// "ab12c\rd7e": a complex field with the result "12" between "ab" and "c", whose
+// instructions hold a field of their own; deleted text behind it; a simple field "7" inside
+// a reviewer's insertion in the second paragraph, a content control showing its
+// placeholder "e".
+const std::string kFields =
+    "<w:p>" + TextRun("ab") +
+    "<w:r><w:fldChar w:fldCharType=\"begin\"/><w:instrText>IF </w:instrText></w:r>"
+    "<w:r><w:fldChar w:fldCharType=\"begin\"/><w:instrText>PAGE</w:instrText>"
+    "<w:fldChar w:fldCharType=\"separate\"/><w:t>9</w:t><w:fldChar w:fldCharType=\"end\"/></w:r>"
+    "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" +
+    TextRun("12", kBold) +
+    "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:del w:id=\"3\" w:author=\"R\"><w:r>"
+    "<w:delText>x</w:delText></w:r></w:del>" +
+    TextRun("c") + "</w:p><w:p>" + TextRun("d") +
+    "<w:ins w:id=\"4\" w:author=\"R\"><w:fldSimple w:instr=\"NUMPAGES\">" + TextRun("7") +
+    "</w:fldSimple></w:ins><w:sdt><w:sdtPr><w:showingPlcHdr/></w:sdtPr><w:sdtContent>" +
+    TextRun("e") + "</w:sdtContent></w:sdt></w:p>";
+
+// A complex field without a result.
+const std::string kEmptyField =
+    "<w:r><w:fldChar w:fldCharType=\"begin\"/><w:instrText>PAGE</w:instrText>"
+    "<w:fldChar w:fldCharType=\"end\"/></w:r>";
+
 TEST(MainTextIndex, FollowsEveryKindOfEditAsAFreshWalkReadsIt) {
   struct Case {
     const char* story;
@@ -182,6 +205,23 @@ TEST(MainTextIndex, FollowsEveryKindOfEditAsAFreshWalkReadsIt) {
       {"code points, not bytes, and the text of a character XML cannot hold",
        kForm,
        {Edit(1, 2, U"₹₹"), Edit(26, 28, U"ऊ"), Edit(3, 3, U"a\x07")}},
+      {"fields removed whole, edited inside, refused in part; text where text was removed",
+       kFields,
+       {Edit(2, 4, U""), Edit(2, 2, U"W"), Edit(1, 3, U"-"), Edit(0, 6, U"Q"), Edit(3, 4, U"")}},
+      {"a field's result edited from inside, then around; insertions at its edges",
+       kFields,
+       {Edit(3, 3, U"+"), Edit(2, 2, U"<"), Edit(6, 6, U">"), Edit(3, 5, U"13"), Edit(3, 6, U""),
+        Edit(2, 7, U"Z"), Edit(5, 5, U"\r"), Edit(6, 7, U"N"), Edit(8, 9, U"E")}},
+      {"fields with empty results beside a stretch and inside a field that goes",
+       "<w:p>" + TextRun("ab") + kEmptyField + "</w:p><w:p>" +
+           "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>X</w:instrText>"
+           "</w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" +
+           kEmptyField + TextRun("12") + kEmptyField +
+           "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>" + TextRun("c") + "</w:p>",
+       {Edit(2, 5, U"W"), Edit(3, 3, U"+"), Edit(1, 4, U""), Edit(1, 1, U"Q"), Edit(0, 2, U"")}},
+      {"a field with an empty result where words are written over a paragraph end behind it",
+       "<w:p>" + TextRun("ab") + kEmptyField + "</w:p><w:p>" + TextRun("Xcd") + "</w:p>",
+       {Edit(2, 3, U"WORDS"), Edit(6, 8, U"Z"), Edit(6, 6, U"Q"), Edit(5, 9, U"")}},
       {"a paragraph nested in a content control inside a paragraph",
        "<w:p>" + TextRun("out") + "<w:sdt><w:sdtContent><w:p>" + TextRun("in") +
            "</w:p></w:sdtContent></w:sdt>" + TextRun("tail") + "</w:p><w:p/>",
@@ -202,7 +242,7 @@ TEST(MainTextIndex, FollowsALongRunOfEditsAndBookmarks) {
   };
   const std::u32string letters = U"ab₹ \r\t\v\f";
   std::vector<Step> placing;  // the second half of a bookmark written again
-  ExpectInStep(kLetter + kForm, 600, [&](const MainText& kept) {
+  ExpectInStep(kLetter + kForm + kFields, 600, [&](const MainText& kept) {
     if (!placing.empty()) {
       const Step step = placing.back();
       placing.pop_back();

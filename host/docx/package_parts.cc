@@ -2,6 +2,8 @@
 // parsed parts, so that everything else in those parts stays as it was.
 #include "host/docx/package_parts.h"
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 #include <vector>
 
@@ -187,8 +189,23 @@ void AddRelationship(pugi::xml_document& rels, std::string_view type, std::strin
   relationship.append_attribute("Target") = std::string(target).c_str();
 }
 
-void AddOverride(pugi::xml_document& types, std::string_view part, std::string_view content_type) {
+void EnsureOverride(pugi::xml_document& types, std::string_view part,
+                    std::string_view content_type) {
   pugi::xml_node root = types.document_element();
+  const auto folded = [](std::string_view name) {
+    std::string text(name);
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+      return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    });
+    return text;
+  };
+  const std::string part_name = folded("/" + std::string(part));
+  for (pugi::xml_node entry : root.children()) {
+    if (local_name(entry.name()) == "Override" &&
+        folded(entry.attribute("PartName").value()) == part_name) {
+      return;
+    }
+  }
   pugi::xml_node override_entry = root.append_child(qualified_like(root, "Override").c_str());
   override_entry.append_attribute("PartName") = ("/" + std::string(part)).c_str();
   override_entry.append_attribute("ContentType") = std::string(content_type).c_str();
@@ -218,14 +235,14 @@ void EnsureDefault(pugi::xml_document& types, std::string_view extension,
   entry.append_attribute("ContentType") = std::string(content_type).c_str();
 }
 
-void NewSettingsPart(pugi::xml_document& settings) {
+void NewSettingsPart(pugi::xml_document& settings, std::string_view word_namespace) {
   settings.reset();
   pugi::xml_node declaration = settings.append_child(pugi::node_declaration);
   declaration.append_attribute("version") = "1.0";
   declaration.append_attribute("encoding") = "UTF-8";
   declaration.append_attribute("standalone") = "yes";
   settings.append_child("w:settings").append_attribute("xmlns:w") =
-      std::string(kWordNamespace).c_str();
+      std::string(word_namespace).c_str();
 }
 
 std::vector<host::memory::VariableData> ReadDocVars(const pugi::xml_document& settings) {
@@ -235,9 +252,9 @@ std::vector<host::memory::VariableData> ReadDocVars(const pugi::xml_document& se
   std::set<std::string, std::less<>> seen;
   for (pugi::xml_node variable : root.child(w("docVars").c_str()).children()) {
     if (!w.Is(variable, "docVar")) continue;
-    std::string name = variable.attribute(w("name").c_str()).value();
+    std::string name = w.Find(variable, "name").value();
     if (name.empty() || !seen.insert(name).second) continue;
-    variables.push_back({std::move(name), variable.attribute(w("val").c_str()).value()});
+    variables.push_back({std::move(name), w.Find(variable, "val").value()});
   }
   return variables;
 }
@@ -263,8 +280,8 @@ void WriteDocVars(pugi::xml_document& settings,
   while (docvars.first_child()) docvars.remove_child(docvars.first_child());
   for (const host::memory::VariableData& variable : variables) {
     pugi::xml_node entry = docvars.append_child(w("docVar").c_str());
-    entry.append_attribute(w("name").c_str()) = variable.name.c_str();
-    entry.append_attribute(w("val").c_str()) = variable.value.c_str();
+    entry.append_attribute(w.Attribute("name").c_str()) = variable.name.c_str();
+    entry.append_attribute(w.Attribute("val").c_str()) = variable.value.c_str();
   }
 }
 

@@ -16,6 +16,8 @@ inline constexpr std::string_view kContentTypesPart = "[Content_Types].xml";
 inline constexpr std::string_view kPackageRelationshipsPart = "_rels/.rels";
 inline constexpr std::string_view kSettingsRelationship =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings";
+inline constexpr std::string_view kStrictSettingsRelationship =
+    "http://purl.oclc.org/ooxml/officeDocument/relationships/settings";
 inline constexpr std::string_view kSettingsContentType =
     "application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml";
 
@@ -34,14 +36,17 @@ std::string FindRelatedPart(const pugi::xml_document& rels, std::string_view sou
 void NewRelationshipsPart(pugi::xml_document& rels);
 void AddRelationship(pugi::xml_document& rels, std::string_view type, std::string_view target);
 
-// Content types: the override for a part (its name without the leading "/"), and the
-// default for an extension unless one is there.
-void AddOverride(pugi::xml_document& types, std::string_view part, std::string_view content_type);
+// Content types: the override for a part (its name without the leading "/") unless one is
+// there (part names compared regardless of ASCII letter case), and the default for an
+// extension unless one is there.
+void EnsureOverride(pugi::xml_document& types, std::string_view part,
+                    std::string_view content_type);
 void EnsureDefault(pugi::xml_document& types, std::string_view extension,
                    std::string_view content_type);
 
-// A settings part holding nothing.
-void NewSettingsPart(pugi::xml_document& settings);
+// A settings part holding nothing, in the WordprocessingML namespace `word_namespace`
+// (transitional or strict).
+void NewSettingsPart(pugi::xml_document& settings, std::string_view word_namespace);
 // The document variables of a settings part, in their order; a variable without a name or
 // with a name met before is left out.
 std::vector<host::memory::VariableData> ReadDocVars(const pugi::xml_document& settings);

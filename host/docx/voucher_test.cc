@@ -1,11 +1,16 @@
 // The sample voucher (examples/voucher.docx, written by examples/make-voucher) holds what
 // the converters look for, and filling it the way a run does gives a valid file that reads
-// back as filled.
+// back as filled. A voucher that LibreOffice wrote (testdata/office_voucher.docx), whose
+// partner holds page-number fields, holds the words and nothing else there once filled, in
+// its XML and as the office prints it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <pugixml.hpp>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/docx/docx_document.h"
@@ -17,6 +22,8 @@ namespace {
 
 const std::filesystem::path kVoucher =
     std::filesystem::path(ORVEL_SOURCE_DIR) / "examples" / "voucher.docx";
+const std::filesystem::path kOfficeVoucher =
+    std::filesystem::path(ORVEL_SOURCE_DIR) / "host" / "docx" / "testdata" / "office_voucher.docx";
 
 using vb::testing::Delimited;
 
@@ -76,6 +83,61 @@ TEST(Voucher, FilledAsARunFillsItReadsBackFilled) {
   const std::string text = filled->Content()->Text();
   EXPECT_NE(text.find("The sum of " + words + " is paid in full."), std::string::npos) << text;
   EXPECT_NE(text.find("Received the sum of " + words + " with thanks."), std::string::npos) << text;
+}
+
+TEST(OfficeVoucher, FilledPartnerPrintsTheWordsAndNothingElseThere) {
+  const auto document = LoadDocx(kOfficeVoucher);
+  ASSERT_EQ(Delimited(TextOf(*document, "AMT_1")), Delimited("(page 1 of 1)"));
+  const std::string words = "One Thousand Two Hundred Thirty Four and Fifty Paise Only";
+  document->Bookmarks()->Item("AMT_1")->Select();
+  document->Bookmarks()->Item("AMT_1")->Delete();
+  document->Selection()->SetText(words);
+  document->Bookmarks()->Add("AMT_1", *document->Selection()->Range());
+  const std::filesystem::path folder = testing::NewTestFolder();
+  SaveDocx(folder / "filled.docx", *document);
+
+  // The XML: between the partner's markers one run of the words, bold as the partner's
+  // first character was, and no field.
+  pugi::xml_document xml;
+  const std::string part = testing::ReadZip(folder / "filled.docx").at("word/document.xml");
+  ASSERT_TRUE(xml.load_string(part.c_str()));
+  std::vector<std::string> between;
+  bool inside = false;
+  for (pugi::xml_node node :
+       xml.select_node("//w:bookmarkStart[@w:name='AMT_1']").parent().children()) {
+    if (std::string_view(node.name()) == "w:bookmarkStart") inside = true;
+    if (std::string_view(node.name()) == "w:bookmarkEnd") inside = false;
+    if (!inside || std::string_view(node.name()) == "w:bookmarkStart") continue;
+    std::ostringstream printed;
+    node.print(printed, "", pugi::format_raw);
+    between.push_back(printed.str());
+  }
+  EXPECT_EQ(between,
+            std::vector<std::string>{"<w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">" +
+                                     words + "</w:t></w:r>"});
+  EXPECT_EQ(Delimited(LoadDocx(folder / "filled.docx")->Content()->Text()),
+            Delimited("Payment voucher\rAmount: 1234.50\rIn words: " + words + " end."));
+
+  // The office's print of it.
+  if (std::system("command -v soffice > /dev/null 2>&1") != 0) {
+    ASSERT_EQ(std::getenv("CI"), nullptr) << "CI runs the office: soffice must be installed";
+    GTEST_SKIP() << "soffice is not installed";
+  }
+  const std::string command = "cd '" + folder.string() + "' && HOME='" + folder.string() +
+                              "' soffice --headless -env:UserInstallation=file://" +
+                              folder.string() +
+                              "/profile --convert-to pdf filled.docx > /dev/null 2>&1 && "
+                              "pdftotext -layout filled.pdf filled.txt";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  // The page's lines, joined by single blanks, as the print may wrap a line.
+  std::string printed;
+  for (const char c : testing::ReadFile(folder / "filled.txt")) {
+    const bool blank = c == ' ' || c == '\n' || c == '\f';
+    if (!blank) printed += c;
+    if (blank && !printed.empty() && printed.back() != ' ') printed += ' ';
+  }
+  EXPECT_NE(printed.find("Amount: 1234.50 In words: " + words + " end."), std::string::npos)
+      << printed;
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <set>
 
 #include "host/memory/memory_errors.h"
 
@@ -41,6 +44,116 @@ void refuse_declarations(std::string_view where, const std::string& bytes) {
   }
 }
 
+// Whether the parser reads the part as UTF-8, as it does unless a byte order mark or the
+// zero bytes of a wider encoding come first, or the declaration names Latin-1.
+bool read_as_utf8(std::string_view bytes) {
+  const auto starts = [&](std::string_view prefix) { return bytes.starts_with(prefix); };
+  using namespace std::string_view_literals;
+  if (starts("\xEF\xBB\xBF")) return true;
+  for (const std::string_view wide : {"\xFE\xFF"sv, "\xFF\xFE"sv, "\0\0"sv, "\0<"sv, "<\0"sv}) {
+    if (starts(wide)) return false;
+  }
+  if (!starts("<?xml")) return true;
+  const std::string_view declaration = bytes.substr(0, bytes.find("?>"));
+  const std::size_t encoding = declaration.find("encoding");
+  if (encoding == std::string_view::npos) return true;
+  const std::size_t quote = declaration.find_first_of("\"'", encoding);
+  if (quote == std::string_view::npos) return true;
+  const std::size_t close = declaration.find(declaration[quote], quote + 1);
+  std::string name(declaration.substr(quote + 1, close - quote - 1));
+  std::transform(name.begin(), name.end(), name.begin(), [](char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  });
+  return name != "latin1" && name != "iso-8859-1";
+}
+
+// The offset of the first byte that does not belong to a well-formed UTF-8 sequence (no
+// overlong form, no surrogate, nothing past U+10FFFF), or npos.
+std::size_t invalid_utf8_at(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    // Plain ASCII, the most of a part, eight bytes at a time.
+    std::uint64_t word = 0;
+    if (i + sizeof word <= bytes.size()) {
+      std::memcpy(&word, bytes.data() + i, sizeof word);
+      if ((word & 0x8080808080808080U) == 0) {
+        i += sizeof word;
+        continue;
+      }
+    }
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return i;
+    }
+    if (i + length > bytes.size() || byte(i + 1) < low || byte(i + 1) > high) return i;
+    for (std::size_t k = 2; k < length; ++k) {
+      if ((byte(i + k) & 0xC0) != 0x80) return i;
+    }
+    i += length;
+  }
+  return std::string_view::npos;
+}
+
+// Refuses a part read as UTF-8 that is not.
+void refuse_invalid_utf8(std::string_view where, const std::string& bytes) {
+  if (!read_as_utf8(bytes)) return;
+  const std::size_t at = invalid_utf8_at(bytes);
+  if (at != std::string_view::npos) {
+    throw invalid_document(std::string(where) + " is not valid UTF-8 at " +
+                           place_of(bytes, static_cast<std::ptrdiff_t>(at)));
+  }
+}
+
+// Refuses a part whose elements nest deeper than kMaxNesting, walked without recursion.
+void refuse_deep_nesting(std::string_view where, const pugi::xml_document& document) {
+  std::size_t depth = 0;
+  for (pugi::xml_node node = document.first_child(); node;) {
+    if (node.first_child()) {
+      node = node.first_child();
+      if (++depth > kMaxNesting) {
+        throw invalid_document(std::string(where) + " nests elements more than " +
+                               std::to_string(kMaxNesting) + " deep, which is refused");
+      }
+      continue;
+    }
+    while (node && !node.next_sibling()) {
+      node = node.parent();
+      --depth;
+    }
+    if (node) node = node.next_sibling();
+  }
+}
+
+// The parsed part is written back as UTF-8, and its declaration says so.
+void declare_utf8(pugi::xml_document& document) {
+  pugi::xml_node declaration = document.first_child();
+  if (declaration.type() != pugi::node_declaration) return;
+  pugi::xml_attribute encoding = declaration.attribute("encoding");
+  std::string name = encoding.value();
+  std::transform(name.begin(), name.end(), name.begin(), [](char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  });
+  if (encoding && name != "UTF-8") encoding.set_value("UTF-8");
+}
+
 // Raises the fault of a parse that failed, at its place in the part's bytes `original`.
 void check_parsed(std::string_view where, const pugi::xml_parse_result& result,
                   const pugi::xml_document& document,
@@ -58,15 +171,21 @@ void check_parsed(std::string_view where, const pugi::xml_parse_result& result,
 
 void ParsePart(std::string_view where, const std::string& bytes, pugi::xml_document& document) {
   refuse_declarations(where, bytes);
+  refuse_invalid_utf8(where, bytes);
   check_parsed(where, document.load_buffer(bytes.data(), bytes.size(), kParseOptions), document,
                [&bytes] { return bytes; });
+  refuse_deep_nesting(where, document);
+  declare_utf8(document);
 }
 
 void ParsePartInPlace(std::string_view where, std::string& bytes, pugi::xml_document& document,
                       const std::function<std::string()>& original) {
   refuse_declarations(where, bytes);
+  refuse_invalid_utf8(where, bytes);
   check_parsed(where, document.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions),
                document, original);
+  refuse_deep_nesting(where, document);
+  declare_utf8(document);
 }
 
 std::string SerializePart(const pugi::xml_document& document, std::size_t expected_size) {
@@ -84,22 +203,47 @@ std::string SerializePart(const pugi::xml_document& document, std::size_t expect
 
 QualifiedNames::QualifiedNames(pugi::xml_node root, std::string_view uri, std::string_view fallback)
     : prefix_(fallback.empty() ? std::string() : std::string(fallback) + ":") {
+  bool element_prefix_found = false;
+  bool attribute_prefix_found = false;
+  std::set<std::string, std::less<>> taken;
   for (const pugi::xml_attribute attribute : root.attributes()) {
     const std::string_view attribute_name = attribute.name();
+    if (attribute_name.starts_with("xmlns:")) taken.insert(std::string(attribute_name.substr(6)));
     if (attribute.value() != uri) continue;
-    if (attribute_name == "xmlns") {
+    if (attribute_name == "xmlns" && !element_prefix_found) {
       prefix_.clear();
-      return;
-    }
-    if (attribute_name.starts_with("xmlns:")) {
-      prefix_ = std::string(attribute_name.substr(6)) + ":";
-      return;
+      element_prefix_found = true;
+    } else if (attribute_name.starts_with("xmlns:")) {
+      const std::string prefix = std::string(attribute_name.substr(6)) + ":";
+      if (!element_prefix_found) prefix_ = prefix;
+      if (!attribute_prefix_found) attribute_prefix_ = prefix;
+      element_prefix_found = attribute_prefix_found = true;
     }
   }
+  if (attribute_prefix_found) return;
+  if (!prefix_.empty()) {
+    attribute_prefix_ = prefix_;
+    return;
+  }
+  // Only the default namespace: a prefix of its own for the attributes written.
+  std::string prefix = "w";
+  for (int number = 1; taken.contains(prefix); ++number) prefix = "w" + std::to_string(number);
+  if (root) root.append_attribute(("xmlns:" + prefix).c_str()) = std::string(uri).c_str();
+  attribute_prefix_ = prefix + ":";
 }
 
 std::string QualifiedNames::operator()(std::string_view local) const {
   return prefix_ + std::string(local);
+}
+
+std::string QualifiedNames::Attribute(std::string_view local) const {
+  return attribute_prefix_ + std::string(local);
+}
+
+pugi::xml_attribute QualifiedNames::Find(pugi::xml_node node, std::string_view local) const {
+  pugi::xml_attribute attribute = node.attribute(Attribute(local).c_str());
+  if (!attribute && prefix_.empty()) attribute = node.attribute(std::string(local).c_str());
+  return attribute;
 }
 
 QualifiedNames WordNames(pugi::xml_node root) {

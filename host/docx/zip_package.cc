@@ -7,8 +7,12 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -104,6 +108,48 @@ void write_rewritten(int fd, const std::string& path, const std::string& bytes,
   if (n < 0) throw cannot_build(zip_error_strerror(zip_source_error(source.get())));
 }
 
+// The first bytes of an OLE compound file: a Word 97-2003 document, or a Word 2007 or later
+// document encrypted with a password, whose package is a stream "EncryptedPackage" inside.
+constexpr std::string_view kCompoundFileSignature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+constexpr std::u16string_view kEncryptedStreamName = u"EncryptedPackage";
+
+// Refuses a compound file with what it is, as no zip reader can tell.
+void refuse_compound_file(const std::string& path, const std::string& bytes) {
+  if (!bytes.starts_with(kCompoundFileSignature)) return;
+  std::string encrypted_name;  // as the file's directory writes it: UTF-16, low byte first
+  for (const char16_t c : kEncryptedStreamName) {
+    encrypted_name += static_cast<char>(c & 0xFF);
+    encrypted_name += static_cast<char>(c >> 8);
+  }
+  if (bytes.find(encrypted_name) != std::string::npos) {
+    throw invalid_document(path +
+                           " is an encrypted document: it can be filled only once it is saved "
+                           "without a password");
+  }
+  throw invalid_document(path +
+                         " is not a Word 2007 or later document but an OLE compound file (a "
+                         "Word 97-2003 document, say)");
+}
+
+// Refuses a package with two entries of one name, ASCII letter case aside as part names
+// are compared: readers disagree on which one is the part.
+void refuse_duplicate_entries(const std::string& path, zip_t* archive) {
+  std::set<std::string> names;
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+    if (!name) continue;
+    std::string folded(name);
+    std::transform(folded.begin(), folded.end(), folded.begin(), [](char c) {
+      return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    });
+    if (!names.insert(folded).second) {
+      throw invalid_document(path + " holds two entries named " + name +
+                             ", which is refused as readers differ on which one counts");
+    }
+  }
+}
+
 std::string size_text(std::uint64_t bytes) {
   constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
   return bytes % kMiB == 0 ? std::to_string(bytes / kMiB) + " MiB"
@@ -131,6 +177,7 @@ ZipPackage ZipPackage::Read(const std::string& path) {
   } catch (const files::FileError& error) {
     throw host::memory::read_error(error);
   }
+  refuse_compound_file(path, state->bytes);
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source =
@@ -144,6 +191,7 @@ ZipPackage ZipPackage::Read(const std::string& path) {
   }
   zip_error_fini(&error);
   state->archive.reset(archive);
+  refuse_duplicate_entries(path, archive);
   return ZipPackage(std::move(state));
 }
 

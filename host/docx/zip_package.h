@@ -22,8 +22,9 @@ class ZipPackage {
  public:
   // Reads the file at `path` whole and opens it as a zip package. Raises file_not_found()
   // when there is no such file, read_error() when it cannot be read or is not a regular
-  // file (a FIFO is refused without waiting for a writer), and
-  // invalid_document() when it is not a zip package.
+  // file (a FIFO is refused without waiting for a writer), and invalid_document() when it is
+  // not a zip package (saying so of an encrypted document and of another compound file) or
+  // holds two entries of one name.
   static ZipPackage Read(const std::string& path);
 
   ZipPackage(ZipPackage&&) noexcept;
