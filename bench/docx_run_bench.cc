@@ -2,15 +2,16 @@
 // whose main text is about 1 MB and 10 MB. The whole is timed, and each step is counted
 // apart (load_s, run_s, save_s), so that the table shows where the time goes.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "bench/bench_options.h"
+#include "bench/temp_folder.h"
 #include "converter/gate.h"
 #include "host/docx/docx_document.h"
 #include "host/docx/docx_fixture.h"
@@ -50,39 +51,43 @@ double Seconds(std::chrono::steady_clock::duration duration) {
 void LoadRunSave(benchmark::State& state) {
   auto box = std::make_shared<vb::ScriptedMessageBox>();
   vb::ScopedMessageBox installed(box);
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("orvel-docx-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  const bench::TempFolder temp("orvel-docx-bench");
+  const std::filesystem::path& folder = temp.path();
   const std::filesystem::path path = WriteDocument(folder, state.range(0));
   const std::filesystem::path saved = folder / "saved.docx";
   double load = 0;
   double run = 0;
   double save = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    const auto document = docx::LoadDocx(path);
-    const auto loaded = std::chrono::steady_clock::now();
-    Application().Open(document);
-    document->Bookmarks()->Item("AMT")->Select();
-    const auto converter = words_indian::NewIndWords(words_indian::NewIndWordsApplicationCache());
-    converter->putref_REGFUNS(converter::NewFixedGate(0));
-    converter->putref_this_wkbook(document);
-    converter->vek();
-    const auto ran = std::chrono::steady_clock::now();
-    docx::SaveDocx(saved, *document);
-    const auto stop = std::chrono::steady_clock::now();
-    Application().Close(*document);
-    load += Seconds(loaded - start);
-    run += Seconds(ran - loaded);
-    save += Seconds(stop - ran);
-    state.SetIterationTime(Seconds(stop - start));
+    try {
+      const auto start = std::chrono::steady_clock::now();
+      const auto document = docx::LoadDocx(path);
+      const auto loaded = std::chrono::steady_clock::now();
+      Application().Open(document);
+      document->Bookmarks()->Item("AMT")->Select();
+      const auto converter = words_indian::NewIndWords(words_indian::NewIndWordsApplicationCache());
+      converter->putref_REGFUNS(converter::NewFixedGate(0));
+      converter->putref_this_wkbook(document);
+      converter->vek();
+      const auto ran = std::chrono::steady_clock::now();
+      docx::SaveDocx(saved, *document);
+      const auto stop = std::chrono::steady_clock::now();
+      Application().Close(*document);
+      load += Seconds(loaded - start);
+      run += Seconds(ran - loaded);
+      save += Seconds(stop - ran);
+      state.SetIterationTime(Seconds(stop - start));
+    } catch (const std::exception& error) {
+      // A size the host refuses: the row fails, and the folder goes with `temp`.
+      state.SkipWithError(error.what());
+      break;
+    }
   }
   const auto runs = static_cast<double>(state.iterations());
   state.counters["load_s"] = load / runs;
   state.counters["run_s"] = run / runs;
   state.counters["save_s"] = save / runs;
   state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

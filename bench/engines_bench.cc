@@ -1,18 +1,32 @@
-// Conversions per second on one thread, all over the same seeded set of amounts: amt_words
-// of both engines; the whole finishing of a run (the amount read from the figures, the
-// tables filled, the words, "  Only", the letter case, the units), as `orvel words` does it;
-// the peers, ICU's en_IN spell-out rules with the rupee and paise words joined and
-// libnumbertext's money function (on a tenth of the set, it is slow); and an 80-byte copy
-// per amount as the floor.
+// Conversions per second on one thread, over seeded sets of amounts: amt_words of both
+// engines; the whole words as `orvel words` prints them (the amount read from the figures,
+// the tables filled, the words, "  Only", the letter case, the units); the peers, ICU's
+// en_IN spell-out rules with the rupee and paise words joined, as UTF-16 and as UTF-8, and
+// libnumbertext's money function (on a tenth of the set, it is slow); and the copy floor.
+//
+// The main set has one to nine digits before the point, the lengths drawn at random; beside
+// it a set of 10 to 15 digits and a set of amounts as users type them (blanks, grouping
+// commas, more than two decimals, the query answered OK). Every conversion row sums its
+// words into a checksum after it is timed, with the same objects, and fails unless the sum
+// equals that of the general way on the same set: the engines composing every group from
+// their tables, the words finished by the plain text functions. So a fast way that goes
+// wrong fails the benchmark instead of flattering it.
 #include <benchmark/benchmark.h>
+#include <unicode/fieldpos.h>
+#include <unicode/fmtable.h>
 #include <unicode/locid.h>
 #include <unicode/rbnf.h>
 #include <unicode/unistr.h>
+#include <unicode/ustring.h>
 
 #include <Numbertext.hxx>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,11 +34,16 @@
 
 #include "bench/amount_set.h"
 #include "bench/bench_options.h"
+#include "bench/checksum.h"
+#include "bench/words_pipe.h"
+#include "cli/amount_words.h"
 #include "converter/amount.h"
 #include "converter/finish.h"
 #include "converter/messages.h"
+#include "vb/msgbox.h"
 #include "vb/variant.h"
 #include "words_common/word_tables.h"
+#include "words_common/word_tables_testing.h"
 #include "words_indian/indian_words.h"
 #include "words_international/international_words.h"
 
@@ -32,69 +51,93 @@ namespace {
 
 using Amounts = std::span<const std::string>;
 
-void CountConversions(benchmark::State& state, Amounts amounts) {
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(amounts.size()));
-}
+// The decimals query of the written amounts, answered OK without a record of each.
+class OkBox final : public vb::MessageBox {
+ public:
+  vb::MsgBoxResult Show(const vb::MsgBoxRequest& /*request*/) override {
+    return vb::MsgBoxResult::kOk;
+  }
+};
 
-void IndianAmtWords(benchmark::State& state, Amounts amounts) {
+// Tables as a converter object keeps them; for the general way filled and then marked
+// unfilled, which makes the engines compose every group from them.
+words_common::WordTables Tables(bool general) {
   words_common::WordTables tables;
   words_indian::INIT_ARR(tables);
-  std::string WRDS;
-  std::string in_words;
-  const std::string unt(converter::kPlaceholder);
-  for (auto _ : state) {
-    for (const std::string& amount : amounts) {
-      words_indian::amt_words(tables, WRDS, amount, in_words, unt);
-      benchmark::DoNotOptimize(in_words.data());
-    }
-  }
-  CountConversions(state, amounts);
+  if (general) words_common::testing::WordTablesAccess::Unmark(tables);
+  return tables;
 }
 
-void InternationalAmtWords(benchmark::State& state, Amounts amounts) {
-  words_common::WordTables tables;
-  words_international::INIT_ARR(tables);
-  std::string WRDS;
-  std::string in_words;
-  const vb::Variant UNT = std::string(converter::kPlaceholder);
-  for (auto _ : state) {
-    for (const std::string& amount : amounts) {
-      words_international::amt_words(tables, WRDS, amount, in_words, UNT);
-      benchmark::DoNotOptimize(in_words.data());
-    }
+// amt_words of the Indian engine on the amount text.
+class IndianAmtWords {
+ public:
+  explicit IndianAmtWords(bool general = false) : tables_(Tables(general)) {}
+  std::string_view operator()(const std::string& amount) {
+    words_indian::amt_words(tables_, WRDS_, amount, in_words_, unt_);
+    return in_words_;
   }
-  CountConversions(state, amounts);
-}
 
-// The run's steps 3 and 8 to 16 with the default units and case, on tables that the
-// converter object keeps.
+ private:
+  words_common::WordTables tables_;
+  std::string WRDS_;
+  std::string in_words_;
+  const std::string unt_{converter::kPlaceholder};
+};
+
+class InternationalAmtWords {
+ public:
+  explicit InternationalAmtWords(bool general = false) : tables_(Tables(general)) {}
+  std::string_view operator()(const std::string& amount) {
+    words_international::amt_words(tables_, WRDS_, amount, in_words_, UNT_);
+    return in_words_;
+  }
+
+ private:
+  words_common::WordTables tables_;
+  std::string WRDS_;
+  std::string in_words_;
+  const vb::Variant UNT_ = std::string(converter::kPlaceholder);
+};
+
+// The whole words of an amount in figures, as `orvel words` prints them with the default
+// units and case.
 template <bool kInternational>
-void Finished(benchmark::State& state, Amounts amounts) {
-  words_common::WordTables tables;
-  std::string WRDS;
-  const std::string unt(converter::kPlaceholder);
-  const vb::Variant UNT = unt;
-  for (auto _ : state) {
-    for (const std::string& figures : amounts) {
-      std::string in_words;
-      const std::string amount = converter::AmountText(figures);
-      if constexpr (kInternational) {
-        words_international::INIT_ARR(tables);
-        words_international::amt_words(tables, WRDS, amount, in_words, UNT);
-      } else {
-        words_indian::INIT_ARR(tables);
-        words_indian::amt_words(tables, WRDS, amount, in_words, unt);
-      }
-      WRDS = in_words + std::string(converter::kOnly);
-      WRDS = converter::FinishWords(WRDS, converter::kDefaultUnit1, converter::kDefaultUnit2,
-                                    converter::kDefaultCase);
-      benchmark::DoNotOptimize(WRDS.data());
-    }
-  }
-  CountConversions(state, amounts);
-}
+class Words {
+ public:
+  std::string_view operator()(const std::string& figures) { return words_.Finished(figures); }
 
-// The rupees and the paise of an amount of the set.
+ private:
+  cli::AmountWords words_{cli::WordsSettings{.international = kInternational}};
+};
+
+// The same words the general way: the amount read by the leading-number and number-to-text
+// rules, the engine composing from its tables, the words finished by the text functions.
+template <bool kInternational>
+class GeneralWords {
+ public:
+  std::string_view operator()(const std::string& figures) {
+    const std::string amount = converter::AmountText(figures);
+    std::string in_words;
+    if constexpr (kInternational) {
+      words_international::amt_words(tables_, WRDS_, amount, in_words, UNT_);
+    } else {
+      words_indian::amt_words(tables_, WRDS_, amount, in_words, unt_);
+    }
+    const std::string cased =
+        converter::ConvertCase(in_words + std::string(converter::kOnly), converter::kDefaultCase);
+    WRDS_ = std::string(converter::kDefaultUnit1) + " " +
+            converter::ReplacePlaceholder(cased, converter::kDefaultUnit2);
+    return WRDS_;
+  }
+
+ private:
+  words_common::WordTables tables_ = Tables(true);
+  std::string WRDS_;
+  const std::string unt_{converter::kPlaceholder};
+  const vb::Variant UNT_ = unt_;
+};
+
+// The rupees and the paise of an amount of the main set.
 struct Money {
   std::int64_t rupees = 0;
   std::int32_t paise = 0;
@@ -107,33 +150,128 @@ Money MoneyOf(std::string_view amount) {
   return money;
 }
 
-// ICU's rule-based spell-out for en_IN (lakh and crore), the rupee and paise words joined.
-void IcuSpellout(benchmark::State& state, Amounts amounts) {
-  UErrorCode status = U_ZERO_ERROR;
-  icu::RuleBasedNumberFormat format(icu::URBNF_SPELLOUT, icu::Locale("en", "IN"), status);
-  if (U_FAILURE(status)) {
-    state.SkipWithError("ICU has no spell-out rules for en_IN");
-    return;
+constexpr char16_t kRupeesAnd[] = u" rupees and ";
+constexpr char16_t kPaise[] = u" paise";
+
+// ICU's rule-based spell-out for en_IN (lakh and crore), as a user of ICU writes it: one
+// formatter, the direct integer calls, the rupee and paise words joined in one UTF-16
+// text, and that text written as UTF-8 into a buffer kept from amount to amount.
+class IcuWords {
+ public:
+  IcuWords() : format_(icu::URBNF_SPELLOUT, icu::Locale("en", "IN"), status_) {}
+  bool ok() const { return U_SUCCESS(status_); }
+
+  const icu::UnicodeString& Utf16(const std::string& amount) {
+    const Money money = MoneyOf(amount);
+    words_.remove();
+    format_.format(money.rupees, words_, position_);
+    words_.append(kRupeesAnd);
+    format_.format(money.paise, words_, position_);
+    words_.append(kPaise);
+    return words_;
   }
-  icu::UnicodeString words;
-  std::string text;
-  for (auto _ : state) {
-    for (const std::string& amount : amounts) {
-      const Money money = MoneyOf(amount);
-      words.remove();
-      format.format(static_cast<int64_t>(money.rupees), words, status);
-      words.append(u" rupees and ");
-      format.format(static_cast<int32_t>(money.paise), words, status);
-      words.append(u" paise");
-      text.clear();
-      words.toUTF8String(text);
-      benchmark::DoNotOptimize(text.data());
+  std::string_view Utf8(const std::string& amount) {
+    const icu::UnicodeString& words = Utf16(amount);
+    for (;;) {
+      UErrorCode status = U_ZERO_ERROR;
+      std::int32_t length = 0;
+      u_strToUTF8(utf8_.data(), static_cast<std::int32_t>(utf8_.size()), &length, words.getBuffer(),
+                  words.length(), &status);
+      if (U_SUCCESS(status) && status != U_STRING_NOT_TERMINATED_WARNING) {
+        return {utf8_.data(), static_cast<std::size_t>(length)};
+      }
+      utf8_.resize(static_cast<std::size_t>(length) + 1);
     }
   }
-  CountConversions(state, amounts);
+  // The same words through ICU's generic Formattable call and its own UTF-8 conversion:
+  // the reference of both rows.
+  std::string Generic(const std::string& amount) {
+    const Money money = MoneyOf(amount);
+    icu::UnicodeString words;
+    UErrorCode status = U_ZERO_ERROR;
+    format_.format(icu::Formattable(static_cast<int64_t>(money.rupees)), words, status);
+    words.append(kRupeesAnd);
+    format_.format(icu::Formattable(static_cast<int32_t>(money.paise)), words, status);
+    words.append(kPaise);
+    std::string text;
+    words.toUTF8String(text);
+    return text;
+  }
+
+ private:
+  UErrorCode status_ = U_ZERO_ERROR;
+  icu::RuleBasedNumberFormat format_;
+  icu::FieldPosition position_;
+  icu::UnicodeString words_;
+  std::string utf8_ = std::string(256, '\0');
+};
+
+// The checksum a row is held to, worked out the first time it is asked for, after the row
+// is timed: a run of some rows works out only theirs. Copies share the value.
+class Expected {
+ public:
+  explicit Expected(std::function<std::uint64_t()> work)
+      : state_(std::make_shared<State>(State{std::move(work), std::nullopt})) {}
+  std::uint64_t operator()() const {
+    if (!state_->value) state_->value = state_->work();
+    return *state_->value;
+  }
+
+ private:
+  struct State {
+    std::function<std::uint64_t()> work;
+    std::optional<std::uint64_t> value;
+  };
+  std::shared_ptr<State> state_;
+};
+
+// Times `convert` (which gives a view of an amount's words, valid until its next call) over
+// the set, then sums its words over the set once more and fails the row unless the sum is
+// the expected one.
+template <class Convert>
+void Conversions(benchmark::State& state, Amounts amounts, Convert convert,
+                 const Expected& expected) {
+  for (auto _ : state) {
+    for (const std::string& amount : amounts) {
+      const std::string_view words = convert(amount);
+      benchmark::DoNotOptimize(words.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(amounts.size()));
+  if (bench::Checksum(amounts, convert) != expected()) {
+    state.SkipWithError("the words differ from the general way's on the same set");
+  }
 }
 
-// libnumbertext's money function for Indian rupees, numbered the en-IN way.
+// ICU's UTF-8 words; the formatter is shared by the copies the benchmark makes.
+class IcuUtf8 {
+ public:
+  std::string_view operator()(const std::string& amount) { return icu_->Utf8(amount); }
+
+ private:
+  std::shared_ptr<IcuWords> icu_ = std::make_shared<IcuWords>();
+};
+
+// The UTF-16 row: the same, over the UTF-16 words, against the generic call's UTF-8
+// words read back as UTF-16.
+void IcuUtf16(benchmark::State& state, Amounts amounts, const Expected& expected) {
+  IcuWords icu;
+  for (auto _ : state) {
+    for (const std::string& amount : amounts) {
+      benchmark::DoNotOptimize(icu.Utf16(amount).getBuffer());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(amounts.size()));
+  const std::uint64_t sum = bench::Checksum(amounts, [&](const std::string& amount) {
+    const icu::UnicodeString& words = icu.Utf16(amount);
+    return std::string_view(reinterpret_cast<const char*>(words.getBuffer()),
+                            2 * static_cast<std::size_t>(words.length()));
+  });
+  if (sum != expected()) state.SkipWithError("the UTF-16 words differ from the generic call's");
+}
+
+// libnumbertext's money function for Indian rupees, numbered the en-IN way. It has no
+// second way to hold it to; the row fails when a call gives no words.
 void NumbertextMoney(benchmark::State& state, Amounts amounts) {
   Numbertext numbertext;
   numbertext.set_prefix(LIBNUMBERTEXT_DATA "/");
@@ -142,52 +280,126 @@ void NumbertextMoney(benchmark::State& state, Amounts amounts) {
     for (const std::string& amount : amounts) {
       text = "money INR ";
       text += amount;
-      if (!numbertext.numbertext(text, "en-IN")) {
-        state.SkipWithError("libnumbertext has no en-IN rules");
+      if (!numbertext.numbertext(text, "en-IN") || text.empty()) {
+        state.SkipWithError("libnumbertext gave no words for an amount");
         return;
       }
       benchmark::DoNotOptimize(text.data());
     }
   }
-  CountConversions(state, amounts);
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(amounts.size()));
 }
 
-// The floor: 80 bytes, about the length of an amount's words, copied once per amount.
-void Copy80Bytes(benchmark::State& state, Amounts amounts) {
+// The floor: for each amount its figures read and 80 bytes, about the length of its words,
+// written at its own place in a buffer the size of the whole output.
+constexpr char kFloorLabel[] = "reads each amount and writes 80 bytes for it into an output buffer";
+void CopyFloor(benchmark::State& state, Amounts amounts) {
   static constexpr char kWords[81] =
       "one crore twenty three lakh forty five thousand six hundred seventy eight and **";
-  char out[80];
+  constexpr std::size_t kBytes = 80;
+  std::string out(kBytes * amounts.size(), ' ');
   for (auto _ : state) {
+    char* to = out.data();
     for (const std::string& amount : amounts) {
-      benchmark::DoNotOptimize(amount.data());
-      std::memcpy(out, kWords, sizeof out);
-      benchmark::DoNotOptimize(out);
+      std::memcpy(to, kWords, kBytes);
+      std::memcpy(to, amount.data(), std::min(amount.size(), kBytes));
+      to += kBytes;
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(amounts.size()));
+  state.SetLabel(kFloorLabel);
+}
+
+// The words of the main set through `orvel words --batch`: the amounts one a line into its
+// standard input, its words read from its standard output; the wall time of the whole. Its
+// lines must sum to the in-process words' checksum.
+void WordsBatch(benchmark::State& state, Amounts amounts, const Expected& expected) {
+  std::string input;
+  for (const std::string& amount : amounts) input.append(amount).append("\n");
+  for (auto _ : state) {
+    const bench::PipeResult result =
+        bench::RunThroughPipe(ORVEL_PROGRAM, {"words", "--batch"}, input);
+    state.SetIterationTime(result.seconds);
+    if (!result.ok) {
+      state.SkipWithError(result.error.c_str());
+      return;
+    }
+    if (bench::LinesChecksum(result.output) != expected()) {
+      state.SkipWithError("the batch's lines differ from the in-process words");
+      return;
     }
   }
-  CountConversions(state, amounts);
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(amounts.size()));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const bench::Options options = bench::TakeOptions(argc, argv);
-  const std::vector<std::string> amounts =
-      bench::AmountSet(options.smoke ? 900 : bench::kAmountCount);
-  const Amounts all(amounts);
+  vb::ScopedMessageBox box(std::make_shared<OkBox>());
+  const std::size_t count = options.smoke ? 900 : bench::kAmountCount;
+  const std::vector<std::string> main_set = bench::AmountSet(count, 1, 9);
+  const std::vector<std::string> long_set = bench::AmountSet(count, 10, 15);
+  const std::vector<std::string> indian_written =
+      bench::WrittenAmountSet(count, bench::Commas::kIndian);
+  const std::vector<std::string> international_written =
+      bench::WrittenAmountSet(count, bench::Commas::kInternational);
+  const Amounts all(main_set);
   const Amounts tenth = all.first(all.size() / 10);
 
-  const auto add = [&](const char* name, void (*body)(benchmark::State&, Amounts), Amounts set) {
-    auto* registered = benchmark::RegisterBenchmark(name, body, set);
+  const auto configure = [&](benchmark::internal::Benchmark* registered) {
     registered->Unit(benchmark::kMillisecond);
     if (options.smoke) registered->Iterations(1);
+    return registered;
   };
-  add("engine/indian_amt_words", IndianAmtWords, all);
-  add("engine/international_amt_words", InternationalAmtWords, all);
-  add("finished/indian_run_finishing", Finished<false>, all);
-  add("finished/international_run_finishing", Finished<true>, all);
-  add("peer/icu_spellout_en_IN", IcuSpellout, all);
-  add("peer/libnumbertext_money_INR_tenth", NumbertextMoney, tenth);
-  add("floor/memcpy_80_bytes", Copy80Bytes, all);
+  // A conversion row, held to the checksum of `general` on its set.
+  const auto row = [&]<class Convert>(const std::string& name, Amounts set, Convert convert,
+                                      const Expected& expected) {
+    configure(
+        benchmark::RegisterBenchmark(name.c_str(), Conversions<Convert>, set, convert, expected));
+  };
+  const auto general = [](Amounts set, auto convert) {
+    return Expected([set, convert]() mutable { return bench::Checksum(set, convert); });
+  };
+  const Expected indian_words = general(all, GeneralWords<false>());
+  for (const auto& [suffix, set] : {std::pair<std::string, Amounts>{"", all},
+                                    std::pair<std::string, Amounts>{" 10-15 digits", long_set}}) {
+    row("indian amt_words" + suffix, set, IndianAmtWords(), general(set, IndianAmtWords(true)));
+    row("international amt_words" + suffix, set, InternationalAmtWords(),
+        general(set, InternationalAmtWords(true)));
+    row("indian words" + suffix, set, Words<false>(),
+        suffix.empty() ? indian_words : general(set, GeneralWords<false>()));
+    row("international words" + suffix, set, Words<true>(), general(set, GeneralWords<true>()));
+  }
+  row("indian words written", indian_written, Words<false>(),
+      general(indian_written, GeneralWords<false>()));
+  row("international words written", international_written, Words<true>(),
+      general(international_written, GeneralWords<true>()));
+
+  if (!IcuWords().ok()) {
+    std::fprintf(stderr, "ICU has no spell-out rules for en_IN\n");
+    return 1;
+  }
+  for (const auto& [suffix, set] : {std::pair<std::string, Amounts>{"", all},
+                                    std::pair<std::string, Amounts>{" 10-15 digits", long_set}}) {
+    const auto icu = std::make_shared<IcuWords>();
+    const Expected generic =
+        general(set, [icu](const std::string& amount) { return icu->Generic(amount); });
+    const Expected generic_utf16 = general(set, [icu](const std::string& amount) {
+      const icu::UnicodeString words = icu::UnicodeString::fromUTF8(icu->Generic(amount));
+      return std::string(reinterpret_cast<const char*>(words.getBuffer()),
+                         2 * static_cast<std::size_t>(words.length()));
+    });
+    configure(benchmark::RegisterBenchmark(("icu en_IN utf16" + suffix).c_str(), IcuUtf16, set,
+                                           generic_utf16));
+    row("icu en_IN utf8" + suffix, set, IcuUtf8(), generic);
+  }
+  configure(benchmark::RegisterBenchmark("libnumbertext money", NumbertextMoney, tenth));
+  configure(benchmark::RegisterBenchmark("copy floor", CopyFloor, all));
+  configure(benchmark::RegisterBenchmark("words batch", WordsBatch, all, indian_words))
+      ->UseManualTime();
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

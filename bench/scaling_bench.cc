@@ -1,20 +1,29 @@
-// How one run of CL_IND_WORDS over the in-memory document grows: with the size of the
-// document (one marker, 1 to 100 MB), with the number of partner bookmarks it writes, with
-// the number of markers it finds, and with the number of ranges the caller holds while it
-// edits. In every row but the first the document grows with the count, one short paragraph
-// per bookmark, marker or range, so a run that grows no faster than the document grows in
-// proportion to the count. Only the run is timed, not the making of the document.
+// How the work on a document grows with its size, so that no step that grows faster than
+// its input can hide: loading a document of n bookmarks (from its data in memory and from a
+// .docx file), creating n held ranges and n bookmarks in a document, and one run of
+// CL_IND_WORDS with the size of the document (one marker, 1 to 100 MB), with the number of
+// partner bookmarks it writes, with the number of markers it finds, and with the number of
+// ranges the caller holds while it edits. Every row but the size's grows its document with
+// the count, one short paragraph per bookmark, marker or range, so that a step that grows
+// no faster than the document grows in proportion to the count. Each row times only its
+// step, not the making of its input; the .docx files live in a folder of their own that
+// goes when the row ends, also when the host refuses a size.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/bench_options.h"
+#include "bench/temp_folder.h"
 #include "converter/gate.h"
+#include "host/docx/docx_document.h"
+#include "host/docx/docx_fixture.h"
 #include "host/memory/memory_document.h"
 #include "vb/msgbox.h"
 #include "words_indian/cl_ind_words.h"
@@ -22,6 +31,7 @@
 namespace {
 
 constexpr char kAmountLine[] = "Amount: 1234.50\r";
+constexpr std::int64_t kAmountLineLength = sizeof kAmountLine - 1;
 constexpr std::int32_t kAmountStart = 8;  // where "1234.50" starts
 constexpr std::int32_t kAmountEnd = 15;
 constexpr char kFiller[] = "The quick brown fox jumps over the lazy dog, 0123456789.\r";
@@ -47,14 +57,19 @@ host::memory::DocumentData SizedDocument(std::int64_t bytes) {
   return data;
 }
 
+// The name of partner `i`: names that sort as the partners lie, so that the collection
+// order is the text order.
+std::string PartnerName(std::int64_t i) {
+  const std::string number = std::to_string(i);
+  return "AMT_" + std::string(6 - std::min<std::size_t>(6, number.size()), '0') + number;
+}
+
 // The base bookmark over the amount and `count` partners, one per paragraph.
 host::memory::DocumentData BookmarkDocument(std::int64_t count) {
   host::memory::DocumentData data = AmountDocument();
   data.bookmarks.push_back({"AMT", kAmountStart, kAmountEnd});
   for (std::int64_t i = 0; i < count; ++i) {
-    // Names that sort as the partners lie, so that the collection order is the text order.
-    std::string name = std::to_string(i);
-    name = "AMT_" + std::string(6 - std::min<std::size_t>(6, name.size()), '0') + name;
+    const std::string name = PartnerName(i);
     data.text += "In words: ";
     const auto start = static_cast<std::int32_t>(data.text.size());
     data.text += "(words)";
@@ -113,6 +128,104 @@ void Run(benchmark::State& state, std::int64_t hold) {
   state.counters["document_bytes"] = static_cast<double>(bytes);
 }
 
+double Seconds(std::chrono::steady_clock::duration duration) {
+  return std::chrono::duration<double>(duration).count();
+}
+
+void Counted(benchmark::State& state, std::int64_t bytes) {
+  state.counters["count"] = static_cast<double>(state.range(0));
+  state.counters["document_bytes"] = static_cast<double>(bytes);
+}
+
+// The document of `count` partner bookmarks made from its data, as a .json file or a
+// loaded package gives it to the in-memory host.
+void LoadBookmarks(benchmark::State& state) {
+  const host::memory::DocumentData data = BookmarkDocument(state.range(0));
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto document = host::memory::NewMemoryDocument(data);
+    state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - start));
+    benchmark::DoNotOptimize(document.get());
+  }
+  Counted(state, static_cast<std::int64_t>(data.text.size()));
+}
+
+// The main document's body of the same document: the amount under "AMT", then one
+// paragraph per partner, its words under the partner.
+std::string BookmarkBody(std::int64_t count) {
+  std::string body =
+      "<w:p><w:r><w:t xml:space=\"preserve\">Amount: </w:t></w:r>"
+      "<w:bookmarkStart w:id=\"0\" w:name=\"AMT\"/><w:r><w:t>1234.50</w:t></w:r>"
+      "<w:bookmarkEnd w:id=\"0\"/></w:p>";
+  for (std::int64_t i = 0; i < count; ++i) {
+    const std::string id = std::to_string(i + 1);
+    body += "<w:p><w:r><w:t xml:space=\"preserve\">In words: </w:t></w:r><w:bookmarkStart w:id=\"";
+    body += id + "\" w:name=\"" + PartnerName(i) + "\"/><w:r><w:t>(words)</w:t></w:r>";
+    body += "<w:bookmarkEnd w:id=\"" + id + "\"/></w:p>";
+  }
+  return body;
+}
+
+// The same document as a .docx package, loaded from its file.
+void LoadDocxBookmarks(benchmark::State& state) {
+  const bench::TempFolder folder("orvel-scaling-bench");
+  const std::filesystem::path path = folder.path() / "bookmarks.docx";
+  docx::testing::WriteZip(path, docx::testing::MinimalDocx(BookmarkBody(state.range(0))));
+  std::int64_t bytes = 0;
+  for (auto _ : state) {
+    try {
+      const auto start = std::chrono::steady_clock::now();
+      const auto document = docx::LoadDocx(path);
+      state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - start));
+      bytes = document->Content()->End();
+    } catch (const std::exception& error) {
+      // A size the host refuses: the row fails, and the folder goes with `folder`.
+      state.SkipWithError(error.what());
+      break;
+    }
+  }
+  Counted(state, bytes);
+}
+
+// `count` ranges of one paragraph each, created and held, as a caller holds them.
+void CreateRanges(benchmark::State& state) {
+  const std::int64_t count = state.range(0);
+  host::memory::DocumentData data = AmountDocument();
+  for (std::int64_t i = 0; i < count; ++i) data.text += kFiller;
+  for (auto _ : state) {
+    const auto document = host::memory::NewMemoryDocument(data);
+    std::vector<std::shared_ptr<host::Range>> held;
+    held.reserve(static_cast<std::size_t>(count));
+    const auto start = std::chrono::steady_clock::now();
+    for (std::int64_t i = 0; i < count; ++i) {
+      const auto at = static_cast<std::int32_t>(kAmountLineLength + i * kFillerLength);
+      held.push_back(document->Range(at, at + 3));
+    }
+    state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - start));
+  }
+  Counted(state, static_cast<std::int64_t>(data.text.size()));
+}
+
+// `count` bookmarks added to a document, one over each paragraph, through its collection.
+void CreateBookmarks(benchmark::State& state) {
+  const std::int64_t count = state.range(0);
+  host::memory::DocumentData data = AmountDocument();
+  for (std::int64_t i = 0; i < count; ++i) data.text += kFiller;
+  std::vector<std::string> names;
+  for (std::int64_t i = 0; i < count; ++i) names.push_back(PartnerName(i));
+  for (auto _ : state) {
+    const auto document = host::memory::NewMemoryDocument(data);
+    const auto bookmarks = document->Bookmarks();
+    const auto start = std::chrono::steady_clock::now();
+    for (std::int64_t i = 0; i < count; ++i) {
+      const auto at = static_cast<std::int32_t>(kAmountLineLength + i * kFillerLength);
+      bookmarks->Add(names[static_cast<std::size_t>(i)], *document->Range(at, at + 3));
+    }
+    state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - start));
+  }
+  Counted(state, static_cast<std::int64_t>(data.text.size()));
+}
+
 void DocumentSize(benchmark::State& state) {
   auto box = std::make_shared<vb::ScriptedMessageBox>();
   vb::ScopedMessageBox installed(box);
@@ -147,9 +260,19 @@ int main(int argc, char** argv) {
   const auto small = [&](std::vector<std::int64_t> counts) {
     return options.smoke ? std::vector<std::int64_t>{10, 100} : counts;
   };
-  rows("scaling/partner_bookmarks", Run<BookmarkDocument>, 0, small({10, 1'000, 10'000}));
-  rows("scaling/markers", Run<MarkerDocument>, 0, small({10, 1'000, 30'000}));
-  rows("scaling/held_ranges", Run<SizedDocument>, 1, small({10, 1'000, 10'000}));
+  const auto steps = [&](const char* name, void (*body)(benchmark::State&)) {
+    auto* registered = benchmark::RegisterBenchmark(name, body);
+    for (const std::int64_t count : small({10, 1'000, 10'000, 100'000})) registered->Arg(count);
+    configure(registered, 3);
+  };
+  steps("scaling/load_bookmarks", LoadBookmarks);
+  steps("scaling/load_docx_bookmarks", LoadDocxBookmarks);
+  steps("scaling/create_ranges", CreateRanges);
+  steps("scaling/create_bookmarks", CreateBookmarks);
+  // A run counts partners and markers in 16 bits, so their rows stop below 32,768.
+  rows("scaling/partner_bookmarks", Run<BookmarkDocument>, 0, small({10, 1'000, 10'000, 30'000}));
+  rows("scaling/markers", Run<MarkerDocument>, 0, small({10, 1'000, 10'000, 30'000}));
+  rows("scaling/held_ranges", Run<SizedDocument>, 1, small({10, 1'000, 10'000, 100'000}));
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

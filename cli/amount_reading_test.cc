@@ -31,6 +31,8 @@ struct AmountCase {
   std::string figures;
   std::string indian;
   std::string international;
+  // The figures have no number in front: `orvel words` warns that they read as 0.
+  bool reads_as_zero = false;
 
   const std::string& written(Numbering numbering) const {
     return numbering == Numbering::kIndian ? indian : international;
@@ -63,7 +65,7 @@ class AmountReadingTest : public testing::OrvelFolderTest {
 
   // Every case through `orvel words` and through a run that has the figures selected
   // behind a marker, in both numberings: the same words, no message, nothing on standard
-  // error.
+  // error but the warning for figures that read as 0.
   void ExpectWritten(const std::vector<AmountCase>& cases) {
     for (const AmountCase& c : cases) {
       for (const Numbering numbering : kNumberings) {
@@ -71,7 +73,9 @@ class AmountReadingTest : public testing::OrvelFolderTest {
         const Outcome words = Words({}, c.figures, numbering);
         EXPECT_EQ(words.status, 0);
         EXPECT_EQ(Delimited(words.out), Delimited(c.written(numbering) + "\n"));
-        EXPECT_EQ(words.err, "");
+        EXPECT_EQ(words.err, c.reads_as_zero ? "orvel words: warning: «" + c.figures +
+                                                   "» has no figures in front and reads as 0\n"
+                                             : "");
 
         const std::size_t length = host::memory::DecodeUtf8(c.figures).size();
         const nlohmann::json saved = Run("!@# " + c.figures, 4, 4 + length, numbering);
@@ -96,7 +100,7 @@ TEST_F(AmountReadingTest, FiguresAreReadByTheLeadingNumberRule) {
   ExpectWritten({
       // A paragraph mark ends the figures; the ones behind it are not joined to them.
       both("500\r20", " RS.  FIVE HUNDRED   ONLY"),
-      both("\r1234", " RS.    ONLY"),
+      {"\r1234", " RS.    ONLY", " RS.    ONLY", true},
       both("12.5\r", " RS.  TWELVE AND  Paise  FIFTY  ONLY"),
       // Blanks, tabs and line feeds are still ignored.
       both(" 12 3\t4\n.5", " RS.  ONE THOUSAND TWO HUNDRED THIRTY FOUR AND  Paise  FIFTY  ONLY"),

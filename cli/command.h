@@ -13,12 +13,14 @@ class App;
 
 namespace cli {
 
-// Where a command writes and asks. `terminal` is the terminal to ask a query on, or null
-// when standard input is not one.
+// Where a command writes, asks and reads. `terminal` is the terminal to ask a query on, or
+// null when standard input is not one; `input` is standard input, which `orvel words
+// --batch` reads (null: an empty input).
 struct Console {
   std::ostream& out;
   std::ostream& err;
   std::istream* terminal;
+  std::istream* input = nullptr;
 };
 
 inline constexpr int kExitOk = 0;

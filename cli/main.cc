@@ -1,4 +1,5 @@
 // The `orvel` program: the command line of cli/orvel.h over the process's standard streams.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -7,7 +8,23 @@
 
 #include "cli/orvel.h"
 
+namespace {
+
+// Standard input and output that are pipes get room for a megabyte each where the system
+// allows it (a pipe holds 64 KiB unless asked), so that `orvel words --batch` in a pipeline
+// waits for the programs beside it a sixteenth as often. Anything else is left alone.
+void WidenPipes() {
+  constexpr int kPipeBytes = 1 << 20;
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO}) {
+    if (::fcntl(fd, F_GETPIPE_SZ) > 0) ::fcntl(fd, F_SETPIPE_SZ, kPipeBytes);
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  cli::Console console{std::cout, std::cerr, isatty(STDIN_FILENO) != 0 ? &std::cin : nullptr};
+  WidenPipes();
+  cli::Console console{std::cout, std::cerr, isatty(STDIN_FILENO) != 0 ? &std::cin : nullptr,
+                       &std::cin};
   return cli::RunOrvel(std::vector<std::string>(argv + 1, argv + argc), console);
 }

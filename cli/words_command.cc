@@ -1,5 +1,5 @@
-// `orvel words`: the word engines called directly, with the run's reading of the amount
-// and its finishing of the words unless --raw is given.
+// `orvel words`: the words of one amount, with the run's reading of the amount and its
+// finishing of the words unless --raw is given, or of many with --batch and --csv.
 #include "cli/words_command.h"
 
 #include <CLI/CLI.hpp>
@@ -7,60 +7,59 @@
 #include <ostream>
 #include <string>
 
+#include "cli/amount_words.h"
 #include "cli/terminal_message_box.h"
+#include "cli/words_batch.h"
 #include "converter/amount.h"
-#include "converter/finish.h"
-#include "converter/messages.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
-#include "vb/strings.h"
-#include "words_common/word_tables.h"
-#include "words_indian/indian_words.h"
-#include "words_international/international_words.h"
 
 namespace cli {
 namespace {
 
 struct WordsOptions {
-  bool international = false;
+  WordsSettings settings;
   bool raw = false;
-  std::string unit1{converter::kDefaultUnit1};
-  std::string unit2{converter::kDefaultUnit2};
-  std::string kcase{converter::kDefaultCase};
   std::string answer = "ok";
   std::string amount;
+  bool batch = false;
+  bool strict = false;
+  std::string column;
+  // Set once the line is parsed: whether AMOUNT and --csv were given.
+  const CLI::Option* amount_option = nullptr;
+  const CLI::Option* csv_option = nullptr;
 };
 
-// What the engine's amt_words gives for the amount text, with the placeholder "**".
-std::string EngineWords(const WordsOptions& options, const std::string& amount) {
-  words_common::WordTables tables;
-  std::string WRDS;
-  std::string in_words;
-  if (options.international) {
-    words_international::INIT_ARR(tables);
-    words_international::amt_words(tables, WRDS, amount, in_words,
-                                   vb::Variant(std::string(converter::kPlaceholder)));
-  } else {
-    words_indian::INIT_ARR(tables);
-    words_indian::amt_words(tables, WRDS, amount, in_words, std::string(converter::kPlaceholder));
-  }
-  return in_words;
-}
-
 int Words(const WordsOptions& options, Console& console) {
+  const bool batch = options.batch || options.csv_option->count() > 0;
+  if (batch == (options.amount_option->count() > 0)) {
+    throw UsageError(batch ? "AMOUNT is read from standard input with --batch and --csv"
+                           : "an AMOUNT, --batch or --csv is needed");
+  }
+  if (options.csv_option->count() > 0 && options.column.empty()) {
+    throw UsageError("--csv needs a COLUMN: its number from 1 or its name in the header");
+  }
+  if (options.strict && !batch) throw UsageError("--strict is for --batch and --csv");
+  if (batch) {
+    return WordsBatch(options.settings,
+                      {.raw = options.raw,
+                       .strict = options.strict,
+                       .column = options.column,
+                       .answer = AnswerNamed(options.answer)},
+                      console);
+  }
   auto box = std::make_shared<TerminalMessageBox>(console, AnswerNamed(options.answer));
   vb::ScopedMessageBox scoped(box);
   try {
+    AmountWords words(options.settings);
     if (options.raw) {
-      console.out << EngineWords(options, options.amount) << "\n";
+      console.out << words.Raw(options.amount) << "\n";
       return kExitOk;
     }
-    const std::string amount = converter::AmountText(options.amount);
-    const std::string words = EngineWords(options, amount) + std::string(converter::kOnly);
-    // The keyword is taken as a run takes the variable "KCASE": blanks around it removed.
-    console.out << converter::FinishWords(words, options.unit1, options.unit2,
-                                          vb::Trim(options.kcase))
-                << "\n";
+    if (!converter::HasFiguresInFront(options.amount)) {
+      WarnNoFigures(console.err, "orvel words: ", options.amount);
+    }
+    console.out << words.Finished(options.amount) << "\n";
     return kExitOk;
   } catch (const vb::Error& error) {
     console.err << "orvel words: error " << error.number() << ": " << error.description() << "\n";
@@ -78,21 +77,23 @@ Command AddWordsCommand(CLI::App& orvel, Console& /*console*/) {
       "a run reads the selected figures, then \"  Only\", the letter case, the unit of the "
       "hundredths in place of \"**\" and the unit in front), or with --raw exactly what the "
       "word engine gives for the text AMOUNT. Give an amount that begins with \"-\" after "
-      "\"--\".");
-  words->add_flag("--international", options->international,
+      "\"--\". An amount with no figures in front reads as 0 and draws a warning on "
+      "standard error. With --batch or --csv the amounts come from standard input, with "
+      "every other option applied to each.");
+  words->add_flag("--international", options->settings.international,
                   "International numbering (million, billion, ...) instead of Indian (lakh, "
                   "crore)");
   words->add_flag("--raw", options->raw,
                   "Only the engine's words for AMOUNT as given, with \"**\" for the unit of the "
                   "hundredths");
-  words->add_option("--unit1", options->unit1, "The unit text in front of the words")
+  words->add_option("--unit1", options->settings.unit1, "The unit text in front of the words")
       ->capture_default_str()
       ->type_name("TEXT");
-  words->add_option("--unit2", options->unit2, "The unit text of the hundredths")
+  words->add_option("--unit2", options->settings.unit2, "The unit text of the hundredths")
       ->capture_default_str()
       ->type_name("TEXT");
   words
-      ->add_option("--case", options->kcase,
+      ->add_option("--case", options->settings.kcase,
                    "The letter case of the words, as the document variable KCASE selects it: "
                    "PROPER or LOWER in any letter case and with any blanks around it, anything "
                    "else upper case")
@@ -100,10 +101,26 @@ Command AddWordsCommand(CLI::App& orvel, Console& /*console*/) {
       ->type_name("TEXT");
   words
       ->add_option("--answer", options->answer,
-                   "The answer to a query (more than two decimals) when there is no terminal")
+                   "The answer to a query (more than two decimals) when there is no terminal, "
+                   "and for every line of --batch and --csv")
       ->check(CLI::IsMember({"ok", "cancel"}))
       ->capture_default_str();
-  words->add_option("AMOUNT", options->amount, "The amount in figures")->required()->type_name("");
+  words->add_flag("--batch", options->batch,
+                  "Reads one amount a line from standard input and writes its words one a "
+                  "line; a line that cannot be converted gives its error on standard error "
+                  "with its line number and an empty line");
+  options->csv_option =
+      words
+          ->add_option("--csv", options->column,
+                       "Reads a CSV file from standard input and writes it with the words of "
+                       "the amounts of COLUMN (its number from 1, or its name in the header "
+                       "row) in a new last column")
+          ->type_name("COLUMN");
+  words->add_flag("--strict", options->strict,
+                  "With --batch or --csv: the first line that cannot be converted ends the "
+                  "command");
+  options->amount_option =
+      words->add_option("AMOUNT", options->amount, "The amount in figures")->type_name("");
   return {words, [options](Console& console) { return Words(*options, console); }};
 }
 

@@ -3,8 +3,11 @@
 #include "converter/amount.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,6 +138,131 @@ std::string plain_decimal(std::string_view compact, double value) {
   return text;
 }
 
+// A digit of the base (8 or 16).
+bool is_radix_digit(char c, bool hex) {
+  if (c >= '0' && c <= '7') return true;
+  if (!hex) return false;
+  return is_digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// Where the parts of plain figures lie: leading zeros before `first`, the whole part up to
+// `whole_end` (not empty), the point and the decimals kept, trailing zeros dropped, up to
+// `fraction_end` (`whole_end` when none is kept), and how many decimals were written.
+struct FigureParts {
+  std::size_t first = 0;
+  std::size_t whole_end = 0;
+  std::size_t fraction_end = 0;
+  std::size_t decimals = 0;
+};
+
+// The parts of digits, then at most a point and two digits, a character at a time.
+std::optional<FigureParts> parts_by_character(std::string_view selected) {
+  FigureParts parts;
+  std::size_t i = 0;
+  const std::size_t n = selected.size();
+  while (i < n && selected[i] == '0') ++i;
+  parts.first = i;
+  while (i < n && is_digit(selected[i])) ++i;
+  parts.whole_end = parts.fraction_end = i;
+  if (i == 0) return std::nullopt;  // no digit before the point
+  if (i == n) return parts;
+  if (selected[i] != '.' || n - i > 3) return std::nullopt;
+  for (std::size_t k = i + 1; k < n; ++k) {
+    if (!is_digit(selected[k])) return std::nullopt;
+  }
+  parts.decimals = n - i - 1;
+  parts.fraction_end = n;
+  while (parts.fraction_end > i + 1 && selected[parts.fraction_end - 1] == '0') {
+    --parts.fraction_end;
+  }
+  if (parts.fraction_end == i + 1) parts.fraction_end = i;  // no decimal left: no point
+  return parts;
+}
+
+constexpr std::uint64_t kEveryByte = 0x0101'0101'0101'0101;
+
+// A high bit in each byte of `word` that is not an ASCII digit, and in each that is not "0".
+std::uint64_t non_digits(std::uint64_t word) {
+  const std::uint64_t x = word ^ (0x30 * kEveryByte);
+  return (((x & (0x7f * kEveryByte)) + (0x76 * kEveryByte)) | x) & (0x80 * kEveryByte);
+}
+std::uint64_t non_zeros(std::uint64_t word) {
+  const std::uint64_t x = word ^ (0x30 * kEveryByte);
+  return (((x & (0x7f * kEveryByte)) + (0x7f * kEveryByte)) | x) & (0x80 * kEveryByte);
+}
+
+// The index of the first byte whose high bit is set in `low` (bytes 0 to 7) or `high`
+// (bytes 8 on), or `none`.
+std::size_t first_marked(std::uint64_t low, std::uint64_t high, std::size_t none) {
+  if (low != 0) return static_cast<std::size_t>(std::countr_zero(low)) / 8;
+  if (high != 0) return 8 + static_cast<std::size_t>(std::countr_zero(high)) / 8;
+  return none;
+}
+
+// The same parts for a text of 4 to 16 bytes, nearly every amount, read in two blocks of
+// eight bytes with zeros behind its end, so that the lengths of its parts cost no loop.
+std::optional<FigureParts> parts_in_blocks(std::string_view selected) {
+  const std::size_t n = selected.size();
+  const char* p = selected.data();
+  const auto load = [p](std::size_t at, std::size_t bytes) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p + at, bytes);
+    return word;
+  };
+  std::uint64_t low;
+  std::uint64_t high = 0;
+  if (n < 8) {
+    low = load(0, 4) | (load(n - 4, 4) << (8 * (n - 4)));
+  } else {
+    low = load(0, 8);
+    if (n > 8) high = load(n - 8, 8) >> (8 * (16 - n));
+  }
+  const std::uint64_t low_bytes = n < 8 ? ~0ULL >> (8 * (8 - n)) : ~0ULL;
+  const std::uint64_t high_bytes = n > 8 ? ~0ULL >> (8 * (16 - n)) : 0;
+  const std::uint64_t low_others = non_digits(low) & low_bytes;
+  const std::uint64_t high_others = non_digits(high) & high_bytes;
+  FigureParts parts;
+  const std::size_t point = first_marked(low_others, high_others, n);
+  if (point == 0) return std::nullopt;
+  parts.whole_end = parts.fraction_end = point;
+  parts.first =
+      std::min(point, first_marked(non_zeros(low) & low_bytes, non_zeros(high) & high_bytes, n));
+  if (point == n) return parts;
+  // The point, and no other character that is not a digit behind it.
+  const std::uint64_t behind = low_others != 0 ? (low_others & (low_others - 1)) | high_others
+                                               : high_others & (high_others - 1);
+  if (p[point] != '.' || n - point > 3 || behind != 0) return std::nullopt;
+  parts.decimals = n - point - 1;
+  parts.fraction_end = n;
+  if (parts.decimals == 2 && p[n - 1] == '0') --parts.fraction_end;
+  if (parts.fraction_end == point + 2 && p[point + 1] == '0') --parts.fraction_end;
+  if (parts.fraction_end == point + 1) parts.fraction_end = point;  // no decimal left
+  return parts;
+}
+
+// The text of an amount of plain figures, written where the two rules would give the same:
+// at most two decimals, and either at most fifteen significant digits, so the value read is
+// the one written back, or sixteen to three hundred digits before the point, which are
+// written in full. False for any other text.
+bool plain_amount_text(std::string_view selected, std::string& text) {
+  const std::size_t n = selected.size();
+  const std::optional<FigureParts> parts =
+      n >= 4 && n <= 16 ? parts_in_blocks(selected) : parts_by_character(selected);
+  if (!parts) return false;
+  // Up to fifteen significant digits the value is written back as read; from sixteen
+  // digits before the point the number-to-text rule writes an exponent form, and the exact
+  // digits are written instead. Between the two the rule rounds.
+  const std::size_t whole_digits = parts->whole_end - parts->first;
+  const bool exact = whole_digits + parts->decimals <= 15;
+  const bool written_in_full = whole_digits >= 16 && whole_digits <= 300;
+  if (!exact && !written_in_full) return false;
+  // The text is one stretch of the figures: from the first digit that is not a leading
+  // zero, or from the last leading zero when the whole part is 0, to the last decimal kept.
+  const std::size_t start = parts->first == parts->whole_end ? parts->first - 1 : parts->first;
+  text.assign(selected.data() + start, parts->fraction_end - start);
+  return true;
+}
+
 }  // namespace
 
 std::string AmountText(std::string_view selected) {
@@ -145,6 +273,39 @@ std::string AmountText(std::string_view selected) {
   std::string text = vb::CStr(value);
   if (text.find('E') == std::string::npos) return text;
   return plain_decimal(ungrouped, value);
+}
+
+void AmountText(std::string_view selected, std::string& text) {
+  if (!plain_amount_text(selected, text)) text = AmountText(selected);
+}
+
+bool HasFiguresInFront(std::string_view selected) {
+  std::size_t i = 0;
+  const auto skip_blanks = [&] {
+    while (i < selected.size() && vb::IsNumberBlank(selected[i])) ++i;
+  };
+  skip_blanks();
+  if (i == selected.size()) return false;
+  if (selected[i] == '&') {
+    ++i;
+    skip_blanks();
+    if (i == selected.size()) return false;
+    const char prefix = selected[i++];
+    const bool hex = prefix == 'H' || prefix == 'h';
+    if (!hex && prefix != 'O' && prefix != 'o') return false;
+    skip_blanks();
+    return i < selected.size() && is_radix_digit(selected[i], hex);
+  }
+  if (selected[i] == '+' || selected[i] == '-') ++i;
+  bool point = false;
+  for (; i < selected.size(); ++i) {
+    const char c = selected[i];
+    if (is_digit(c)) return true;
+    if (vb::IsNumberBlank(c)) continue;
+    if (c != '.' || point) return false;
+    point = true;
+  }
+  return false;
 }
 
 }  // namespace converter

@@ -22,4 +22,16 @@ namespace converter {
 // Raises what vb::Val raises (6 Overflow for an infinite value).
 std::string AmountText(std::string_view selected);
 
+// The same amount text written into `text`. An amount of plain figures (digits, then at
+// most a point and two digits) that the rules give back unchanged but for leading zeros and
+// trailing decimal zeros (at most fifteen significant digits, or sixteen or more digits
+// before the point, written in full) is written directly and allocates nothing once the
+// capacity of `text` holds it.
+void AmountText(std::string_view selected, std::string& text);
+
+// Whether the leading-number rule finds figures at the front of the text: after blanks, a
+// sign and a point, a digit; or a radix prefix ("&H", "&O") and a digit of its base. A text
+// without them («Rs. 500», «-», the empty text) reads as 0 without saying so.
+bool HasFiguresInFront(std::string_view selected);
+
 }  // namespace converter

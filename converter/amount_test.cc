@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "vb/error.h"
 #include "vb/error_testing.h"
 #include "vb/text_testing.h"
 
@@ -120,6 +123,97 @@ TEST(AmountText, WritesAmountsOfExponentFormInFullAsWritten) {
 
 TEST(AmountText, RaisesWhatTheLeadingNumberRuleRaises) {
   EXPECT_TRUE(vb::testing::RaisesError([] { AmountText("1E400"); }, 6, "Overflow"));
+}
+
+// Amounts from a fixed sequence, the same on every run: plain figures of 1 to 20 digits with
+// leading zeros now and then and no point, a lone point or 1 to 3 decimals, and every
+// fourth one made into something else: blanks, a grouping comma, an exponent, a paragraph
+// mark or a letter put in.
+std::vector<std::string> SeededSelections() {
+  std::vector<std::string> selections;
+  std::uint64_t state = 0x243f'6a88'85a3'08d3;
+  const auto next = [&] {
+    state = state * 6364136223846793005 + 1442695040888963407;
+    return state >> 33;
+  };
+  for (int i = 0; i < 5000; ++i) {
+    std::string amount(next() % 3 == 0 ? next() % 3 : 0, '0');
+    const std::uint64_t digits = 1 + next() % 20;
+    for (std::uint64_t k = 0; k < digits; ++k) amount += static_cast<char>('0' + next() % 10);
+    const std::uint64_t decimals = next() % 5;
+    if (decimals > 0) amount += '.';
+    for (std::uint64_t k = 1; k < decimals; ++k) amount += next() % 4 == 0 ? '0' : '7';
+    if (i % 4 == 3) {
+      constexpr const char* kInserted[] = {" ", "\t", ",", "E2", "\r", "x", ",000"};
+      amount.insert(next() % (amount.size() + 1), kInserted[next() % 7]);
+    }
+    selections.push_back(amount);
+  }
+  return selections;
+}
+
+// The amount text written into a buffer, plain figures directly, is the one the two rules
+// give (or the same error), for every amount and with the buffer kept from one to the next.
+TEST(AmountTextInto, GivesTheTextOfTheRulesForEveryAmount) {
+  std::vector<std::string> selections = SeededSelections();
+  for (const char* edge : {"0",
+                           "0.00",
+                           "000",
+                           "5.",
+                           "0.05",
+                           "007.50",
+                           "10.10",
+                           "1234.50",
+                           "123456789012345",
+                           "12345678901234.5",
+                           "123456789012345.6",
+                           "999999999999999.99",
+                           "1234567890123456.78",
+                           "00001000000000000000",
+                           ".5",
+                           ".",
+                           "",
+                           "-5",
+                           "+5",
+                           "1,234.50"}) {
+    selections.push_back(edge);
+  }
+  // The text, or the error raised.
+  const auto outcome = [](auto read) {
+    try {
+      return Delimited(read());
+    } catch (const vb::Error& error) {
+      return "error " + std::to_string(error.number());
+    }
+  };
+  std::string text;
+  for (const std::string& selected : selections) {
+    SCOPED_TRACE(Delimited(selected));
+    EXPECT_EQ(outcome([&] {
+                AmountText(selected, text);
+                return text;
+              }),
+              outcome([&] { return AmountText(selected); }));
+  }
+}
+
+TEST(HasFiguresInFront, FindsTheFiguresTheLeadingNumberRuleReads) {
+  struct Case {
+    std::string selected;
+    bool figures;
+  };
+  const Case cases[] = {
+      {"0", true},        {"0.00", true},  {"1234.50", true}, {" 12 34", true}, {"\t\n7", true},
+      {".5", true},       {". 5", true},   {"-5", true},      {"+ 5", true},    {"&H1F", true},
+      {"& h f", true},    {"&O17", true},  {"1,234", true},   {"", false},      {"   ", false},
+      {"Rs. 500", false}, {"-", false},    {"+.", false},     {".", false},     {"..5", false},
+      {"\r1234", false},  {"&O9", false},  {"&H", false},     {"&17", false},   {"E5", false},
+      {"-Rs 5", false},   {"₹500", false}, {"%5", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Delimited(c.selected));
+    EXPECT_EQ(HasFiguresInFront(c.selected), c.figures);
+  }
 }
 
 }  // namespace

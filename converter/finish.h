@@ -22,4 +22,16 @@ std::string ReplacePlaceholder(std::string_view text, std::string_view unit);
 std::string FinishWords(std::string_view words, std::string_view UNIT1_TXT,
                         std::string_view UNIT2_TXT, std::string_view KCASE_TXT);
 
+// The same steps written into `finished`, which allocates nothing once its capacity holds
+// the words: the case converted eight bytes at a time as each piece is copied in. None of
+// the texts may be a part of `finished`.
+void FinishWords(std::string_view words, std::string_view UNIT1_TXT, std::string_view UNIT2_TXT,
+                 std::string_view KCASE_TXT, std::string& finished);
+
+// Steps 12 to 16 for the bare words of an engine: the finished words of `in_words` followed
+// by "  Only", without a text of their own in between. None of the texts may be a part of
+// `finished`.
+void FinishBareWords(std::string_view in_words, std::string_view UNIT1_TXT,
+                     std::string_view UNIT2_TXT, std::string_view KCASE_TXT, std::string& finished);
+
 }  // namespace converter

@@ -59,8 +59,10 @@ class WordTables {
   bool filled() const { return filled_; }
 
   // INIT_ARR: stores kTensWords and kOnesWords in their slots and marks the tables filled.
-  // Slot 20 of ONES_ARR is left as it is.
+  // Slot 20 of ONES_ARR is left as it is. Tables marked filled hold these words already,
+  // since nothing else writes them, and are left as they are.
   void Fill() {
+    if (filled_) return;
     for (std::int64_t slot = 2; slot <= 9; ++slot) {
       tens_.at(slot).assign(kTensWords[static_cast<std::size_t>(slot - 2)]);
     }

@@ -276,11 +276,25 @@ TEST_F(IndianEngineTest, InWordsGivenAsTheAmountOrUnitIsEmptiedFirst) {
   EXPECT_EQ(Delimited(WRDS_), Delimited("seven and  twenty five"));
 }
 
-TEST_F(IndianEngineTest, InitArrLeavesSlot20AsItIs) {
-  words_common::testing::WordTablesAccess::OnesSlot(tables_, 20) = "kept";
-  INIT_ARR(tables_);
-  EXPECT_EQ(tables_.ONES_ARR()[20], "kept");
-  EXPECT_EQ(Delimited(tables_.ONES_ARR()[0]), Delimited(" "));
+TEST(InitArr, FillsNewTablesAndLeavesSlot20AsItIs) {
+  words_common::WordTables tables;
+  words_common::testing::WordTablesAccess::OnesSlot(tables, 20) = "kept";
+  INIT_ARR(tables);
+  EXPECT_TRUE(tables.filled());
+  EXPECT_EQ(tables.ONES_ARR()[20], "kept");
+  EXPECT_EQ(Delimited(tables.ONES_ARR()[0]), Delimited(" "));
+  EXPECT_EQ(tables.ONES_ARR()[19], "nineteen");
+  EXPECT_EQ(tables.TENS_ARR()[9], "ninety");
+}
+
+// Tables that are not marked filled are filled again, whatever their slots hold.
+TEST(InitArr, RefillsTablesNotMarkedFilled) {
+  words_common::WordTables tables;
+  INIT_ARR(tables);
+  words_common::testing::WordTablesAccess::Unmark(tables);
+  words_common::testing::WordTablesAccess::OnesSlot(tables, 7) = "changed";
+  INIT_ARR(tables);
+  EXPECT_EQ(tables.ONES_ARR()[7], "seven");
 }
 
 }  // namespace

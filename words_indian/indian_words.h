@@ -21,7 +21,9 @@
 namespace words_indian {
 
 // Fills ONES_ARR slots 0 to 19 (slot 0 the single blank) and TENS_ARR slots 2 to 9 with the
-// words in lower case. Slot 20 of ONES_ARR is left as it is.
+// words in lower case. Slot 20 of ONES_ARR is left as it is. Tables it has filled already
+// hold these words and stay as they are, so that a run refills its object's tables at no
+// cost.
 void INIT_ARR(words_common::WordTables& tables);
 
 // The words of a one- or two-digit text g, read by its value: below 20 the units word (a

@@ -6,8 +6,14 @@
 
 namespace host::memory {
 
+void AnchorTable::reserve_loose() {
+  if (loose_.size() == loose_.capacity()) {
+    loose_.reserve(std::max<std::size_t>(8, 2 * loose_.size()));
+  }
+}
+
 AnchorTable::Id AnchorTable::Add(Extent extent) {
-  loose_.reserve(loose_.size() + 1);
+  reserve_loose();
   Id id = first_free_;
   if (id == kNone) {
     slots_.emplace_back();
@@ -42,7 +48,7 @@ Extent AnchorTable::Get(Id id) const {
 
 void AnchorTable::Set(Id id, Extent extent) {
   if (placed(slots_[id])) {
-    loose_.reserve(loose_.size() + 1);
+    reserve_loose();
     unplace(id);
   } else {
     unloose(id);

@@ -52,6 +52,9 @@ class AnchorTable {
   std::int64_t position_of(Ends::Handle end) const { return ends_.Offset(end) + ends_.Weight(end); }
   // The first end at or behind `at`, or kEnd.
   Ends::Handle first_from(std::int64_t at) const { return ends_.Find(at - 1); }
+  // Room for one more loose stretch, so that loosen cannot fail once a stretch is taken
+  // out of the order; grown by doubling, so that adding n stretches costs O(n).
+  void reserve_loose();
   // A stretch taken out of the order or out of the loose ones, and made loose at `extent`.
   void unplace(Id id) noexcept;
   void unloose(Id id) noexcept;

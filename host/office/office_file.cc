@@ -100,7 +100,8 @@ std::string FileUrl(const fs::path& path) {
 OfficeFile::OfficeFile(const uno::Reference<uno::XComponentContext>& context, const fs::path& path,
                        const fs::path& scratch) {
   const std::string extension = path.extension().string();
-  if (!OpensExtension(extension)) {
+  const Format* format = FormatOf(extension);
+  if (format == nullptr || !format->opens) {
     throw vb::invalid_procedure_call(
         path.string() + ": the office host does not open " +
         (extension.empty() ? "files without an extension" : extension + " files"));
@@ -123,8 +124,7 @@ OfficeFile::OfficeFile(const uno::Reference<uno::XComponentContext>& context, co
     // rather than opened as plain text.
     const PropertyValue load[] = {
         Property("Hidden", uno::Any(true)),
-        Property("FilterName",
-                 uno::Any(rtl::OUString::createFromAscii(FormatOf(extension)->filter))),
+        Property("FilterName", uno::Any(rtl::OUString::createFromAscii(format->filter))),
         Property("MacroExecutionMode", uno::Any(css::document::MacroExecMode::NEVER_EXECUTE)),
     };
     const auto component = InOffice("open " + path.string(), [&] {

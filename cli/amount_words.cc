@@ -1,0 +1,42 @@
+// The steps of a run from the amount to the finished words, for one amount after another.
+#include "cli/amount_words.h"
+
+#include <utility>
+
+#include "converter/amount.h"
+#include "converter/finish.h"
+#include "vb/strings.h"
+#include "words_indian/indian_words.h"
+#include "words_international/international_words.h"
+
+namespace cli {
+
+AmountWords::AmountWords(WordsSettings settings) : settings_(std::move(settings)) {
+  settings_.kcase = vb::Trim(settings_.kcase);
+}
+
+void AmountWords::engine_words() {
+  if (settings_.international) {
+    words_international::INIT_ARR(tables_);
+    words_international::amt_words(tables_, WRDS_, amount_, in_words_, UNT_);
+  } else {
+    words_indian::INIT_ARR(tables_);
+    words_indian::amt_words(tables_, WRDS_, amount_, in_words_, unt_);
+  }
+}
+
+std::string_view AmountWords::Finished(std::string_view figures) {
+  converter::AmountText(figures, amount_);
+  engine_words();
+  converter::FinishBareWords(in_words_, settings_.unit1, settings_.unit2, settings_.kcase,
+                             finished_);
+  return finished_;
+}
+
+std::string_view AmountWords::Raw(std::string_view amount) {
+  amount_.assign(amount);
+  engine_words();
+  return in_words_;
+}
+
+}  // namespace cli

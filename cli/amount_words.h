@@ -1,0 +1,51 @@
+// The words of amounts one after another, as `orvel words` prints them: the amount read
+// as a run reads the selected figures, the engine's words, "  Only", the letter case, the
+// unit of the hundredths in place of "**" and the unit in front. Everything is written into
+// buffers kept from one amount to the next, so that an amount of plain figures allocates
+// nothing once they have grown.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "converter/messages.h"
+#include "vb/variant.h"
+#include "words_common/word_tables.h"
+
+namespace cli {
+
+struct WordsSettings {
+  bool international = false;
+  std::string unit1{converter::kDefaultUnit1};
+  std::string unit2{converter::kDefaultUnit2};
+  // Taken as a run takes the variable "KCASE": blanks around it removed.
+  std::string kcase{converter::kDefaultCase};
+};
+
+class AmountWords {
+ public:
+  explicit AmountWords(WordsSettings settings);
+
+  // The words of the amount in figures as a run writes them; valid until the next call.
+  // Raises what reading the amount and the engine raise; asks the decimals query through
+  // the process's message box.
+  std::string_view Finished(std::string_view figures);
+  // What the engine's amt_words gives for the text as it is, with "**" for the unit of the
+  // hundredths; valid until the next call.
+  std::string_view Raw(std::string_view amount);
+
+ private:
+  // INIT_ARR and amt_words of the engine on amount_, into in_words_.
+  void engine_words();
+
+  WordsSettings settings_;
+  words_common::WordTables tables_;
+  std::string WRDS_;
+  std::string in_words_;
+  std::string amount_;
+  std::string finished_;
+  const std::string unt_{converter::kPlaceholder};
+  const vb::Variant UNT_{std::string(converter::kPlaceholder)};
+};
+
+}  // namespace cli
