@@ -44,7 +44,9 @@ class Office:
             [soffice(), "--headless", "--invisible", "--nologo", "--norestore", "--nodefault",
              "--nolockcheck", f"-env:UserInstallation=file://{self.profile}",
              f"--accept=pipe,name={self.pipe};urp;"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True,
+            # Its temporary files stay in the test's folder, which goes with the test.
+            env=dict(os.environ, TMPDIR=str(folder)))
         socket = pathlib.Path(f"/tmp/OSL_PIPE_{os.getuid()}_{self.pipe}")
         deadline = time.monotonic() + 60
         while not socket.exists():

@@ -52,8 +52,11 @@ class FrontEnd {
   // bookmark; 2 when B has no partner. Changes nothing.
   virtual vb::Integer CHK_BKMRK();
   // FXBKMRK: writes WRDS into every partner of the selection's first bookmark, in index
-  // order, and re-creates each partner over the words. Returns the number written, -1 when
-  // the selection holds no bookmark. The selection is left on the last partner written.
+  // order, and re-creates each partner over the words. A partner that overlaps the base
+  // (shares a character with it, or is an insertion point inside it) is not written: it
+  // is left as it is and PartnerOverlapsMessage is shown, as writing it would overwrite
+  // the figures. Returns the number written, -1 when the selection holds no bookmark. The
+  // selection is left on the last partner written.
   virtual vb::Integer FXBKMRK();
 
  protected:

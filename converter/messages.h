@@ -3,6 +3,7 @@
 // document variables and the defaults. Each text is written once, exactly as users know it.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace converter {
@@ -40,6 +41,12 @@ inline constexpr std::string_view kMoreThanTwoMarkersMessage =
     "WARNING !!! THERE ARE MORE THAN TWO !@#' OCCURANCES. ONLY FIRST TWO CONSIDERED"
     " to be valid such that the string between them are taken as Parameters. Example "
     "!@#Rs,Paise,UPPER,!@#";
+// Shown for each partner bookmark that overlaps its base, the figures of the amount: the
+// partner is left as it is, so that the figures are not written over.
+inline std::string PartnerOverlapsMessage(std::string_view partner, std::string_view base) {
+  return "BOOKMARK " + std::string(partner) + " OVERLAPS THE FIGURES IN BOOKMARK " +
+         std::string(base) + ". IT IS LEFT AS IT WAS";
+}
 inline constexpr std::string_view kMoreThanThreeParametersMessage =
     " YOU HAVE PROVIDED MORE THAN 3 PARAMETERS. ONLY FIRST THREE CONSIDERED";
 

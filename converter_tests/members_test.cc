@@ -233,5 +233,50 @@ TYPED_TEST(MembersTest, BookmarkMembersMatchPartnersExactly) {
   }
 }
 
+// A partner that overlaps the base would have the words written over the figures: it is
+// left alone with a message, and every other partner is written.
+TYPED_TEST(MembersTest, PartnersOverlappingTheBaseAreLeftAlone) {
+  struct Case {
+    std::string name;
+    std::vector<BookmarkData> partners;  // beside the base AMT over "250" (0 to 3) of "250 W X"
+    int written;
+    std::string text;               // afterwards, WRDS being "" (so a written partner empties)
+    std::vector<std::string> left;  // the partners shown as left alone, in order
+  };
+  const Case cases[] = {
+      {"the partner is the base's range", {{"AMT_1", 0, 3}}, 0, "250 W X", {"AMT_1"}},
+      {"inside the base", {{"AMT_1", 1, 2}}, 0, "250 W X", {"AMT_1"}},
+      {"around the base", {{"AMT_1", 0, 5}}, 0, "250 W X", {"AMT_1"}},
+      {"sharing its last figure", {{"AMT_1", 2, 5}}, 0, "250 W X", {"AMT_1"}},
+      {"an insertion point inside it", {{"AMT_1", 2, 2}}, 0, "250 W X", {"AMT_1"}},
+      {"an insertion point at its end", {{"AMT_1", 3, 3}}, 1, "250 W X", {}},
+      {"right behind it", {{"AMT_1", 4, 5}}, 1, "250  X", {}},
+      {"one overlapping, two not",
+       {{"AMT_1", 4, 5}, {"AMT_2", 1, 3}, {"AMT_3", 6, 7}},
+       2,
+       "250  ",
+       {"AMT_2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    this->box_ = std::make_shared<vb::ScriptedMessageBox>();
+    vb::ScopedMessageBox box(this->box_);
+    DocumentData data = WithSelection("250 W X", "250");
+    data.bookmarks = {{"AMT", 0, 3}};
+    data.bookmarks.insert(data.bookmarks.end(), c.partners.begin(), c.partners.end());
+    this->Open(data);
+    auto converter = this->NewConverter();
+
+    EXPECT_EQ(converter->FXBKMRK(), c.written);
+    EXPECT_EQ(this->document_->Data().text, c.text);
+    EXPECT_EQ(this->document_->Bookmarks()->Item("AMT")->Range()->Text(), "250");
+    std::vector<std::string> prompts;
+    for (const std::string& partner : c.left)
+      prompts.push_back(PartnerOverlapsMessage(partner, "AMT"));
+    EXPECT_EQ(this->box_->prompts(), prompts);
+    this->Close();
+  }
+}
+
 }  // namespace
 }  // namespace converter::testing

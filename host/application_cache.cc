@@ -14,9 +14,18 @@ namespace {
 std::atomic<std::uint64_t> next_id{1};
 
 // The applications that the caches keeping per thread hold for this thread, by cache.
+// Past the thread's end (a cache of static storage goes after the main thread's storage,
+// when the component stays loaded until the process exits) they are gone: `gone` tells.
+struct ThreadApplications {
+  std::map<std::uint64_t, std::shared_ptr<Application>> kept;
+  static thread_local bool gone;
+  ~ThreadApplications() { gone = true; }
+};
+thread_local bool ThreadApplications::gone = false;
+
 std::map<std::uint64_t, std::shared_ptr<Application>>& ThreadKept() {
-  thread_local std::map<std::uint64_t, std::shared_ptr<Application>> kept;
-  return kept;
+  thread_local ThreadApplications applications;
+  return applications.kept;
 }
 
 }  // namespace
@@ -24,7 +33,9 @@ std::map<std::uint64_t, std::shared_ptr<Application>>& ThreadKept() {
 ApplicationCache::ApplicationCache(Keeping keeping, ApplicationSource source)
     : keeping_(keeping), source_(std::move(source)), id_(next_id++) {}
 
-ApplicationCache::~ApplicationCache() { ThreadKept().erase(id_); }
+ApplicationCache::~ApplicationCache() {
+  if (!ThreadApplications::gone) ThreadKept().erase(id_);
+}
 
 Application& ApplicationCache::Get() {
   if (keeping_ == Keeping::kPerThread) {

@@ -3,7 +3,10 @@
 #include "host/application_cache.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -62,6 +65,23 @@ TEST(ApplicationCache, KeepsWhatItFirstObtainsAsItsComponentKeepsIt) {
     EXPECT_EQ(on_new_thread, c.new_thread_sees_the_second ? second.get() : first.get());
     EXPECT_EQ(asked, c.new_thread_sees_the_second ? 3 : 2);
   }
+}
+
+// A cache of static storage, used on the main thread, goes at the exit of the process after
+// that thread's storage: a component that stays loaded until then. The process must exit
+// cleanly (with AddressSanitizer, a use of the thread's storage after its end aborts it).
+TEST(ApplicationCache, ACacheThatOutlivesItsThreadsStorageGoesCleanly) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    static std::shared_ptr<ApplicationCache> cache;
+    cache =
+        NewApplicationCache(Keeping::kPerThread, [] { return std::make_shared<NoApplication>(); });
+    cache->Get();
+    std::exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
 }
 
 }  // namespace

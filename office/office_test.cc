@@ -49,16 +49,17 @@ fs::path StartupFolderWithTemplate(const fs::path& parent) {
 class OfficeCommandTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const fs::path folder =
-        fs::temp_directory_path() / ("orvel-startup-" + std::to_string(getpid()));
+    folder_ = fs::temp_directory_path() / ("orvel-startup-" + std::to_string(getpid()));
     OfficeOptions options;
     options.extension = ORVEL_OXT;
-    options.startup_folder = StartupFolderWithTemplate(folder);
+    options.startup_folder = StartupFolderWithTemplate(folder_);
     office_ = new OfficeProcess(options);
   }
   static void TearDownTestSuite() {
     delete office_;
     office_ = nullptr;
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
   }
 
   void SetUp() override {
@@ -130,6 +131,7 @@ class OfficeCommandTest : public ::testing::Test {
   }
 
   static OfficeProcess* office_;
+  static inline fs::path folder_;  // the startup folder, removed after the suite
   uno::Reference<css::lang::XComponent> document_;
   uno::Reference<css::frame::XFrame> frame_;
 };

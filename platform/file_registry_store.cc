@@ -1,5 +1,5 @@
 // The registry store in a regedit-format file, shared between processes by flock on a
-// lock file beside it and replaced atomically (write a temporary file, fsync, rename).
+// lock file beside it and replaced whole by files/save_file.h.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -7,10 +7,12 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
+#include "files/save_file.h"
 #include "platform/registry_error.h"
 #include "platform/registry_format.h"
 #include "platform/registry_store.h"
@@ -21,12 +23,19 @@ namespace {
 
 // The one translation of the file system's failures into the registry's result codes,
 // keeping the file and the action in the description.
+LONG CodeOf(int error_number) {
+  return error_number == EACCES || error_number == EPERM || error_number == EROFS
+             ? ERROR_ACCESS_DENIED
+             : ERROR_REGISTRY_IO_FAILED;
+}
 RegistryError StoreError(int error_number, const std::string& path, std::string_view action) {
-  const LONG code = error_number == EACCES || error_number == EPERM || error_number == EROFS
-                        ? ERROR_ACCESS_DENIED
-                        : ERROR_REGISTRY_IO_FAILED;
-  return RegistryError(code, "registry store " + path + ": cannot " + std::string(action) + ": " +
-                                 std::generic_category().message(error_number));
+  return RegistryError(CodeOf(error_number), "registry store " + path + ": cannot " +
+                                                 std::string(action) + ": " +
+                                                 std::generic_category().message(error_number));
+}
+RegistryError StoreError(const files::FileError& error) {
+  return RegistryError(CodeOf(error.error_number()),
+                       "registry store " + std::string(error.what()));
 }
 
 // An open file descriptor, closed when it goes.
@@ -40,22 +49,31 @@ class Descriptor {
   }
 
   int get() const { return fd_; }
-  // Closes now, returning the errno of a failed close, or 0.
-  int Close() {
-    const int result = ::close(std::exchange(fd_, -1));
-    return result == 0 ? 0 : errno;
-  }
+  int release() { return std::exchange(fd_, -1); }
 
  private:
   int fd_;
 };
 
-int Open(const std::string& path, int flags, mode_t mode = 0) {
+// The lock file, opened without following a link planted in its place and without waiting
+// on a FIFO; refused unless it is a regular file. None when it does not exist and
+// `create` is false.
+std::optional<Descriptor> OpenLock(const std::string& path, bool create) {
+  const int flags = (create ? O_RDWR | O_CREAT : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
   int fd;
   do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+    fd = ::open(path.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
-  return fd;
+  if (fd < 0 && errno == ENOENT && !create) return std::nullopt;
+  if (fd < 0) throw StoreError(errno, path, "open the lock file");
+  Descriptor lock(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throw StoreError(errno, path, "open the lock file");
+  if (!S_ISREG(st.st_mode)) {
+    throw RegistryError(ERROR_REGISTRY_IO_FAILED,
+                        "registry store " + path + ": cannot open the lock file: not a regular file");
+  }
+  return std::optional<Descriptor>(std::in_place, lock.release());
 }
 
 void Lock(const Descriptor& lock, int operation, const std::string& path) {
@@ -64,106 +82,61 @@ void Lock(const Descriptor& lock, int operation, const std::string& path) {
   }
 }
 
-// The whole file, or none when it does not exist.
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  Descriptor file(Open(path, O_RDONLY));
-  if (file.get() < 0) {
-    if (errno == ENOENT) return std::nullopt;
-    throw StoreError(errno, path, "open the store");
-  }
-  std::string text;
-  char buffer[8192];
-  while (true) {
-    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw StoreError(errno, path, "read the store");
-    }
-    if (n == 0) return text;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-}
-
-void WriteAll(const Descriptor& file, std::string_view text, const std::string& path) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(file.get(), text.data(), text.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw StoreError(errno, path, "write the store");
-    }
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
 class FileRegistryStore final : public RegistryStore {
  public:
-  explicit FileRegistryStore(std::string path)
-      : path_(std::move(path)), lock_path_(path_ + ".lock"), temp_path_(path_ + ".tmp") {}
+  explicit FileRegistryStore(std::string path) : path_(std::move(path)) {}
 
   std::string Describe() const override { return "registry store " + path_; }
 
+  // No lock file, no store: nothing to wait for and nothing to create.
   RegistryTree Read() const override {
-    int fd = Open(lock_path_, O_RDWR | O_CREAT, 0666);
-    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
-      // A folder this user may not write: whoever may write it has made the lock file.
-      fd = Open(lock_path_, O_RDONLY);
-      if (fd < 0 && errno == ENOENT) return Parse();
-    }
-    if (fd < 0) {
-      if (errno == ENOENT) return RegistryTree();  // no folder, so no store yet
-      throw StoreError(errno, lock_path_, "open the lock file");
-    }
-    const Descriptor lock(fd);
-    Lock(lock, LOCK_SH, lock_path_);
-    return Parse();
+    const std::string target = Target();
+    const std::optional<Descriptor> lock = OpenLock(target + ".lock", false);
+    if (!lock) return Parse(target);
+    Lock(*lock, LOCK_SH, target + ".lock");
+    return Parse(target);
   }
 
   void Update(const std::function<bool(RegistryTree&)>& change) override {
-    const auto folder = std::filesystem::path(path_).parent_path();
+    const std::string target = Target();
+    const auto folder = std::filesystem::path(target).parent_path();
     std::error_code ec;
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
     if (ec) throw StoreError(ec.value(), path_, "create the store's folder");
-    Descriptor lock(Open(lock_path_, O_RDWR | O_CREAT, 0666));
-    if (lock.get() < 0) throw StoreError(errno, lock_path_, "open the lock file");
-    Lock(lock, LOCK_EX, lock_path_);
-    RegistryTree tree = Parse();
+    const std::optional<Descriptor> lock = OpenLock(target + ".lock", true);
+    Lock(*lock, LOCK_EX, target + ".lock");
+    RegistryTree tree = Parse(target);
     if (!change(tree)) return;
-    Replace(FormatRegistryText(tree));
+    try {
+      files::SaveFile(target, FormatRegistryText(tree));
+    } catch (const files::FileError& error) {
+      throw StoreError(error);
+    }
   }
 
  private:
-  RegistryTree Parse() const {
-    const auto text = ReadWholeFile(path_);
-    return text ? ParseRegistryText(*text, path_) : RegistryTree();
+  // The file the store's path ends at: a store reached through a link is the file it
+  // points to, locked and replaced beside itself.
+  std::string Target() const {
+    try {
+      return files::FollowLinks(path_);
+    } catch (const files::FileError& error) {
+      throw StoreError(error);
+    }
   }
 
-  // Puts text in place of the file at once: readers see the old file or the new one whole.
-  void Replace(const std::string& text) const {
-    Descriptor temp(Open(temp_path_, O_WRONLY | O_CREAT | O_TRUNC, 0666));
-    if (temp.get() < 0) throw StoreError(errno, temp_path_, "create the new store");
+  static RegistryTree Parse(const std::string& target) {
+    std::string text;
     try {
-      struct stat old_file;
-      if (::stat(path_.c_str(), &old_file) == 0) ::fchmod(temp.get(), old_file.st_mode & 07777);
-      WriteAll(temp, text, temp_path_);
-      if (::fsync(temp.get()) != 0) throw StoreError(errno, temp_path_, "flush the new store");
-      if (const int error = temp.Close(); error != 0) {
-        throw StoreError(error, temp_path_, "close the new store");
-      }
-      if (::rename(temp_path_.c_str(), path_.c_str()) != 0) {
-        throw StoreError(errno, path_, "replace the store");
-      }
-    } catch (...) {
-      ::unlink(temp_path_.c_str());
-      throw;
+      text = files::ReadRegularFile(target);
+    } catch (const files::FileError& error) {
+      if (error.error_number() == ENOENT) return RegistryTree();
+      throw StoreError(error);
     }
-    const auto folder = std::filesystem::path(path_).parent_path();
-    Descriptor dir(Open(folder.empty() ? "." : folder.string(), O_RDONLY | O_DIRECTORY));
-    if (dir.get() >= 0) ::fsync(dir.get());
+    return ParseRegistryText(text, target);
   }
 
   std::string path_;
-  std::string lock_path_;
-  std::string temp_path_;  // written under the exclusive lock only, so one name serves all
 };
 
 }  // namespace

@@ -3,7 +3,7 @@ add_library(orvel_platform_registry SHARED
   registry_error.cc registry_tree.cc registry_format.cc file_registry_store.cc
   memory_registry_store.cc merged_registry_store.cc default_registry_store.cc
   store_registry_api.cc)
-target_link_libraries(orvel_platform_registry PUBLIC orvel_vb)
+target_link_libraries(orvel_platform_registry PUBLIC orvel_vb PRIVATE orvel_files)
 orvel_warnings(orvel_platform_registry)
 
 add_library(orvel_platform_sysinfo SHARED system_info.cc)

@@ -291,6 +291,7 @@ TEST(RegistryApiFileTest, DamagedStoreGivesTheCodeOfACorruptRegistry) {
                                  nullptr, &key, nullptr),
             ERROR_BADDB);
   fs::remove(file);
+  fs::remove(file.string() + ".lock");
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The registry store: where the registry's keys and values live between processes. A file
 // store is one regedit-format file (platform/registry_format.h). Readers take a shared
 // lock on a lock file beside it ("registry.reg.lock"), writers an exclusive one; a writer
-// reads the file afresh under its lock and replaces it atomically, so writers in several
-// processes at once lose nothing.
+// reads the file afresh under its lock and replaces it whole (files/save_file.h), so
+// writers in several processes at once lose nothing. A store file that is a symbolic link
+// is the file it points to, locked and replaced beside itself. Reading writes nothing:
+// without a lock file there is no store yet and nothing to wait for. A store or lock file
+// that is not a regular file (a FIFO) is refused at once.
 //
 // The machine's store has two parts, as registration on the original platform is
 // machine-wide: the machine's part, /var/lib/orvel/registry.reg (ORVEL_MACHINE_REGISTRY

@@ -4,14 +4,17 @@
 #include "platform/registry_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/registry_error.h"
@@ -193,7 +196,11 @@ TEST_F(FileRegistryStoreTest, WritesTheRegeditText) {
             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Orvel]\n"
             "\"A\"=dword:00000002\n"
             "\n");
-  EXPECT_FALSE(fs::exists(path_.string() + ".tmp"));
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder_.path())) {
+    names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"registry.reg", "registry.reg.lock"}));
 }
 
 TEST_F(FileRegistryStoreTest, DamagedFileFailsWithItsLineAndIsNotChanged) {
@@ -224,20 +231,169 @@ TEST_F(FileRegistryStoreTest, DamagedFileFailsWithItsLineAndIsNotChanged) {
   EXPECT_EQ(ReadFile(path_), damaged);
 }
 
-TEST_F(FileRegistryStoreTest, StoreInAFolderThatCannotBeMadeFailsWithAccessDenied) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
-  fs::permissions(folder_.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  const auto store = OpenFileRegistryStore((folder_.path() / "sub" / "registry.reg").string());
-
-  try {
-    store->Update([](RegistryTree&) { return true; });
-    ADD_FAILURE() << "wrote into a read-only folder";
-  } catch (const RegistryError& e) {
-    EXPECT_EQ(e.code(), ERROR_ACCESS_DENIED);
-    EXPECT_NE(e.description().find((folder_.path() / "sub").string()), std::string::npos)
-        << e.description();
+// Runs `body` in a child process, as a user without rights over files it does not own
+// when `unprivileged` (this user, or nobody when the tests run as root). The child's exit
+// code is body's, 99 when it raised, 98 when the user could not be changed.
+int InChild(bool unprivileged, const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+      ::_exit(98);
+    }
+    int code = 99;
+    try {
+      code = body();
+    } catch (...) {
+    }
+    ::_exit(code);
   }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(FileRegistryStoreTest, StoreInAFolderThatCannotBeMadeFailsWithAccessDenied) {
+  fs::permissions(folder_.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+  const std::string sub = (folder_.path() / "sub").string();
+  const int code = InChild(true, [&] {
+    const auto store = OpenFileRegistryStore(sub + "/registry.reg");
+    try {
+      store->Update([](RegistryTree&) { return true; });
+      return 1;
+    } catch (const RegistryError& e) {
+      const bool named = e.description().find(sub) != std::string::npos;
+      if (e.code() == ERROR_ACCESS_DENIED && named) return 0;
+      std::fprintf(stderr, "%d %s\n", static_cast<int>(e.code()), e.description().c_str());
+      return 2;
+    }
+  });
   fs::permissions(folder_.path(), fs::perms::owner_all);
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(fs::exists(sub));
+}
+
+// What a write leaves in the folder, whatever stands at the store's path or near it.
+TEST_F(FileRegistryStoreTest, WritesKeepWhatStandsAtThePathAndNearIt) {
+  struct Case {
+    const char* story;
+    std::function<void(const fs::path& folder)> arrange;
+    const char* store;  // the path the store is opened at
+    const char* file;   // the file that holds the store afterwards
+    std::set<std::string> names;
+    fs::perms mode;
+  };
+  const auto put = [](const fs::path& path, const char* text, fs::perms mode) {
+    WriteFile(path, text);
+    fs::permissions(path, mode);
+  };
+  const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write;
+  const fs::perms rw_r = rw | fs::perms::group_read | fs::perms::others_read;
+  const Case cases[] = {
+      {"a store of its own mode keeps it",
+       [&](const fs::path& f) { put(f / "registry.reg", "", rw); },
+       "registry.reg",
+       "registry.reg",
+       {"registry.reg", "registry.reg.lock"},
+       rw},
+      {"a linked store is written through, locked beside its file",
+       [&](const fs::path& f) {
+         fs::create_directory(f / "real");
+         put(f / "real" / "store.reg", "", rw);
+         fs::create_symlink("real/store.reg", f / "registry.reg");
+       },
+       "registry.reg",
+       "real/store.reg",
+       {"registry.reg", "real"},
+       rw},
+      {"a link planted at the old temporary name is left alone",
+       [&](const fs::path& f) {
+         put(f / "victim", "victim's own", rw_r);
+         fs::create_symlink("victim", f / "registry.reg.tmp");
+       },
+       "registry.reg",
+       "registry.reg",
+       {"registry.reg", "registry.reg.lock", "registry.reg.tmp", "victim"},
+       rw_r},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    const TempFolder folder;
+    c.arrange(folder.path());
+    const mode_t mask = ::umask(022);
+    OpenFileRegistryStore((folder.path() / c.store).string())->Update([](RegistryTree& tree) {
+      tree.Create(RegistryRoot::kLocalMachine, kOrvel);
+      return true;
+    });
+    ::umask(mask);
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+      names.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, c.names);
+    const fs::path file = folder.path() / c.file;
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_NE(ReadFile(file).find("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Orvel]"), std::string::npos);
+    EXPECT_EQ(fs::status(file).permissions(), c.mode);
+    if (fs::exists(folder.path() / "victim")) {
+      EXPECT_EQ(ReadFile(folder.path() / "victim"), "victim's own");
+    }
+    if (std::string(c.file) != c.store) {
+      EXPECT_TRUE(fs::is_symlink(folder.path() / c.store));
+      EXPECT_TRUE(fs::exists(folder.path() / (std::string(c.file) + ".lock")));
+    }
+  }
+}
+
+// A FIFO where the store or its lock file belongs fails at once, for readers and writers;
+// each runs in a child that an alarm ends, as waiting would hang the tests.
+TEST_F(FileRegistryStoreTest, AStoreThatIsNoRegularFileIsRefusedWithoutWaiting) {
+  struct Case {
+    const char* fifo;
+    const char* what;  // the end of the description
+  };
+  const Case cases[] = {
+      {"registry.reg", "registry.reg: cannot read it: not a regular file"},
+      {"registry.reg.lock", "registry.reg.lock: cannot open the lock file: not a regular file"},
+  };
+  for (const Case& c : cases) {
+    for (const bool writing : {false, true}) {
+      SCOPED_TRACE(std::string(c.fifo) + (writing ? ", writing" : ", reading"));
+      const TempFolder folder;
+      const fs::path store = folder.path() / "registry.reg";
+      WriteFile(store.string() + ".lock", "");
+      fs::remove(folder.path() / c.fifo);
+      ASSERT_EQ(::mkfifo((folder.path() / c.fifo).c_str(), 0600), 0);
+      const int code = InChild(false, [&] {
+        ::alarm(10);
+        try {
+          const auto opened = OpenFileRegistryStore(store.string());
+          if (writing) {
+            opened->Update([](RegistryTree&) { return true; });
+          } else {
+            opened->Read();
+          }
+          return 1;
+        } catch (const RegistryError& e) {
+          const std::string expected = "registry store " + (folder.path() / "").string() + c.what;
+          if (e.code() == ERROR_REGISTRY_IO_FAILED && e.description() == expected) return 0;
+          std::fprintf(stderr, "%d %s\n", static_cast<int>(e.code()), e.description().c_str());
+          return 2;
+        }
+      });
+      EXPECT_EQ(code, 0);
+    }
+  }
+}
+
+TEST_F(FileRegistryStoreTest, ReadingAStoreThatIsNotThereCreatesNothing) {
+  const fs::path in_folder = folder_.path() / "registry.reg";
+  const fs::path below = folder_.path() / "sub" / "registry.reg";
+  for (const fs::path& path : {in_folder, below}) {
+    SCOPED_TRACE(path.string());
+    EXPECT_EQ(OpenFileRegistryStore(path.string())->Read(), RegistryTree());
+    EXPECT_TRUE(fs::is_empty(folder_.path()));
+  }
 }
 
 TEST_F(FileRegistryStoreTest, StoreBelowAFileFailsWithAnIoFailureNamingIt) {

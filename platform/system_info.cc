@@ -1,5 +1,5 @@
-// System information over the registry store: the compatibility profile, written with the
-// Windows 7 profile on first use, and the named profiles that `orvel profile` offers.
+// System information over the registry store: the compatibility profile, the Windows 7
+// profile while none is stored, and the named profiles that `orvel profile` offers.
 #include "platform/system_info.h"
 
 #include <algorithm>
@@ -45,18 +45,15 @@ void PutProfile(RegistryTree& tree, const CompatibilityProfile& profile) {
   }
 }
 
-// The store's contents, with the Windows 7 profile written first when there is none.
-RegistryTree ProfiledTree(RegistryStore& store) {
+// The store's contents, read as holding the Windows 7 profile when it holds none. Nothing
+// is written: a run on a machine whose store cannot be written (a home folder that is not
+// writable, no store at all) reads the profile all the same.
+RegistryTree ProfiledTree(const RegistryStore& store) {
   return Translated([&store] {
-    const KeyPath compatibility = PathOf(kCompatibilityKey);
     RegistryTree tree = store.Read();
-    if (tree.Find(RegistryRoot::kLocalMachine, compatibility) != nullptr) return tree;
-    store.Update([&](RegistryTree& current) {
-      const bool missing = current.Find(RegistryRoot::kLocalMachine, compatibility) == nullptr;
-      if (missing) PutProfile(current, Windows7Profile());
-      tree = current;
-      return missing;
-    });
+    if (tree.Find(RegistryRoot::kLocalMachine, PathOf(kCompatibilityKey)) == nullptr) {
+      PutProfile(tree, Windows7Profile());
+    }
     return tree;
   });
 }

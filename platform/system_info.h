@@ -3,7 +3,8 @@
 // layer reports the release it presents. The profile lives in the numbers "PlatformId",
 // "MajorVersion" and "MinorVersion" of the key kCompatibilityKey below HKEY_LOCAL_MACHINE,
 // and in the text "ProductName" of kCurrentVersionKey, where Windows keeps it. A store
-// without the compatibility key gets the Windows 7 profile, written on first use.
+// without the compatibility key reads as holding the Windows 7 profile; reading never
+// writes it, so only a profile that is set is stored.
 #pragma once
 
 #include <cstdint>
@@ -36,9 +37,9 @@ class SystemInfo {
   virtual float OSVersion() = 0;
 };
 
-// The facts read afresh from the store at every call. Each call first writes the Windows 7
-// profile when the store has none. Raises 75 "Path/File access error" with the store's
-// description when the store cannot be read or written, 13 "Type mismatch" for a
+// The facts read afresh from the store at every call, those of the Windows 7 profile when
+// the store has none; nothing is written. Raises 75 "Path/File access error" with the
+// store's description when the store cannot be read, 13 "Type mismatch" for a
 // value that is not a number, 6 "Overflow" for a platform identifier past 16 bits, and 5
 // naming the store for a value that is missing from a profile.
 std::unique_ptr<SystemInfo> NewStoreSystemInfo(std::shared_ptr<RegistryStore> store);
@@ -78,8 +79,8 @@ struct NamedProfile {
 // The profiles known by name: 9x, xp, vista, 7, server2008, 8, 10.
 const std::vector<NamedProfile>& NamedProfiles();
 
-// The store's profile, after writing the Windows 7 profile when it has none. Raises like
-// the facts of NewStoreSystemInfo.
+// The store's profile, the Windows 7 profile when it has none (nothing is written). Raises
+// like the facts of NewStoreSystemInfo.
 CompatibilityProfile ReadProfile(RegistryStore& store);
 
 // Writes the profile in one update; a profile without a product name leaves the stored

@@ -1,9 +1,12 @@
 // System information over the registry store: the version numbers of the rule, the
-// Windows 7 profile of a new store, and profiles written and read back.
+// Windows 7 profile of a store that holds none, and profiles written and read back.
 #include "platform/system_info.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cstdint>
@@ -30,19 +33,45 @@ TEST(VersionNumberTest, IsMajorPlusMinorHundredthsInSinglePrecision) {
   }
 }
 
-TEST(StoreSystemInfoTest, NewStoreGetsTheWindows7ProfileOnFirstUse) {
+TEST(StoreSystemInfoTest, NewStoreReadsAsTheWindows7ProfileAndStaysEmpty) {
   const auto store = NewMemoryRegistryStore();
   const auto info = NewStoreSystemInfo(store);
 
   EXPECT_EQ(info->OSPlatform(), 2);
   EXPECT_EQ(info->OSVersion(), 6.01f);
+  EXPECT_EQ(ReadProfile(*store), Windows7Profile());
+  EXPECT_EQ(store->Read(), RegistryTree());
+}
 
-  const RegistryTree tree = store->Read();
-  const RegistryKey* current = tree.Find(RegistryRoot::kLocalMachine,
-                                         {"SOFTWARE", "Microsoft", "Windows NT", "CurrentVersion"});
-  ASSERT_NE(current, nullptr);
-  ASSERT_NE(current->FindValue("ProductName"), nullptr);
-  EXPECT_EQ(current->FindValue("ProductName")->data, TextData("Windows 7 Professional"));
+// A store whose file cannot be written, and none in a folder that cannot be made: reading
+// the profile needs neither.
+TEST(StoreSystemInfoTest, AStoreThatCannotBeWrittenReadsTheProfile) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "orvel-sysinfo-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::string folder = pattern;
+  ::chmod(folder.c_str(), 0555);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // Without rights over the folder: nobody when the tests run as root.
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(98);
+    try {
+      for (const std::string& path : {folder + "/registry.reg", folder + "/sub/registry.reg"}) {
+        const auto store = OpenFileRegistryStore(path);
+        if (NewStoreSystemInfo(store)->OSVersion() != 6.01f) ::_exit(1);
+        if (ReadProfile(*store) != Windows7Profile()) ::_exit(2);
+      }
+    } catch (...) {
+      ::_exit(3);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::chmod(folder.c_str(), 0700);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  std::filesystem::remove_all(folder);
 }
 
 TEST(StoreSystemInfoTest, ExistingProfileIsReadAndNotReplaced) {

@@ -1,7 +1,7 @@
 // The host contract suite on documents that went through .docx files: the plain data is
 // written as a package (its text over many runs), loaded, saved, and loaded again. Every
-// edit that the suite makes is then saved and loaded once more, and the document read back
-// must hold what the model holds.
+// edit that the suite makes is then saved and loaded once more: a strict reader must take
+// every part, and the document read back must hold what the model holds.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -50,6 +50,7 @@ std::shared_ptr<host::Application> OpenThroughDocx(const DocumentContent& conten
       [document = document.get(), folder](std::int32_t, std::int32_t, std::string_view) {
         try {
           docx::SaveDocx(folder / "edited.docx", *document);
+          EXPECT_EQ(docx::testing::StrictReaderProblems(folder / "edited.docx"), "");
           EXPECT_EQ(saved_part(docx::LoadDocx(folder / "edited.docx")->Data()),
                     saved_part(document->Data()))
               << "text «" << document->Data().text << "»";

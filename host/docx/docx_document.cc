@@ -3,6 +3,8 @@
 // compared with the XML when saving and only what differs is written.
 #include "host/docx/docx_document.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -206,6 +208,57 @@ std::vector<VariableData> variables_of(MemoryDocument& document) {
   return variables;
 }
 
+// The first character of `text` that an XML attribute cannot hold: a control character
+// other than tab, line feed and carriage return (NUL among them), a stand-in for a byte
+// that was not UTF-8, U+FFFE and U+FFFF. None when all can be written.
+std::optional<char32_t> unwritable_in_attribute(std::string_view text) {
+  for (const char32_t c : host::memory::DecodeUtf8(text)) {
+    const bool control = c < 0x20 && c != U'\t' && c != U'\n' && c != U'\r';
+    if (control || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF) return c;
+  }
+  return std::nullopt;
+}
+
+std::string code_point_name(char32_t c) {
+  if (c >= 0xDC80 && c <= 0xDCFF) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    const unsigned byte = static_cast<unsigned>(c - 0xDC00);
+    return std::string("the byte 0x") + kHex[byte >> 4] + kHex[byte & 15] + " (not UTF-8)";
+  }
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+  return name;
+}
+
+// Refuses, before anything is written, a variable or a bookmark that the save would write
+// with a name or value holding a character that the package's XML cannot hold: the word
+// processor would refuse the saved file, and a NUL would cut the text short. What the
+// package held already (a bookmark of a name it has, a variable as it was read) is kept as
+// the file has it, whatever that is.
+void check_writable(const Package& package, const std::vector<BookmarkData>& bookmarks,
+                    const std::vector<VariableData>& variables) {
+  const auto check = [](std::string_view what, std::string_view name, std::string_view text) {
+    if (const auto c = unwritable_in_attribute(text)) {
+      throw cannot_save(std::string(what) + " \"" + std::string(name) + "\" holds " +
+                        code_point_name(*c) + ", which a .docx document cannot hold");
+    }
+  };
+  std::set<std::string, std::less<>> in_file;
+  for (const MarkedBookmark& marked : package.main_text->Bookmarks()) in_file.insert(marked.name);
+  for (const BookmarkData& bookmark : bookmarks) {
+    if (!in_file.contains(bookmark.name)) {
+      check("the name of the bookmark", bookmark.name, bookmark.name);
+    }
+  }
+  if (variables == package.saved_variables) return;
+  const auto& saved = package.saved_variables;
+  for (const VariableData& variable : variables) {
+    if (std::find(saved.begin(), saved.end(), variable) != saved.end()) continue;
+    check("the name of the document variable", variable.name, variable.name);
+    check("the document variable", variable.name, variable.value);
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<MemoryDocument> LoadDocx(const std::filesystem::path& path) {
@@ -255,8 +308,10 @@ void SaveDocx(const std::filesystem::path& path, const MemoryDocument& document)
   Package& package = docx->package();
   if (package.failure) throw *package.failure;
   package.main_text->Settle();
-  write_bookmarks(package, bookmarks_of(docx->memory()));
+  const std::vector<BookmarkData> bookmarks = bookmarks_of(docx->memory());
   std::vector<VariableData> variables = variables_of(docx->memory());
+  check_writable(package, bookmarks, variables);
+  write_bookmarks(package, bookmarks);
   if (variables != package.saved_variables) {
     if (package.settings_part.empty()) create_settings_part(package);
     WriteDocVars(package.settings_xml, variables);

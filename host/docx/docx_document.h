@@ -17,7 +17,9 @@
 // malformed XML (with the part, line and column), a part read as UTF-8 that is not, a
 // document type or entity declaration, elements nested past 1,000, a part past 256 MiB. SaveDocx raises cannot_save() for a document
 // that LoadDocx did not make, or when an edit could not be written into the XML (an edit
-// across a table cell end, say; the model took it, the file cannot), and
+// across a table cell end, say; the model took it, the file cannot), or when a bookmark's
+// name or a document variable's name or value holds a character that XML cannot hold (a
+// control character other than tab, line feed and carriage return, NUL included), and
 // file_access_error() when the file cannot be written. Nothing is written then.
 #pragma once
 

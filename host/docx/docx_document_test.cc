@@ -72,8 +72,13 @@ std::vector<std::string> ChildNames(const pugi::xml_document& xml, const char* x
   return names;
 }
 
-bool UnzipTestPasses(const std::filesystem::path& path) {
-  return std::system(("unzip -tq '" + path.string() + "' > /dev/null").c_str()) == 0;
+// What is wrong with a saved package in the eyes of readers other than ours: unzip's test
+// of the archive, and the strict XML reader on every part. Empty when both take it.
+std::string PackageProblems(const std::filesystem::path& path) {
+  if (std::system(("unzip -tq '" + path.string() + "' > /dev/null").c_str()) != 0) {
+    return "unzip -t fails";
+  }
+  return testing::StrictReaderProblems(path);
 }
 
 constexpr char kBold[] = "<w:rPr><w:b/></w:rPr>";
@@ -176,7 +181,7 @@ TEST(DocxRoundTrip, UnchangedDocumentIsWrittenByteForByte) {
   before.erase("word/document.xml");
   after.erase("word/document.xml");
   EXPECT_EQ(before, after);
-  EXPECT_TRUE(UnzipTestPasses(folder / "edited.docx"));
+  EXPECT_EQ(PackageProblems(folder / "edited.docx"), "");
 
   // Loading the saved file gives the model that was saved.
   DocumentData expected = document->Data();
@@ -451,7 +456,7 @@ TEST(DocxVariables, SettingsPartIsCreatedWhenThePackageHasNone) {
   SaveDocx(folder / "out.docx", *document);
 
   // The settings part, its relationship and its content type are there, and valid.
-  EXPECT_TRUE(UnzipTestPasses(folder / "out.docx"));
+  EXPECT_EQ(PackageProblems(folder / "out.docx"), "");
   const pugi::xml_document rels = ParseEntry(folder / "out.docx", "word/_rels/document.xml.rels");
   EXPECT_STREQ(
       rels.select_node("//Relationship[@Target='settings.xml']").node().attribute("Type").value(),
@@ -738,7 +743,7 @@ TEST(DocxSave, SavingInPlaceReplacesTheFileWholeAndLeavesNothingBeside) {
   Write(*document, 4, 7, "ONE ONLY");
   SaveDocx(path, *document);
   EXPECT_EQ(Delimited(LoadDocx(path)->Content()->Text()), Delimited("Pay ONE ONLY"));
-  EXPECT_TRUE(UnzipTestPasses(path));
+  EXPECT_EQ(PackageProblems(path), "");
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     files.push_back(entry.path().filename().string());
@@ -749,7 +754,9 @@ TEST(DocxSave, SavingInPlaceReplacesTheFileWholeAndLeavesNothingBeside) {
   const std::string before = testing::ReadFile(path);
   const std::filesystem::path unwritable = folder / "no such folder" / "out.docx";
   EXPECT_TRUE(RaisesError([&] { SaveDocx(unwritable, *document); }, 75,
-                          "Path/File access error: " + unwritable.string()));
+                          "Path/File access error: " + unwritable.parent_path().string() +
+                              ": cannot create a new file in the folder: No such file or "
+                              "directory"));
   EXPECT_EQ(testing::ReadFile(path), before);
 }
 
@@ -767,10 +774,77 @@ TEST(DocxSave, WrittenPartsAreDeflatedAndReadBackAsWritten) {
     SCOPED_TRACE(part);
     EXPECT_EQ(stored.at(part).method, kDeflated);
   }
-  EXPECT_TRUE(UnzipTestPasses(folder / "out.docx"));
+  EXPECT_EQ(PackageProblems(folder / "out.docx"), "");
   const DocumentData saved = LoadDocx(folder / "out.docx")->Data();
   EXPECT_EQ(Delimited(saved.text), Delimited("Pay ONE  ONLY"));
   EXPECT_EQ(saved.variables, (std::vector<VariableData>{{"UNIT1", "Rs"}}));
+}
+
+// Every character a variable can hold in the model either reaches the file as the strict
+// reader reads it back, or the save is refused before anything is written.
+TEST(DocxSave, VariablesReachTheFileExactlyOrTheSaveIsRefused) {
+  struct Case {
+    const char* story;
+    std::string name;
+    std::string value;
+    const char* refusal;  // empty: saved
+  };
+  const Case cases[] = {
+      {"tab, line feed, carriage return", "UNIT1", "Rs\tA\nB\rC", ""},
+      {"markup characters and other scripts", "UNIT1", "a&b<c>\"d'e ₹ रुपये", ""},
+      {"a line break of the parameter block", "UNIT1", "Rs\vX",
+       "the document variable \"UNIT1\" holds U+000B"},
+      {"a NUL", "UNIT1", std::string("Rs\0X", 4), "the document variable \"UNIT1\" holds U+0000"},
+      {"another control character", "UNIT2", "\x1f",
+       "the document variable \"UNIT2\" holds U+001F"},
+      {"a byte that is not UTF-8", "KCASE", "UP\xffPER",
+       "the document variable \"KCASE\" holds the byte 0xFF (not UTF-8)"},
+      {"U+FFFE", "UNIT1", "\xef\xbf\xbe", "the document variable \"UNIT1\" holds U+FFFE"},
+      {"a control character in the name", "UNIT\f1", "Rs",
+       "the name of the document variable \"UNIT\f1\" holds U+000C"},
+  };
+  for (const Case& c : cases) {
+    for (const bool in_place : {false, true}) {
+      SCOPED_TRACE(std::string(c.story) + (in_place ? ", in place" : ", to a new file"));
+      const std::filesystem::path folder = NewTestFolder();
+      const std::filesystem::path input = MakeDocx(folder, "<w:p>" + TextRun("Pay !@#") + "</w:p>");
+      const std::filesystem::path output = in_place ? input : folder / "out.docx";
+      const std::string before = testing::ReadFile(input);
+      const auto document = LoadDocx(input);
+      document->Variables()->Add(c.name, c.value);
+      if (*c.refusal == '\0') {
+        SaveDocx(output, *document);
+        EXPECT_EQ(PackageProblems(output), "");
+        EXPECT_EQ(testing::StrictReaderVariables(output),
+                  (std::vector<std::pair<std::string, std::string>>{{c.name, c.value}}));
+        continue;
+      }
+      EXPECT_TRUE(RaisesError([&] { SaveDocx(output, *document); }, 5,
+                              "Cannot save the document: " + std::string(c.refusal) +
+                                  ", which a .docx document cannot hold"));
+      EXPECT_EQ(testing::ReadFile(input), before);
+      std::vector<std::string> files;
+      for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        files.push_back(entry.path().filename().string());
+      }
+      EXPECT_EQ(files, std::vector<std::string>{"in.docx"});
+    }
+  }
+}
+
+// A package that holds such a character already (a lenient writer made it) is not the
+// run's doing: saving it unchanged keeps it as it was instead of refusing the save.
+TEST(DocxSave, WhatThePackageHeldAlreadyIsKept) {
+  const std::filesystem::path folder = NewTestFolder();
+  const std::string settings =
+      "<w:docVars><w:docVar w:name=\"OLD\" w:val=\"a&#11;b\"/></w:docVars>";
+  const auto document =
+      LoadDocx(MakeDocx(folder, "<w:p>" + TextRun("Pay !@#") + "</w:p>", &settings));
+  ASSERT_EQ(document->Data().variables, (std::vector<VariableData>{{"OLD", "a\vb"}}));
+  Write(*document, 4, 7, "ONE");
+  SaveDocx(folder / "out.docx", *document);
+  EXPECT_EQ(LoadDocx(folder / "out.docx")->Data().variables,
+            (std::vector<VariableData>{{"OLD", "a\vb"}}));
 }
 
 TEST(DocxSave, DocumentNotLoadedFromADocxIsRefused) {

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 
@@ -70,13 +73,21 @@ zip_t* open_zip(const std::filesystem::path& path) {
 }  // namespace
 
 std::filesystem::path NewTestFolder() {
+  // The folders of one test program, in one folder of its own that goes when it ends.
+  struct ProcessFolder {
+    std::filesystem::path path =
+        std::filesystem::path(::testing::TempDir()) / ("orvel_docx_" + std::to_string(::getpid()));
+    ~ProcessFolder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  };
+  static const ProcessFolder root;
   static std::atomic<int> counter{0};
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "docx";
   std::replace(name.begin(), name.end(), '/', '_');
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
-                                       ("orvel_docx_" + std::to_string(::getpid())) /
-                                       (name + "_" + std::to_string(counter++));
+  const std::filesystem::path folder = root.path / (name + "_" + std::to_string(counter++));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
@@ -207,6 +218,44 @@ std::string SettingsOf(const host::memory::DocumentData& data) {
     content += "</w:docVars>";
   }
   return content + "<w:rsids><w:rsidRoot w:val=\"00A1B2C3\"/></w:rsids>";
+}
+
+namespace {
+
+// Runs the strict reader in `mode` on the package; its standard output and whether it
+// exited 0.
+std::pair<std::string, bool> run_strict_reader(const char* mode,
+                                               const std::filesystem::path& path) {
+  const std::string command = std::string(ORVEL_SYSTEM_PYTHON) + " '" + ORVEL_STRICT_READER + "' " +
+                              mode + " '" + path.string() + "' 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return {"cannot start the strict reader", false};
+  std::string output;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  return {output, ::pclose(pipe) == 0};
+}
+
+}  // namespace
+
+std::string StrictReaderProblems(const std::filesystem::path& path) {
+  const auto [output, passed] = run_strict_reader("check", path);
+  return passed && output.empty() ? std::string() : output.empty() ? "the reader failed" : output;
+}
+
+std::vector<std::pair<std::string, std::string>> StrictReaderVariables(
+    const std::filesystem::path& path) {
+  const auto [output, passed] = run_strict_reader("docvars", path);
+  std::vector<std::pair<std::string, std::string>> variables;
+  if (!passed) {
+    ADD_FAILURE() << "the strict reader refused " << path << ": " << output;
+    return variables;
+  }
+  for (const auto& pair : nlohmann::json::parse(output)) {
+    variables.emplace_back(pair.at(0).get<std::string>(), pair.at(1).get<std::string>());
+  }
+  return variables;
 }
 
 std::map<std::string, std::string> ReadZip(const std::filesystem::path& path) {

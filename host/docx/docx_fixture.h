@@ -73,4 +73,12 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 void PatchDeclaredSize(const std::filesystem::path& path, std::string_view entry,
                        std::uint32_t size);
 
+// What the strict reader (host/docx/strict_reader.py, lxml) says of every XML part of the
+// package: empty when each is well-formed XML 1.0, else one line per part that is not.
+std::string StrictReaderProblems(const std::filesystem::path& path);
+// The document variables of the package's settings part, name and value, as the strict
+// reader reads them.
+std::vector<std::pair<std::string, std::string>> StrictReaderVariables(
+    const std::filesystem::path& path);
+
 }  // namespace docx::testing

@@ -1,26 +1,22 @@
 // The zip package over libzip: the file read into memory once and opened from there, so
 // that saving never depends on the input file staying as it was. Writing lets libzip build
 // the new package in memory from those bytes (it copies every entry it does not replace
-// with its compressed bytes as they are, and compresses the replaced ones for speed), writes
-// it once to a temporary file beside the target, and renames that into place.
+// with its compressed bytes as they are, and compresses the replaced ones for speed) and
+// saves it with files/save_file.h.
 #include "host/docx/zip_package.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "files/save_file.h"
 #include "host/memory/memory_errors.h"
 
 namespace docx {
@@ -48,98 +44,17 @@ struct SourceFreer {
   void operator()(zip_source_t* source) const { zip_source_free(source); }
 };
 
-// The one translation of a failure to read a file: file_not_found() for a missing file,
-// file_access_error() for every other, with the path. Every failure to write is a
-// file_access_error().
-[[noreturn]] void raise_file_error(const std::string& path, int error_number) {
-  if (error_number == ENOENT) throw host::memory::file_not_found(path);
-  throw file_access_error(path);
-}
-
-std::string read_file(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) raise_file_error(path, errno);
-  std::string bytes;
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error_number = errno;
-      ::close(fd);
-      raise_file_error(path, error_number);
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return bytes;
-}
-
-void write_all(int fd, std::string_view bytes, const std::string& path) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw file_access_error(path);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
-// The mode a new file gets from the process's umask, or the mode of the file it replaces.
-mode_t mode_for(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-// A temporary file beside the target, removed unless it was renamed into place.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(const std::string& target) {
-    std::filesystem::path target_path(target);
-    std::filesystem::path dir = target_path.parent_path();
-    if (dir.empty()) dir = ".";
-    path_ = (dir / ("." + target_path.filename().string() + ".XXXXXX")).string();
-    fd_ = ::mkstemp(path_.data());
-    if (fd_ < 0) throw file_access_error(target);
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  ~TemporaryFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!committed_) ::unlink(path_.c_str());
-  }
-
-  int fd() const { return fd_; }
-  // Flushes the file to the disk and closes it.
-  void Close(const std::string& target) {
-    const int fd = std::exchange(fd_, -1);
-    const bool synced = ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !synced) throw file_access_error(target);
-  }
-  void Commit(const std::string& target) {
-    if (::rename(path_.c_str(), target.c_str()) != 0) throw file_access_error(target);
-    committed_ = true;
-  }
-
- private:
-  std::string path_;
-  int fd_ = -1;
-  bool committed_ = false;
-};
-
 // Writes to the open file `fd` the package read as `bytes` with `parts` replaced or added.
 // libzip builds it in a buffer source that starts as a copy of `bytes` and holds the new
 // package once the archive is closed. The source owns its copy: libzip keeps the package's
 // unchanged beginning in place, in the buffer it read, and frees that with the new package.
 void write_rewritten(int fd, const std::string& path, const std::string& bytes,
                      const std::map<std::string, std::string>& parts) {
+  const auto cannot_build = [&path](const char* reason) {
+    return file_access_error(path + ": cannot build the new package: " + reason);
+  };
   void* copy = std::malloc(bytes.size());
-  if (!copy) throw file_access_error(path);
+  if (!copy) throw cannot_build("out of memory");
   std::memcpy(copy, bytes.data(), bytes.size());
   zip_error_t error;
   zip_error_init(&error);
@@ -147,12 +62,16 @@ void write_rewritten(int fd, const std::string& path, const std::string& bytes,
       zip_source_buffer_create(copy, bytes.size(), 1, &error));
   if (!source) std::free(copy);
   ArchivePtr archive(source ? zip_open_from_source(source.get(), 0, &error) : nullptr);
+  if (!archive) {
+    const std::string reason = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    throw cannot_build(reason.c_str());
+  }
   zip_error_fini(&error);
-  if (!archive) throw file_access_error(path);
   zip_source_keep(source.get());  // the archive holds the source too
   for (const auto& [name, part_bytes] : parts) {
     zip_source_t* part = zip_source_buffer(archive.get(), part_bytes.data(), part_bytes.size(), 0);
-    if (!part) throw file_access_error(path);
+    if (!part) throw cannot_build(zip_strerror(archive.get()));
     zip_int64_t index = zip_name_locate(archive.get(), name.c_str(), 0);
     // libzip takes a level only with a method other than the entry's own, so a replaced
     // entry asks for the default method (deflate) and an added one for deflate by name.
@@ -167,24 +86,26 @@ void write_rewritten(int fd, const std::string& path, const std::string& bytes,
     }
     if (index < 0) {
       zip_source_free(part);
-      throw file_access_error(path);
+      throw cannot_build(zip_strerror(archive.get()));
     }
     if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), method,
                                  kCompressionLevel) != 0) {
-      throw file_access_error(path);
+      throw cannot_build(zip_strerror(archive.get()));
     }
   }
-  if (zip_close(archive.get()) != 0) throw file_access_error(path);
+  if (zip_close(archive.get()) != 0) throw cannot_build(zip_strerror(archive.get()));
   static_cast<void>(archive.release());
 
-  if (zip_source_open(source.get()) != 0) throw file_access_error(path);
+  if (zip_source_open(source.get()) != 0) {
+    throw cannot_build(zip_error_strerror(zip_source_error(source.get())));
+  }
   std::vector<char> buffer(1 << 16);
   zip_int64_t n = 0;
   while ((n = zip_source_read(source.get(), buffer.data(), buffer.size())) > 0) {
-    write_all(fd, std::string_view(buffer.data(), static_cast<std::size_t>(n)), path);
+    files::WriteAll(fd, std::string_view(buffer.data(), static_cast<std::size_t>(n)), path);
   }
   zip_source_close(source.get());
-  if (n < 0) throw file_access_error(path);
+  if (n < 0) throw cannot_build(zip_error_strerror(zip_source_error(source.get())));
 }
 
 // The first bytes of an OLE compound file: a Word 97-2003 document, or a Word 2007 or later
@@ -251,7 +172,11 @@ ZipPackage::~ZipPackage() = default;
 ZipPackage ZipPackage::Read(const std::string& path) {
   auto state = std::make_unique<State>();
   state->path = path;
-  state->bytes = read_file(path);
+  try {
+    state->bytes = files::ReadRegularFile(path);
+  } catch (const files::FileError& error) {
+    throw host::memory::read_error(error);
+  }
   refuse_compound_file(path, state->bytes);
   zip_error_t error;
   zip_error_init(&error);
@@ -309,15 +234,17 @@ std::string ZipPackage::ReadPart(std::string_view name, std::uint64_t cap) const
 
 void ZipPackage::Write(const std::string& path,
                        const std::map<std::string, std::string>& parts) const {
-  TemporaryFile temporary(path);
-  if (::fchmod(temporary.fd(), mode_for(path)) != 0) throw file_access_error(path);
-  if (parts.empty()) {
-    write_all(temporary.fd(), state_->bytes, path);
-  } else {
-    write_rewritten(temporary.fd(), path, state_->bytes, parts);
+  try {
+    files::SaveFile(path, [&](int fd) {
+      if (parts.empty()) {
+        files::WriteAll(fd, state_->bytes, path);
+      } else {
+        write_rewritten(fd, path, state_->bytes, parts);
+      }
+    });
+  } catch (const files::FileError& error) {
+    throw host::memory::save_error(error);
   }
-  temporary.Close(path);
-  temporary.Commit(path);
 }
 
 }  // namespace docx

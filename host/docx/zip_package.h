@@ -21,9 +21,10 @@ inline constexpr std::uint64_t kMaxPartSize = std::uint64_t{256} << 20;
 class ZipPackage {
  public:
   // Reads the file at `path` whole and opens it as a zip package. Raises file_not_found()
-  // when there is no such file, file_access_error() when it cannot be read, and
-  // invalid_document() when it is not a zip package (saying so of an encrypted document and
-  // of another compound file) or holds two entries of one name.
+  // when there is no such file, read_error() when it cannot be read or is not a regular
+  // file (a FIFO is refused without waiting for a writer), and invalid_document() when it is
+  // not a zip package (saying so of an encrypted document and of another compound file) or
+  // holds two entries of one name.
   static ZipPackage Read(const std::string& path);
 
   ZipPackage(ZipPackage&&) noexcept;
@@ -38,9 +39,11 @@ class ZipPackage {
   // Writes the package to `path`: the entries of `parts` replace the entries of the same
   // name or are added behind the others, compressed at the fastest deflate level; every
   // other entry is copied unchanged, and with no parts the file is the one read, byte for
-  // byte. The file is written beside `path` under a temporary name, flushed to the disk
-  // and renamed into place only when complete, so `path` is either left as it was or
-  // replaced whole. Raises file_access_error() when the file cannot be written.
+  // byte. The file is saved as files/save_file.h saves (a new file beside the file that
+  // `path` ends at, renamed into place only when complete, nothing left behind otherwise),
+  // so `path` is either left as it was or replaced whole. Raises save_error() with what
+  // failed and why when the file cannot be written, file_access_error() when the package
+  // cannot be built.
   void Write(const std::string& path, const std::map<std::string, std::string>& parts) const;
 
  private:

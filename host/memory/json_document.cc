@@ -3,13 +3,13 @@
 #include "host/memory/json_document.h"
 
 #include <cstdint>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <system_error>
+#include <set>
+#include <vector>
 
+#include "files/save_file.h"
 #include "host/memory/memory_errors.h"
 
 namespace host::memory {
@@ -109,6 +109,80 @@ DocumentData document_data(const Json& root) {
   return data;
 }
 
+// A pass over the text before it is built that refuses what the library would take
+// silently or raise past its parse errors: a key given twice in one object (the library
+// keeps the last) and a number beyond a double. The problem names the place, as
+// "bookmarks[0]".
+class StrictReader final : public nlohmann::json_sax<Json> {
+ public:
+  std::string problem;
+
+  bool null() override { return Value(); }
+  bool boolean(bool) override { return Value(); }
+  bool number_integer(number_integer_t) override { return Value(); }
+  bool number_unsigned(number_unsigned_t) override { return Value(); }
+  bool number_float(number_float_t, const string_t&) override { return Value(); }
+  bool string(string_t&) override { return Value(); }
+  bool binary(binary_t&) override { return Value(); }
+  bool start_object(std::size_t) override {
+    Value();
+    open_.push_back(Level{Place(), true, 0, {}, {}});
+    return true;
+  }
+  bool key(string_t& name) override {
+    Level& level = open_.back();
+    if (!level.keys.insert(name).second) {
+      problem = (level.place.empty() ? "the document" : level.place) + " has the field \"" + name +
+                "\" twice";
+      return false;
+    }
+    level.key = name;
+    return true;
+  }
+  bool end_object() override {
+    open_.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    Value();
+    open_.push_back(Level{Place(), false, 0, {}, {}});
+    return true;
+  }
+  bool end_array() override {
+    open_.pop_back();
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&,
+                   const nlohmann::detail::exception& error) override {
+    problem = "not JSON: " + plain_message(error);
+    return false;
+  }
+
+ private:
+  struct Level {
+    std::string place;  // "" for the document, "selection", "bookmarks[2]"
+    bool object;
+    std::size_t items;  // of an array, those read so far
+    std::set<std::string> keys;
+    std::string key;  // the key of the value read next
+  };
+
+  // The place of the value that comes next.
+  std::string Place() const {
+    if (open_.empty()) return {};
+    const Level& level = open_.back();
+    if (level.object) return level.place.empty() ? level.key : level.place + "." + level.key;
+    return level.place + "[" + std::to_string(level.items - 1) + "]";
+  }
+  // Counts a value into the array that holds it.
+  bool Value() {
+    if (!open_.empty() && !open_.back().object) ++open_.back().items;
+    return true;
+  }
+
+  std::vector<Level> open_;
+};
+
 Json message_json(const vb::ScriptedMessageBox::Record& record) {
   Json message;
   message["prompt"] = record.request.prompt;
@@ -121,24 +195,25 @@ Json message_json(const vb::ScriptedMessageBox::Record& record) {
 }  // namespace
 
 std::shared_ptr<MemoryDocument> ParseJsonDocument(std::string_view json) {
+  StrictReader reader;
+  if (!Json::sax_parse(json, &reader)) throw invalid_document(reader.problem);
   Json root;
   try {
     root = Json::parse(json);
-  } catch (const Json::parse_error& error) {
+  } catch (const Json::exception& error) {
     throw invalid_document("not JSON: " + plain_message(error));
   }
   return NewMemoryDocument(document_data(root));
 }
 
 std::shared_ptr<MemoryDocument> LoadJsonDocument(const std::filesystem::path& path) {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) throw file_not_found(path.string());
-  if (!std::filesystem::is_regular_file(path, error)) throw file_access_error(path.string());
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  if (file && file.peek() != std::ifstream::traits_type::eof()) content << file.rdbuf();
-  if (!file.is_open() || file.bad() || !content) throw file_access_error(path.string());
-  return ParseJsonDocument(content.str());
+  std::string content;
+  try {
+    content = files::ReadRegularFile(path.string());
+  } catch (const files::FileError& error) {
+    throw read_error(error);
+  }
+  return ParseJsonDocument(content);
 }
 
 std::string FormatJsonDocument(const DocumentData& data,
@@ -167,23 +242,10 @@ std::string FormatJsonDocument(const DocumentData& data,
 void SaveJsonDocument(const std::filesystem::path& path, const DocumentData& data,
                       const std::vector<vb::ScriptedMessageBox::Record>& messages) {
   const std::string json = FormatJsonDocument(data, messages);
-  std::filesystem::path partial = path;
-  partial += ".partial";
-  {
-    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-    file << json;
-    file.close();
-    if (!file) {
-      std::error_code ignored;
-      std::filesystem::remove(partial, ignored);
-      throw file_access_error(path.string());
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(partial, path, error);
-  if (error) {
-    std::filesystem::remove(partial, error);
-    throw file_access_error(path.string());
+  try {
+    files::SaveFile(path.string(), json);
+  } catch (const files::FileError& error) {
+    throw save_error(error);
   }
 }
 

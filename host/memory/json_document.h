@@ -9,8 +9,8 @@
 // missing "selection" is an insertion point at 0, missing arrays are empty. A saved
 // document adds "messages": every message box of the run, in order, each
 // {"prompt", "caption" (null when none), "buttons": "OK"|"OKCancel",
-// "answer": "OK"|"Cancel"}. Loading ignores "messages" and refuses any other unknown field.
-// Of a key given twice in one object the last counts.
+// "answer": "OK"|"Cancel"}. Loading ignores "messages" and refuses any other unknown field,
+// a key given twice in one object, and a number beyond a double.
 #pragma once
 
 #include <filesystem>
@@ -29,8 +29,8 @@ namespace host::memory {
 // NewMemoryDocument refuses. Nothing is built unless all of it is sound.
 std::shared_ptr<MemoryDocument> ParseJsonDocument(std::string_view json);
 
-// ParseJsonDocument of a file's content; raises file_not_found() or file_access_error()
-// when it cannot be read.
+// ParseJsonDocument of a file's content; raises read_error() when it
+// cannot be read or is not a regular file, without waiting on a FIFO.
 std::shared_ptr<MemoryDocument> LoadJsonDocument(const std::filesystem::path& path);
 
 // The .json text of the document and the message boxes of its run, fields in the order
@@ -39,9 +39,10 @@ std::shared_ptr<MemoryDocument> LoadJsonDocument(const std::filesystem::path& pa
 std::string FormatJsonDocument(const DocumentData& data,
                                const std::vector<vb::ScriptedMessageBox::Record>& messages = {});
 
-// Writes FormatJsonDocument to a new file beside `path` and moves it into place once
-// complete, so an existing file is never left half written. Raises cannot_save() as
-// FormatJsonDocument does and file_access_error() when the file cannot be written.
+// Saves FormatJsonDocument as files/save_file.h saves: a new file beside the file that
+// `path` ends at, with its mode, moved into place once complete, nothing left behind
+// otherwise. Raises cannot_save() as FormatJsonDocument does, before anything is written,
+// and save_error() when the file cannot be written.
 void SaveJsonDocument(const std::filesystem::path& path, const DocumentData& data,
                       const std::vector<vb::ScriptedMessageBox::Record>& messages = {});
 

@@ -85,6 +85,22 @@ TEST(JsonDocument, RefusesMalformedFilesNamingTheProblem) {
        "Invalid document: variables[0].value is not a text"},
       {R"({"text": "abc", "variables": [{"name": "K", "value": ""}, {"name": "K", "value": ""}]})",
        "Invalid document: variables[1].name \"K\" is repeated"},
+      // A key given twice, at any depth, and numbers that no double holds.
+      {R"({"text": "abc", "selection": {"start": 0, "end": 1}, "selection": {"start": 1, "end": 2}})",
+       "Invalid document: the document has the field \"selection\" twice"},
+      {R"({"text": "a", "text": "b"})",
+       "Invalid document: the document has the field \"text\" twice"},
+      {R"({"text": "abc", "selection": {"start": 0, "start": 1, "end": 1}})",
+       "Invalid document: selection has the field \"start\" twice"},
+      {R"({"text": "abc", "bookmarks": [{"name": "A", "start": 0, "end": 1},
+                                        {"name": "B", "name": "C", "start": 0, "end": 1}]})",
+       "Invalid document: bookmarks[1] has the field \"name\" twice"},
+      {R"({"text": "abc", "messages": [[], {"prompt": "a", "prompt": "b"}]})",
+       "Invalid document: messages[1] has the field \"prompt\" twice"},
+      {R"({"text": "abc", "selection": {"start": 1e400, "end": 1}})",
+       "Invalid document: not JSON: number overflow parsing '1e400'"},
+      {R"({"text": "abc", "messages": [-1e999]})",
+       "Invalid document: not JSON: number overflow parsing '-1e999'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -180,11 +196,14 @@ TEST_F(JsonDocumentFile, FilesThatCannotBeReadOrWrittenRaise) {
   const std::filesystem::path missing = folder_ / "missing.json";
   EXPECT_TRUE(
       RaisesError([&] { LoadJsonDocument(missing); }, 53, "File not found: " + missing.string()));
-  EXPECT_TRUE(RaisesError([&] { LoadJsonDocument(folder_); }, 75,
-                          "Path/File access error: " + folder_.string()));
+  EXPECT_TRUE(RaisesError(
+      [&] { LoadJsonDocument(folder_); }, 75,
+      "Path/File access error: " + folder_.string() + ": cannot read it: Is a directory"));
   const std::filesystem::path nowhere = folder_ / "no folder" / "out.json";
   EXPECT_TRUE(RaisesError([&] { SaveJsonDocument(nowhere, {.text = "x"}); }, 75,
-                          "Path/File access error: " + nowhere.string()));
+                          "Path/File access error: " + nowhere.parent_path().string() +
+                              ": cannot create a new file in the folder: No such file or "
+                              "directory"));
   const std::filesystem::path empty = folder_ / "empty.json";
   { std::ofstream{empty}; }
   EXPECT_TRUE(RaisesError([&] { LoadJsonDocument(empty); }, 5,

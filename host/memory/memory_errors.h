@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "files/save_file.h"
 #include "vb/error.h"
 
 namespace host::memory {
@@ -26,5 +27,13 @@ vb::Error cannot_save(std::string_view problem);
 vb::Error file_not_found(std::string_view path);
 // 75 "Path/File access error: " and the file: a file that cannot be read or written.
 vb::Error file_access_error(std::string_view path);
+// The error of a file that the file system would not read: file_not_found() of its path
+// for a missing file, else 75 with the file, what failed and the system's reason
+// ("Path/File access error: /home/u/a.json: cannot read it: not a regular file").
+vb::Error read_error(const files::FileError& error);
+// The error of a save that the file system refused: 75 with the file, what failed and why
+// ("Path/File access error: /home/u/a.docx: cannot write the new file: No space left on
+// device").
+vb::Error save_error(const files::FileError& error);
 
 }  // namespace host::memory
