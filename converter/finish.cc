@@ -9,6 +9,7 @@
 
 #include "converter/messages.h"
 #include "vb/strings.h"
+#include "words_common/word_texts.h"
 
 namespace converter {
 namespace {
@@ -119,26 +120,10 @@ char* copy_cased(char* to, std::string_view piece, LetterCase letter_case, bool&
   return to;
 }
 
-// Copies a short text in blocks of fixed size, the last ones overlapping, since a call to
-// copy a few bytes costs more than the copying.
+// Copies a short text and returns the place behind it.
 char* copy(char* to, std::string_view text) {
-  const char* from = text.data();
-  const std::size_t n = text.size();
-  if (n >= 16) {
-    for (std::size_t at = 0; at + 16 < n; at += 16) std::memcpy(to + at, from + at, 16);
-    std::memcpy(to + n - 16, from + n - 16, 16);
-  } else if (n >= 8) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + n - 8, from + n - 8, 8);
-  } else if (n >= 4) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + n - 4, from + n - 4, 4);
-  } else if (n > 0) {
-    to[0] = from[0];
-    to[n / 2] = from[n / 2];
-    to[n - 1] = from[n - 1];
-  }
-  return to + n;
+  words_common::CopyShortText(to, text.data(), text.size());
+  return to + text.size();
 }
 
 // Steps 14 to 16 over the words `head` followed by a tail that holds no placeholder and

@@ -79,6 +79,25 @@ constexpr std::array<ShortText, 100> TwoDigitTexts() {
 }
 inline constexpr std::array<ShortText, 100> kTwoDigitTexts = TwoDigitTexts();
 
+// Copies n bytes in blocks of fixed size, the last ones overlapping, since the texts the
+// words are made of are short and a call to copy them would cost more than the copying.
+inline void CopyShortText(char* to, const char* from, std::size_t n) {
+  if (n >= 16) {
+    for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
 // The words of a plain amount, put together in storage of fixed size: a text from a table
 // or a joiner is copied as its whole 16-byte slot, which the room behind the end allows.
 // The storage is not part of the buffer, so that its end can stay in a register while
@@ -109,7 +128,7 @@ class WordsBuffer {
   }
   // `text` is at most kMostUnitBytes long.
   void put(std::string_view text) {
-    copy_bytes(end_, text.data(), text.size());
+    CopyShortText(end_, text.data(), text.size());
     end_ += text.size();
   }
   bool empty() const { return end_ == begin_; }
@@ -119,25 +138,6 @@ class WordsBuffer {
   }
 
  private:
-  // Copies n bytes in blocks of fixed size, the last ones overlapping, since the texts are
-  // short and a call to copy them would cost more.
-  static void copy_bytes(char* to, const char* from, std::size_t n) {
-    if (n >= 16) {
-      for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
-      std::memcpy(to + n - 16, from + n - 16, 16);
-    } else if (n >= 8) {
-      std::memcpy(to, from, 8);
-      std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4) {
-      std::memcpy(to, from, 4);
-      std::memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n > 0) {
-      to[0] = from[0];
-      to[n / 2] = from[n / 2];
-      to[n - 1] = from[n - 1];
-    }
-  }
-
   char* begin_;
   char* end_;
 };
