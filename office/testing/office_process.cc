@@ -1,6 +1,7 @@
 // The office of a test: installed extension, started process, UNO connection.
 #include "office/testing/office_process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -43,6 +44,8 @@ std::string UrlOf(const fs::path& path) {
 }
 
 // Starts a program in a process group of its own with the environment given; returns its id.
+// Its output goes nowhere: an office left behind by a test that ended early must not keep the
+// test runner waiting on the test's output.
 pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -50,13 +53,18 @@ pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>
   std::vector<char*> envp;
   for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
   posix_spawnattr_setpgroup(&attributes, 0);
   pid_t pid = -1;
-  const int failed = posix_spawn(&pid, argv[0], nullptr, &attributes, argv.data(), envp.data());
+  const int failed = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
   posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) throw std::runtime_error("cannot start " + args[0]);
   return pid;
 }
