@@ -166,6 +166,27 @@ std::string FindRelatedPart(const pugi::xml_document& rels, std::string_view sou
   return {};
 }
 
+std::vector<std::string> FindRelatedParts(const pugi::xml_document& rels, std::string_view source,
+                                          std::initializer_list<std::string_view> type_names) {
+  std::vector<std::string> parts;
+  for (pugi::xml_node relationship : rels.document_element().children()) {
+    if (local_name(relationship.name()) != "Relationship") continue;
+    const std::string_view type = relationship.attribute("Type").value();
+    const bool wanted = std::any_of(type_names.begin(), type_names.end(), [&](std::string_view name) {
+      return type.size() > name.size() && type.ends_with(name) &&
+             type[type.size() - name.size() - 1] == '/';
+    });
+    if (!wanted || std::string_view(relationship.attribute("TargetMode").value()) == "External") {
+      continue;
+    }
+    std::string part = resolve(folder_of(source), relationship.attribute("Target").value());
+    if (!part.empty() && std::find(parts.begin(), parts.end(), part) == parts.end()) {
+      parts.push_back(std::move(part));
+    }
+  }
+  return parts;
+}
+
 void NewRelationshipsPart(pugi::xml_document& rels) {
   rels.reset();
   pugi::xml_node declaration = rels.append_child(pugi::node_declaration);

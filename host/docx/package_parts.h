@@ -3,6 +3,7 @@
 // as w:docVars in the settings part.
 #pragma once
 
+#include <initializer_list>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
@@ -30,6 +31,12 @@ std::string RelationshipsPartOf(std::string_view source);
 // "settings"); empty when there is none or it points outside the package.
 std::string FindRelatedPart(const pugi::xml_document& rels, std::string_view source,
                             std::string_view type_name);
+
+// The entry names of the parts that the relationships of `rels` (the relationships part of
+// `source`) point at whose type ends in "/" and one of `type_names`, in the order of the
+// relationships, each once; those pointing outside the package are left out.
+std::vector<std::string> FindRelatedParts(const pugi::xml_document& rels, std::string_view source,
+                                          std::initializer_list<std::string_view> type_names);
 
 // An empty relationships part, and one relationship of `type` to `target` (relative to
 // the source part's folder) added under an id that the part does not use yet.
