@@ -158,6 +158,56 @@ Entries MinimalDocx(std::string_view body, const std::string* settings) {
   return entries;
 }
 
+std::string PartXml(std::string_view root, std::string_view content) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<" +
+         std::string(root) + " " + std::string(kWordNamespaces) + ">" + std::string(content) +
+         "</" + std::string(root) + ">";
+}
+
+Entries DocxWithParts(std::string_view body, const std::vector<RelatedPart>& parts) {
+  const std::string relationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  std::string types =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<Default Extension=\"rels\" "
+      "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+      "<Override PartName=\"/word/document.xml\" "
+      "ContentType=\"application/"
+      "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>";
+  std::string rels =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    types += "<Override PartName=\"/" + parts[i].name +
+             "\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml." +
+             parts[i].content_type + "\"/>";
+    rels += "<Relationship Id=\"rIdP" + std::to_string(i + 1) + "\" Type=\"" + relationships +
+            parts[i].type + "\" Target=\"" + parts[i].name.substr(parts[i].name.find('/') + 1) +
+            "\"/>";
+  }
+  types += "</Types>";
+  rels += "</Relationships>";
+  const std::string package_rels =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"" +
+      relationships + "officeDocument\" Target=\"word/document.xml\"/></Relationships>";
+  const bool own_section = body.find("<w:sectPr") != std::string_view::npos;
+  Entries entries = {
+      {"[Content_Types].xml", types},
+      {"_rels/.rels", package_rels},
+      {"word/document.xml",
+       own_section ? "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                     "<w:document " +
+                         std::string(kWordNamespaces) + "><w:body>" + std::string(body) +
+                         "</w:body></w:document>"
+                   : DocumentXml(body)},
+      {"word/_rels/document.xml.rels", rels}};
+  for (const RelatedPart& part : parts) entries.emplace_back(part.name, part.xml);
+  return entries;
+}
+
 std::string BodyOf(const host::memory::DocumentData& data) {
   const std::u32string text = host::memory::DecodeUtf8(data.text);
   std::string body = "<w:p>";
@@ -256,6 +306,22 @@ std::vector<std::pair<std::string, std::string>> StrictReaderVariables(
     variables.emplace_back(pair.at(0).get<std::string>(), pair.at(1).get<std::string>());
   }
   return variables;
+}
+
+BookmarkTexts StrictReaderBookmarks(const std::filesystem::path& path, bool odf) {
+  const auto [output, passed] = run_strict_reader(odf ? "odf-bookmarks" : "bookmarks", path);
+  BookmarkTexts texts;
+  if (!passed) {
+    ADD_FAILURE() << "the strict reader refused " << path << ": " << output;
+    return texts;
+  }
+  const nlohmann::json parsed = nlohmann::json::parse(output);
+  for (auto part = parsed.begin(); part != parsed.end(); ++part) {
+    for (auto bookmark = part->begin(); bookmark != part->end(); ++bookmark) {
+      texts[part.key()][bookmark.key()] = bookmark->get<std::vector<std::string>>();
+    }
+  }
+  return texts;
 }
 
 std::map<std::string, std::string> ReadZip(const std::filesystem::path& path) {
