@@ -376,7 +376,7 @@ std::vector<std::size_t> boxes_removed(const Package& package, std::size_t host,
   }
   for (const auto& [name, story] : package.bookmark_story) {
     if (std::find(removed.begin(), removed.end(), story) != removed.end()) {
-      throw cannot_save("an edit removes a text box that holds the bookmark "" + name + """);
+      throw cannot_save("an edit removes a text box that holds the bookmark \"" + name + "\"");
     }
   }
   return removed;

@@ -22,6 +22,7 @@ using host::memory::MemoryDocument;
 using testing::BookmarkTexts;
 using testing::RelatedPart;
 using vb::testing::Delimited;
+using vb::testing::RaisesError;
 
 constexpr char kWords[] = " RS.  TWO HUNDRED FIFTY  ONLY";
 
@@ -82,7 +83,6 @@ struct StoryCase {
 };
 
 std::vector<StoryCase> StoryCases() {
-  const std::string section_with = [] { return std::string(); }();
   std::vector<StoryCase> cases;
   cases.push_back({"a text box, both its copies",
                    kFiguresParagraph + "<w:p>" +
@@ -244,6 +244,290 @@ TEST(DocxStories, PartnersInEveryStoryReceiveTheWords) {
           << Delimited(found[0]);
     }
   }
+}
+
+// The partner's text as each reader has it after the office opened the file: this test's
+// reader over the office's OpenDocument file.
+std::vector<std::string> OfficeBookmarkTexts(const std::filesystem::path& converted,
+                                             const std::string& name) {
+  std::vector<std::string> found;
+  for (const auto& [part, bookmarks] : testing::StrictReaderBookmarks(converted, true)) {
+    if (const auto it = bookmarks.find(name); it != bookmarks.end()) {
+      found.insert(found.end(), it->second.begin(), it->second.end());
+    }
+  }
+  return found;
+}
+
+TEST(DocxStories, ABaseBookmarkInATextBoxIsSelectedThere) {
+  const std::filesystem::path folder = testing::NewTestFolder();
+  const std::string figures =
+      "<w:p><w:bookmarkStart w:id=\"ID\" w:name=\"AMT\"/><w:r><w:t>250</w:t></w:r>"
+      "<w:bookmarkEnd w:id=\"ID\"/></w:p>";
+  const auto copy = [&](const char* id) {
+    std::string paragraph = figures;
+    for (std::size_t at; (at = paragraph.find("\"ID\"")) != std::string::npos;) {
+      paragraph.replace(at, 4, std::string("\"") + id + "\"");
+    }
+    return paragraph;
+  };
+  testing::WriteZip(folder / "in.docx",
+                    testing::MinimalDocx("<w:p>" + TextBoxRun(copy("1"), copy("2")) + "</w:p>" +
+                                         PartnerParagraph("AMT_1", 3)));
+  const auto document = LoadDocx(folder / "in.docx");
+
+  // Selecting the base bookmark selects its figures in the box, and the selection holds it.
+  document->Bookmarks()->Item("AMT")->Select();
+  EXPECT_EQ(document->Selection()->Text(), "250");
+  const auto in_selection = document->Selection()->Bookmarks();
+  ASSERT_EQ(in_selection->Count(), 1);
+  EXPECT_EQ(in_selection->Item(1)->Name(), "AMT");
+
+  // The run writes the figures back as it read them, then the partner in the main text.
+  document->Selection()->SetText("250.5");
+  WritePartner(*document, "AMT_1", kWords);
+  SaveDocx(folder / "out.docx", *document);
+
+  EXPECT_EQ(testing::StrictReaderProblems(folder / "out.docx"), "");
+  const BookmarkTexts texts = testing::StrictReaderBookmarks(folder / "out.docx");
+  EXPECT_EQ(texts.at("word/document.xml").at("AMT"), (std::vector<std::string>{"250.5", "250.5"}));
+  EXPECT_EQ(texts.at("word/document.xml").at("AMT_1"), std::vector<std::string>{kWords});
+  const auto converted = OfficeConverted(folder, {folder / "out.docx"});
+  if (!converted.empty()) {
+    EXPECT_EQ(OfficeBookmarkTexts(converted[0], "AMT"), std::vector<std::string>{"250.5"});
+    EXPECT_EQ(OfficeBookmarkTexts(converted[0], "AMT_1"), std::vector<std::string>{kWords});
+  }
+}
+
+TEST(DocxCharacters, RunContentThatShowsAsACharacterCountsAsOne) {
+  struct Case {
+    const char* content;  // between "a" and "b" in a partner
+    std::string reads;
+  };
+  const std::vector<Case> cases = {
+      {"<w:sym w:font=\"Wingdings\" w:char=\"F0FC\"/>", "\uF0FC"},
+      {"<w:sym w:font=\"Symbol\" w:char=\"64\"/>", "\uF064"},
+      {"<w:sym w:font=\"Arial\" w:char=\"2713\"/>", "\u2713"},
+      {"<w:sym w:font=\"Wingdings\" w:char=\"zz\"/>", "\uFFFD"},
+      {"<w:sym w:font=\"Wingdings\" w:char=\"D800\"/>", "\uFFFD"},
+      {"<w:softHyphen/>", "\u00AD"},
+      {"<w:noBreakHyphen/>", "\u2011"},
+      {"<w:tab/>", "\t"},
+      {"<w:ptab w:relativeTo=\"margin\" w:alignment=\"right\" w:leader=\"none\"/>", "\t"},
+      {"<w:cr/>", "\v"},
+      {"<w:br/>", "\v"},
+      {"<w:br w:type=\"page\"/>", "\f"},
+      {"<w:footnoteReference w:id=\"1\"/>", ""},
+  };
+  const std::filesystem::path folder = testing::NewTestFolder();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    testing::WriteZip(folder / "in.docx",
+                      testing::MinimalDocx(PartnerParagraph(
+                          "AMT_1", 1,
+                          std::string("<w:r><w:t>a</w:t>") + c.content + "<w:t>b</w:t></w:r>")));
+    const auto range = LoadDocx(folder / "in.docx")->Bookmarks()->Item("AMT_1")->Range();
+    EXPECT_EQ(Delimited(range->Text()), Delimited("a" + c.reads + "b"));
+    EXPECT_EQ(range->End() - range->Start(), c.reads.empty() ? 2 : 3);
+  }
+}
+
+TEST(DocxCharacters, ASymbolAndAnOptionalHyphenAtAPartnersEndGoWithIt) {
+  const std::filesystem::path folder = testing::NewTestFolder();
+  testing::WriteZip(
+      folder / "in.docx",
+      testing::MinimalDocx(PartnerParagraph(
+          "AMT_1", 1,
+          "<w:r><w:t>TWENTY FIVE ONLY</w:t><w:softHyphen/><w:sym w:font=\"Wingdings\" "
+          "w:char=\"F0FC\"/></w:r>")));
+  const auto document = LoadDocx(folder / "in.docx");
+  EXPECT_EQ(document->Bookmarks()->Item("AMT_1")->Range()->Text(),
+            "TWENTY FIVE ONLY\u00AD\uF0FC");
+  WritePartner(*document, "AMT_1", kWords);
+  SaveDocx(folder / "out.docx", *document);
+
+  // Nothing of the old text stays inside the partner, nor anywhere in the part.
+  EXPECT_EQ(testing::StrictReaderProblems(folder / "out.docx"), "");
+  EXPECT_EQ(testing::StrictReaderBookmarks(folder / "out.docx").at("word/document.xml").at("AMT_1"),
+            std::vector<std::string>{kWords});
+  const std::string part = testing::ReadZip(folder / "out.docx").at("word/document.xml");
+  EXPECT_EQ(part.find("w:sym"), std::string::npos);
+  EXPECT_EQ(part.find("w:softHyphen"), std::string::npos);
+  EXPECT_EQ(Delimited(LoadDocx(folder / "out.docx")->Content()->Text()),
+            Delimited(std::string("In words: ") + kWords));
+  const auto converted = OfficeConverted(folder, {folder / "out.docx"});
+  if (!converted.empty()) {
+    EXPECT_EQ(OfficeBookmarkTexts(converted[0], "AMT_1"), std::vector<std::string>{kWords});
+  }
+}
+
+TEST(DocxCharacters, HyphensWrittenBecomeTheHyphensOfTheDocument) {
+  const std::filesystem::path folder = testing::NewTestFolder();
+  testing::WriteZip(folder / "in.docx", testing::MinimalDocx(PartnerParagraph("AMT_1", 1)));
+  const auto document = LoadDocx(folder / "in.docx");
+  WritePartner(*document, "AMT_1", "TWENTY\u00ADFIVE\u2011ONLY");
+  SaveDocx(folder / "out.docx", *document);
+  const std::string part = testing::ReadZip(folder / "out.docx").at("word/document.xml");
+  EXPECT_NE(part.find("<w:t>TWENTY</w:t><w:softHyphen/><w:t>FIVE</w:t><w:noBreakHyphen/>"),
+            std::string::npos)
+      << part;
+  EXPECT_EQ(LoadDocx(folder / "out.docx")->Bookmarks()->Item("AMT_1")->Range()->Text(),
+            "TWENTY\u00ADFIVE\u2011ONLY");
+  EXPECT_EQ(testing::StrictReaderBookmarks(folder / "out.docx").at("word/document.xml").at("AMT_1"),
+            std::vector<std::string>{"TWENTY\u00ADFIVE\u2011ONLY"});
+}
+
+// Paragraphs in a block content control, or plain: `wrap` puts the control around them.
+std::string Control(const std::string& paragraphs, bool wrap) {
+  return wrap ? "<w:sdt><w:sdtPr><w:alias w:val=\"Amount\"/><w:id w:val=\"7\"/></w:sdtPr>"
+                "<w:sdtContent>" +
+                    paragraphs + "</w:sdtContent></w:sdt>"
+              : paragraphs;
+}
+
+TEST(DocxContentControls, APartnerAroundABlockControlIsEditedAsAroundPlainParagraphs) {
+  const std::string start = "<w:bookmarkStart w:id=\"1\" w:name=\"AMT_1\"/>";
+  const std::string end = "<w:bookmarkEnd w:id=\"1\"/>";
+  const std::string old = "<w:p><w:r><w:t>old</w:t></w:r></w:p>";
+  const std::string next = "<w:p><w:r><w:t>next</w:t></w:r></w:p>";
+  struct Case {
+    const char* story;
+    std::string (*body)(bool wrap, const std::string& start, const std::string& end,
+                        const std::string& old, const std::string& next);
+    std::string partner;  // its text before
+  };
+  const std::vector<Case> cases = {
+      {"around the whole control",
+       [](bool wrap, const std::string& s, const std::string& e, const std::string& o,
+          const std::string& n) { return s + Control(o, wrap) + e + n; },
+       "old\r"},
+      {"from a plain paragraph into the control",
+       [](bool wrap, const std::string& s, const std::string& e, const std::string&,
+          const std::string& n) {
+         return "<w:p><w:r><w:t>Pay</w:t></w:r>" + s + "<w:r><w:t>old</w:t></w:r></w:p>" +
+                Control("<w:p><w:r><w:t>tail</w:t></w:r>" + e + "</w:p>", wrap) + n;
+       },
+       "old\rtail"},
+      {"out of the control into a plain paragraph",
+       [](bool wrap, const std::string& s, const std::string& e, const std::string&,
+          const std::string& n) {
+         return Control("<w:p><w:r><w:t>Pay</w:t></w:r>" + s + "<w:r><w:t>old</w:t></w:r></w:p>",
+                        wrap) +
+                "<w:p><w:r><w:t>tail</w:t></w:r>" + e + "</w:p>" + n;
+       },
+       "old\rtail"},
+      {"a control that ends the document",
+       [](bool wrap, const std::string& s, const std::string& e, const std::string&,
+          const std::string&) {
+         return "<w:p><w:r><w:t>Pay</w:t></w:r></w:p>" +
+                Control("<w:p>" + s + "<w:r><w:t>old</w:t></w:r>" + e + "</w:p>", wrap);
+       },
+       "old"},
+  };
+  const std::filesystem::path folder = testing::NewTestFolder();
+  std::vector<std::filesystem::path> saved;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].story);
+    // The same document with plain paragraphs and with the control, edited alike.
+    std::string plain_text;
+    for (const bool wrap : {false, true}) {
+      SCOPED_TRACE(wrap ? "in a control" : "plain");
+      const std::filesystem::path in = folder / ("in" + std::to_string(i) + ".docx");
+      testing::WriteZip(in, testing::MinimalDocx(cases[i].body(wrap, start, end, old, next)));
+      const auto document = LoadDocx(in);
+      EXPECT_EQ(Delimited(document->Bookmarks()->Item("AMT_1")->Range()->Text()),
+                Delimited(cases[i].partner));
+      WritePartner(*document, "AMT_1", kWords);
+      const std::filesystem::path out =
+          folder / ((wrap ? "control" : "plain") + std::to_string(i) + ".docx");
+      SaveDocx(out, *document);
+      const std::string text = LoadDocx(out)->Content()->Text();
+      if (!wrap) plain_text = text;
+      EXPECT_EQ(Delimited(text), Delimited(plain_text));
+      EXPECT_EQ(LoadDocx(out)->Bookmarks()->Item("AMT_1")->Range()->Text(), kWords);
+      EXPECT_EQ(testing::StrictReaderProblems(out), "");
+      EXPECT_EQ(testing::StrictReaderBookmarks(out).at("word/document.xml").at("AMT_1"),
+                std::vector<std::string>{kWords});
+      if (wrap) saved.push_back(out);
+    }
+  }
+  // The office shows the words where the partner was. It reads a block control as an input
+  // field (LibreOffice 7.4), which takes in the markers that stand inside it: the partner's
+  // end stands there when the words joined the control's paragraph.
+  const auto converted = OfficeConverted(folder, saved);
+  for (std::size_t i = 0; i < converted.size(); ++i) {
+    SCOPED_TRACE(cases[i].story);
+    const std::vector<std::string> text = OfficeBookmarkTexts(converted[i], "office:text");
+    ASSERT_EQ(text.size(), 1u);
+    EXPECT_NE(text[0].find(kWords), std::string::npos) << Delimited(text[0]);
+    EXPECT_EQ(text[0].find("old"), std::string::npos) << Delimited(text[0]);
+    const std::vector<std::string> partner = OfficeBookmarkTexts(converted[i], "AMT_1");
+    if (!partner.empty()) {
+      EXPECT_EQ(partner, std::vector<std::string>{kWords});
+    }
+  }
+}
+
+TEST(DocxStories, WhatCannotBeEditedIsRefusedNamingWhatIsInTheWay) {
+  struct Case {
+    const char* story;
+    std::string body;
+    std::string partner;
+    std::string refusal;
+  };
+  const std::string partner_start = "<w:bookmarkStart w:id=\"1\" w:name=\"AMT_1\"/>";
+  const std::string partner_end = "<w:bookmarkEnd w:id=\"1\"/>";
+  const std::string box_with_bookmark =
+      TextBoxRun(PartnerParagraph("AMT_BOX", 5), PartnerParagraph("AMT_BOX", 6));
+  const std::vector<Case> cases = {
+      {"a paragraph and a table",
+       "<w:p><w:r><w:t>Pay</w:t></w:r>" + partner_start +
+           "<w:r><w:t>old</w:t></w:r></w:p><w:tbl><w:tr><w:tc><w:p><w:r><w:t>cell</w:t></w:r>" +
+           partner_end + "</w:p></w:tc></w:tr></w:tbl><w:p/>",
+       "AMT_1", "an edit joins a paragraph with a table"},
+      {"a text box's copies that differ",
+       "<w:p>" + TextBoxRun(PartnerParagraph("AMT_1", 1), "<w:p><w:r><w:t>other</w:t></w:r></w:p>") +
+           "</w:p>",
+       "AMT_1",
+       "in.docx: part word/document.xml holds a text box whose DrawingML and VML copies differ, "
+       "so that neither can be edited alone"},
+      {"a text box holding a bookmark, inside the edit",
+       "<w:p>" + partner_start + "<w:r><w:t>ol</w:t></w:r>" + box_with_bookmark +
+           "<w:r><w:t>d</w:t></w:r>" + partner_end + "</w:p>",
+       "AMT_1", "an edit removes a text box that holds the bookmark \"AMT_BOX\""},
+  };
+  const std::filesystem::path folder = testing::NewTestFolder();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    testing::WriteZip(folder / "in.docx", testing::MinimalDocx(c.body));
+    const auto document = LoadDocx(folder / "in.docx");
+    WritePartner(*document, c.partner, kWords);
+    const std::string where = c.refusal.starts_with("in.docx") ? (folder / "").string() : "";
+    EXPECT_TRUE(RaisesError([&] { SaveDocx(folder / "out.docx", *document); }, 5,
+                            "Cannot save the document: " + where + c.refusal));
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.docx"));
+  }
+}
+
+TEST(DocxStories, ATextBoxWithoutBookmarksGoesWithTheTextAroundIt) {
+  const std::filesystem::path folder = testing::NewTestFolder();
+  testing::WriteZip(
+      folder / "in.docx",
+      testing::MinimalDocx(
+          "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"AMT_1\"/><w:r><w:t>ol</w:t></w:r>" +
+          TextBoxRun("<w:p><w:r><w:t>box</w:t></w:r></w:p>", "<w:p><w:r><w:t>box</w:t></w:r></w:p>") +
+          "<w:r><w:t>d</w:t></w:r><w:bookmarkEnd w:id=\"1\"/></w:p>" +
+          PartnerParagraph("AMT_2", 2)));
+  const auto document = LoadDocx(folder / "in.docx");
+  WritePartner(*document, "AMT_1", kWords);
+  WritePartner(*document, "AMT_2", kWords);
+  SaveDocx(folder / "out.docx", *document);
+  const std::string part = testing::ReadZip(folder / "out.docx").at("word/document.xml");
+  EXPECT_EQ(part.find("txbxContent"), std::string::npos);
+  EXPECT_EQ(testing::StrictReaderProblems(folder / "out.docx"), "");
+  const BookmarkTexts texts = testing::StrictReaderBookmarks(folder / "out.docx");
+  EXPECT_EQ(texts.at("word/document.xml").at("AMT_1"), std::vector<std::string>{kWords});
+  EXPECT_EQ(texts.at("word/document.xml").at("AMT_2"), std::vector<std::string>{kWords});
 }
 
 }  // namespace

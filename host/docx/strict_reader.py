@@ -10,7 +10,8 @@
                                   bookmark of that name in the part (both copies of a text box)
   strict_reader.py odf-bookmarks FILE
                                   the same for an OpenDocument file (content.xml, styles.xml),
-                                  and the text of each comment as "office:annotation"
+                                  the text of each comment as "office:annotation" and the
+                                  whole text as "office:text"
 """
 import json
 import sys
@@ -117,9 +118,10 @@ def odf_bookmarks(path):
             action = ("open", element.get(f"{{{TEXT}}}name"), element.get(f"{{{TEXT}}}name"))
         elif element.tag == f"{{{TEXT}}}bookmark-end":
             action = ("close", element.get(f"{{{TEXT}}}name"))
-        elif element.tag == f"{{{OFFICE}}}annotation":
-            # A comment's text, which the office keeps without bookmarks, under this name.
-            action = ("open", id(element), "office:annotation")
+        elif element.tag in (f"{{{OFFICE}}}annotation", f"{{{OFFICE}}}text"):
+            # A comment's text (which the office keeps without bookmarks) and the whole text,
+            # under these names.
+            action = ("open", id(element), "office:" + etree.QName(element).localname)
         elif element.tag == f"{{{TEXT}}}s":
             add(" " * int(element.get(f"{{{TEXT}}}c", "1")))
         elif element.tag == f"{{{TEXT}}}tab":
@@ -133,7 +135,8 @@ def odf_bookmarks(path):
     def on_end(element, add):
         if element.tag in (f"{{{TEXT}}}p", f"{{{TEXT}}}h"):
             add("\r")
-        action = ("close", id(element)) if element.tag == f"{{{OFFICE}}}annotation" else None
+        ends = element.tag in (f"{{{OFFICE}}}annotation", f"{{{OFFICE}}}text")
+        action = ("close", id(element)) if ends else None
         if element.tail and not action:
             add(element.tail)
         return action
