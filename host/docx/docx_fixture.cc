@@ -208,6 +208,31 @@ Entries DocxWithParts(std::string_view body, const std::vector<RelatedPart>& par
   return entries;
 }
 
+std::string TextBoxRun(std::string_view choice, std::string_view fallback) {
+  return "<w:r><mc:AlternateContent "
+         "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
+         "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\" "
+         "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+         "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+         "xmlns:v=\"urn:schemas-microsoft-com:vml\"><mc:Choice Requires=\"wps\"><w:drawing>"
+         "<wp:anchor behindDoc=\"0\" distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\" "
+         "simplePos=\"0\" locked=\"0\" layoutInCell=\"0\" allowOverlap=\"1\" relativeHeight=\"2\">"
+         "<wp:simplePos x=\"0\" y=\"0\"/><wp:positionH relativeFrom=\"column\"><wp:align>center"
+         "</wp:align></wp:positionH><wp:positionV relativeFrom=\"line\"><wp:align>top</wp:align>"
+         "</wp:positionV><wp:extent cx=\"3600000\" cy=\"720000\"/><wp:wrapSquare "
+         "wrapText=\"bothSides\"/><wp:docPr id=\"1\" name=\"Box\"/><a:graphic><a:graphicData "
+         "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><wps:wsp>"
+         "<wps:cNvSpPr txBox=\"1\"/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext "
+         "cx=\"3600000\" cy=\"720000\"/></a:xfrm><a:prstGeom prst=\"rect\"/></wps:spPr><wps:txbx>"
+         "<w:txbxContent>" +
+         std::string(choice) +
+         "</w:txbxContent></wps:txbx><wps:bodyPr/></wps:wsp></a:graphicData></a:graphic>"
+         "</wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict><v:rect "
+         "style=\"width:283pt;height:56pt\"><v:textbox><w:txbxContent>" +
+         std::string(fallback) + "</w:txbxContent></v:textbox></v:rect></w:pict></mc:Fallback>"
+                    "</mc:AlternateContent></w:r>";
+}
+
 std::string BodyOf(const host::memory::DocumentData& data) {
   const std::u32string text = host::memory::DecodeUtf8(data.text);
   std::string body = "<w:p>";

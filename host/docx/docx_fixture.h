@@ -55,6 +55,10 @@ std::string PartXml(std::string_view root, std::string_view content);
 // in their order.
 Entries DocxWithParts(std::string_view body, const std::vector<RelatedPart>& parts);
 
+// A run holding a text box as a word processor writes it, its DrawingML copy and its VML
+// copy: `choice` and `fallback` are the paragraphs of each.
+std::string TextBoxRun(std::string_view choice, std::string_view fallback);
+
 // The text each bookmark covers in each XML part of a package, as the strict reader reads
 // it: part name, then bookmark name, then one text per bookmark of that name (a text box's
 // two copies give two). Text is the runs' text; a tab reads "\t", a break "\n", a

@@ -33,33 +33,6 @@ std::string PartnerParagraph(const std::string& name, int id, const std::string&
          std::to_string(id) + "\"/></w:p>";
 }
 
-// A run holding a text box, its DrawingML copy and its VML copy, as a word processor writes
-// it: `choice` and `fallback` are the paragraphs of each.
-std::string TextBoxRun(const std::string& choice, const std::string& fallback) {
-  return "<w:r><mc:AlternateContent "
-         "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
-         "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\" "
-         "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
-         "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-         "xmlns:v=\"urn:schemas-microsoft-com:vml\"><mc:Choice Requires=\"wps\"><w:drawing>"
-         "<wp:anchor behindDoc=\"0\" distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\" "
-         "simplePos=\"0\" locked=\"0\" layoutInCell=\"0\" allowOverlap=\"1\" relativeHeight=\"2\">"
-         "<wp:simplePos x=\"0\" y=\"0\"/><wp:positionH relativeFrom=\"column\"><wp:align>center"
-         "</wp:align></wp:positionH><wp:positionV relativeFrom=\"line\"><wp:align>top</wp:align>"
-         "</wp:positionV><wp:extent cx=\"3600000\" cy=\"720000\"/><wp:wrapSquare "
-         "wrapText=\"bothSides\"/><wp:docPr id=\"1\" name=\"Box\"/><a:graphic><a:graphicData "
-         "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><wps:wsp>"
-         "<wps:cNvSpPr txBox=\"1\"/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext "
-         "cx=\"3600000\" cy=\"720000\"/></a:xfrm><a:prstGeom prst=\"rect\"/></wps:spPr><wps:txbx>"
-         "<w:txbxContent>" +
-         choice +
-         "</w:txbxContent></wps:txbx><wps:bodyPr/></wps:wsp></a:graphicData></a:graphic>"
-         "</wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict><v:rect "
-         "style=\"width:283pt;height:56pt\"><v:textbox><w:txbxContent>" +
-         fallback + "</w:txbxContent></v:textbox></v:rect></w:pict></mc:Fallback>"
-                    "</mc:AlternateContent></w:r>";
-}
-
 // The main text's first paragraph: the base bookmark AMT over the figures.
 const std::string kFiguresParagraph =
     "<w:p><w:r><w:t xml:space=\"preserve\">Pay </w:t></w:r><w:bookmarkStart w:id=\"0\" "
@@ -86,7 +59,7 @@ std::vector<StoryCase> StoryCases() {
   std::vector<StoryCase> cases;
   cases.push_back({"a text box, both its copies",
                    kFiguresParagraph + "<w:p>" +
-                       TextBoxRun(PartnerParagraph("AMT_BOX", 10), PartnerParagraph("AMT_BOX", 11)) +
+                       testing::TextBoxRun(PartnerParagraph("AMT_BOX", 10), PartnerParagraph("AMT_BOX", 11)) +
                        "</w:p>",
                    {},
                    "word/document.xml",
@@ -145,7 +118,7 @@ std::vector<StoryCase> StoryCases() {
                        "<w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>",
                    {{"header", "word/header1.xml", "header+xml",
                      testing::PartXml("w:hdr", "<w:p>" +
-                                                   TextBoxRun(PartnerParagraph("AMT_BOX", 10),
+                                                   testing::TextBoxRun(PartnerParagraph("AMT_BOX", 10),
                                                               PartnerParagraph("AMT_BOX", 11)) +
                                                    "</w:p>")}},
                    "word/header1.xml",
@@ -272,7 +245,7 @@ TEST(DocxStories, ABaseBookmarkInATextBoxIsSelectedThere) {
     return paragraph;
   };
   testing::WriteZip(folder / "in.docx",
-                    testing::MinimalDocx("<w:p>" + TextBoxRun(copy("1"), copy("2")) + "</w:p>" +
+                    testing::MinimalDocx("<w:p>" + testing::TextBoxRun(copy("1"), copy("2")) + "</w:p>" +
                                          PartnerParagraph("AMT_1", 3)));
   const auto document = LoadDocx(folder / "in.docx");
 
@@ -478,7 +451,7 @@ TEST(DocxStories, WhatCannotBeEditedIsRefusedNamingWhatIsInTheWay) {
   const std::string partner_start = "<w:bookmarkStart w:id=\"1\" w:name=\"AMT_1\"/>";
   const std::string partner_end = "<w:bookmarkEnd w:id=\"1\"/>";
   const std::string box_with_bookmark =
-      TextBoxRun(PartnerParagraph("AMT_BOX", 5), PartnerParagraph("AMT_BOX", 6));
+      testing::TextBoxRun(PartnerParagraph("AMT_BOX", 5), PartnerParagraph("AMT_BOX", 6));
   const std::vector<Case> cases = {
       {"a paragraph and a table",
        "<w:p><w:r><w:t>Pay</w:t></w:r>" + partner_start +
@@ -486,7 +459,7 @@ TEST(DocxStories, WhatCannotBeEditedIsRefusedNamingWhatIsInTheWay) {
            partner_end + "</w:p></w:tc></w:tr></w:tbl><w:p/>",
        "AMT_1", "an edit joins a paragraph with a table"},
       {"a text box's copies that differ",
-       "<w:p>" + TextBoxRun(PartnerParagraph("AMT_1", 1), "<w:p><w:r><w:t>other</w:t></w:r></w:p>") +
+       "<w:p>" + testing::TextBoxRun(PartnerParagraph("AMT_1", 1), "<w:p><w:r><w:t>other</w:t></w:r></w:p>") +
            "</w:p>",
        "AMT_1",
        "in.docx: part word/document.xml holds a text box whose DrawingML and VML copies differ, "
@@ -515,7 +488,7 @@ TEST(DocxStories, ATextBoxWithoutBookmarksGoesWithTheTextAroundIt) {
       folder / "in.docx",
       testing::MinimalDocx(
           "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"AMT_1\"/><w:r><w:t>ol</w:t></w:r>" +
-          TextBoxRun("<w:p><w:r><w:t>box</w:t></w:r></w:p>", "<w:p><w:r><w:t>box</w:t></w:r></w:p>") +
+          testing::TextBoxRun("<w:p><w:r><w:t>box</w:t></w:r></w:p>", "<w:p><w:r><w:t>box</w:t></w:r></w:p>") +
           "<w:r><w:t>d</w:t></w:r><w:bookmarkEnd w:id=\"1\"/></w:p>" +
           PartnerParagraph("AMT_2", 2)));
   const auto document = LoadDocx(folder / "in.docx");
