@@ -291,8 +291,7 @@ TEST_F(OrvelFilesTest, ABaseInATextBoxFillsPartnersInEveryStory) {
   // in the main text, the page header and a footnote.
   const auto figures = [](const char* id) {
     return std::string("<w:p><w:bookmarkStart w:id=\"") + id +
-           "\" w:name=\"AMT\"/><w:r><w:t>250</w:t></w:r><w:bookmarkEnd w:id=\"" + id +
-           "\"/></w:p>";
+           "\" w:name=\"AMT\"/><w:r><w:t>250</w:t></w:r><w:bookmarkEnd w:id=\"" + id + "\"/></w:p>";
   };
   const auto partner = [](const char* name, const char* id) {
     return std::string("<w:p><w:r><w:t xml:space=\"preserve\">In words: </w:t></w:r>") +
@@ -310,9 +309,9 @@ TEST_F(OrvelFilesTest, ABaseInATextBoxFillsPartnersInEveryStory) {
           body, {{"header", "word/header1.xml", "header+xml",
                   docx::testing::PartXml("w:hdr", partner("AMT_HEAD", "4"))},
                  {"footnotes", "word/footnotes.xml", "footnotes+xml",
-                  docx::testing::PartXml("w:footnotes", "<w:footnote w:id=\"1\">" +
-                                                            partner("AMT_NOTE", "5") +
-                                                            "</w:footnote>")}}));
+                  docx::testing::PartXml(
+                      "w:footnotes",
+                      "<w:footnote w:id=\"1\">" + partner("AMT_NOTE", "5") + "</w:footnote>")}}));
 
   const Outcome outcome =
       Orvel({"run", At("in.docx"), "--select-bookmark", "AMT", "--out", At("out.docx")});

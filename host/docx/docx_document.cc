@@ -323,7 +323,7 @@ void load_stories(Package& package) {
       own.push_back(root);
     } else if (names.Is(root, "footnotes") || names.Is(root, "endnotes") ||
                names.Is(root, "comments")) {
-      const std::string item = names.Is(root, "comments") ? "comment"
+      const std::string item = names.Is(root, "comments")    ? "comment"
                                : names.Is(root, "footnotes") ? "footnote"
                                                              : "endnote";
       for (pugi::xml_node child : root.children()) {
@@ -349,18 +349,17 @@ void place_stories(Package& package) {
 
 // The story that the position `at` of the document's count lies in.
 std::size_t story_at(const Package& package, std::int32_t at) {
-  const auto after = std::upper_bound(package.stories.begin(), package.stories.end(), at,
-                                      [](std::int32_t position, const Story& story) {
-                                        return position < story.start;
-                                      });
+  const auto after = std::upper_bound(
+      package.stories.begin(), package.stories.end(), at,
+      [](std::int32_t position, const Story& story) { return position < story.start; });
   return static_cast<std::size_t>(after - package.stories.begin()) - 1;
 }
 
 // The text boxes anchored in story `host` whose anchors lie inside start..end (the story's
 // own positions), and the boxes anchored in those; raises cannot_save() when one holds a
 // bookmark of the document, which the edit would take away with it.
-std::vector<std::size_t> boxes_removed(const Package& package, std::size_t host,
-                                       std::int32_t start, std::int32_t end) {
+std::vector<std::size_t> boxes_removed(const Package& package, std::size_t host, std::int32_t start,
+                                       std::int32_t end) {
   std::vector<std::size_t> removed;
   for (std::size_t i = host + 1; i < package.stories.size(); ++i) {
     const Story& story = package.stories[i];

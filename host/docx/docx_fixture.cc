@@ -159,13 +159,14 @@ Entries MinimalDocx(std::string_view body, const std::string* settings) {
 }
 
 std::string PartXml(std::string_view root, std::string_view content) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<" +
-         std::string(root) + " " + std::string(kWordNamespaces) + ">" + std::string(content) +
-         "</" + std::string(root) + ">";
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<" + std::string(root) +
+         " " + std::string(kWordNamespaces) + ">" + std::string(content) + "</" +
+         std::string(root) + ">";
 }
 
 Entries DocxWithParts(std::string_view body, const std::vector<RelatedPart>& parts) {
-  const std::string relationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  const std::string relationships =
+      "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
   std::string types =
       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -197,12 +198,12 @@ Entries DocxWithParts(std::string_view body, const std::vector<RelatedPart>& par
   Entries entries = {
       {"[Content_Types].xml", types},
       {"_rels/.rels", package_rels},
-      {"word/document.xml",
-       own_section ? "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                     "<w:document " +
-                         std::string(kWordNamespaces) + "><w:body>" + std::string(body) +
-                         "</w:body></w:document>"
-                   : DocumentXml(body)},
+      {"word/document.xml", own_section
+                                ? "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                                  "<w:document " +
+                                      std::string(kWordNamespaces) + "><w:body>" +
+                                      std::string(body) + "</w:body></w:document>"
+                                : DocumentXml(body)},
       {"word/_rels/document.xml.rels", rels}};
   for (const RelatedPart& part : parts) entries.emplace_back(part.name, part.xml);
   return entries;
@@ -229,8 +230,9 @@ std::string TextBoxRun(std::string_view choice, std::string_view fallback) {
          "</w:txbxContent></wps:txbx><wps:bodyPr/></wps:wsp></a:graphicData></a:graphic>"
          "</wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict><v:rect "
          "style=\"width:283pt;height:56pt\"><v:textbox><w:txbxContent>" +
-         std::string(fallback) + "</w:txbxContent></v:textbox></v:rect></w:pict></mc:Fallback>"
-                    "</mc:AlternateContent></w:r>";
+         std::string(fallback) +
+         "</w:txbxContent></v:textbox></v:rect></w:pict></mc:Fallback>"
+         "</mc:AlternateContent></w:r>";
 }
 
 std::string BodyOf(const host::memory::DocumentData& data) {

@@ -159,10 +159,10 @@ bool goes_whole(const Field& field, std::int32_t start, std::int32_t end) {
 
 char32_t SymbolCharacter(std::string_view code) {
   char32_t value = 0;
-  const bool hex = !code.empty() && code.size() <= 6 &&
-                   std::all_of(code.begin(), code.end(), [](char c) {
-                     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-                   });
+  const bool hex =
+      !code.empty() && code.size() <= 6 && std::all_of(code.begin(), code.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+      });
   if (!hex) return kUnreadableSymbol;
   for (const char c : code) {
     const int digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;

@@ -172,10 +172,11 @@ std::vector<std::string> FindRelatedParts(const pugi::xml_document& rels, std::s
   for (pugi::xml_node relationship : rels.document_element().children()) {
     if (local_name(relationship.name()) != "Relationship") continue;
     const std::string_view type = relationship.attribute("Type").value();
-    const bool wanted = std::any_of(type_names.begin(), type_names.end(), [&](std::string_view name) {
-      return type.size() > name.size() && type.ends_with(name) &&
-             type[type.size() - name.size() - 1] == '/';
-    });
+    const bool wanted =
+        std::any_of(type_names.begin(), type_names.end(), [&](std::string_view name) {
+          return type.size() > name.size() && type.ends_with(name) &&
+                 type[type.size() - name.size() - 1] == '/';
+        });
     if (!wanted || std::string_view(relationship.attribute("TargetMode").value()) == "External") {
       continue;
     }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "host/document_host.h"
 #include "host/docx/docx_document.h"
 #include "host/docx/docx_fixture.h"
-#include "host/document_host.h"
 #include "vb/error_testing.h"
 #include "vb/text_testing.h"
 
@@ -27,7 +27,8 @@ using vb::testing::RaisesError;
 constexpr char kWords[] = " RS.  TWO HUNDRED FIFTY  ONLY";
 
 // A paragraph holding "In words: " and the bookmark `name` over `old` (XML of runs).
-std::string PartnerParagraph(const std::string& name, int id, const std::string& old = "<w:r><w:t>old</w:t></w:r>") {
+std::string PartnerParagraph(const std::string& name, int id,
+                             const std::string& old = "<w:r><w:t>old</w:t></w:r>") {
   return "<w:p><w:r><w:t xml:space=\"preserve\">In words: </w:t></w:r><w:bookmarkStart w:id=\"" +
          std::to_string(id) + "\" w:name=\"" + name + "\"/>" + old + "<w:bookmarkEnd w:id=\"" +
          std::to_string(id) + "\"/></w:p>";
@@ -57,14 +58,15 @@ struct StoryCase {
 
 std::vector<StoryCase> StoryCases() {
   std::vector<StoryCase> cases;
-  cases.push_back({"a text box, both its copies",
-                   kFiguresParagraph + "<w:p>" +
-                       testing::TextBoxRun(PartnerParagraph("AMT_BOX", 10), PartnerParagraph("AMT_BOX", 11)) +
-                       "</w:p>",
-                   {},
-                   "word/document.xml",
-                   "AMT_BOX",
-                   2});
+  cases.push_back(
+      {"a text box, both its copies",
+       kFiguresParagraph + "<w:p>" +
+           testing::TextBoxRun(PartnerParagraph("AMT_BOX", 10), PartnerParagraph("AMT_BOX", 11)) +
+           "</w:p>",
+       {},
+       "word/document.xml",
+       "AMT_BOX",
+       2});
   cases.push_back({"a header",
                    kFiguresParagraph +
                        "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rIdP1\"/>"
@@ -99,31 +101,32 @@ std::vector<StoryCase> StoryCases() {
                                             "</w:endnote>")}},
        "word/endnotes.xml",
        "AMT_END"});
-  cases.push_back(
-      {"a comment",
-       kFiguresParagraph + "<w:p><w:commentRangeStart w:id=\"0\"/><w:r><w:t>Checked</w:t></w:r>"
-                           "<w:commentRangeEnd w:id=\"0\"/><w:r><w:commentReference w:id=\"0\"/>"
-                           "</w:r></w:p>",
-       {{"comments", "word/comments.xml", "comments+xml",
-         testing::PartXml("w:comments", "<w:comment w:id=\"0\" w:author=\"Clerk\" "
-                                        "w:date=\"2027-01-01T00:00:00Z\">" +
-                                            PartnerParagraph("AMT_NOTE", 10) + "</w:comment>")}},
-       "word/comments.xml",
-       "AMT_NOTE",
-       1,
-       false});
-  cases.push_back({"a text box in a header",
+  cases.push_back({"a comment",
                    kFiguresParagraph +
-                       "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rIdP1\"/>"
-                       "<w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>",
-                   {{"header", "word/header1.xml", "header+xml",
-                     testing::PartXml("w:hdr", "<w:p>" +
-                                                   testing::TextBoxRun(PartnerParagraph("AMT_BOX", 10),
-                                                              PartnerParagraph("AMT_BOX", 11)) +
-                                                   "</w:p>")}},
-                   "word/header1.xml",
-                   "AMT_BOX",
-                   2});
+                       "<w:p><w:commentRangeStart w:id=\"0\"/><w:r><w:t>Checked</w:t></w:r>"
+                       "<w:commentRangeEnd w:id=\"0\"/><w:r><w:commentReference w:id=\"0\"/>"
+                       "</w:r></w:p>",
+                   {{"comments", "word/comments.xml", "comments+xml",
+                     testing::PartXml("w:comments",
+                                      "<w:comment w:id=\"0\" w:author=\"Clerk\" "
+                                      "w:date=\"2027-01-01T00:00:00Z\">" +
+                                          PartnerParagraph("AMT_NOTE", 10) + "</w:comment>")}},
+                   "word/comments.xml",
+                   "AMT_NOTE",
+                   1,
+                   false});
+  cases.push_back(
+      {"a text box in a header",
+       kFiguresParagraph + "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rIdP1\"/>"
+                           "<w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>",
+       {{"header", "word/header1.xml", "header+xml",
+         testing::PartXml("w:hdr", "<w:p>" +
+                                       testing::TextBoxRun(PartnerParagraph("AMT_BOX", 10),
+                                                           PartnerParagraph("AMT_BOX", 11)) +
+                                       "</w:p>")}},
+       "word/header1.xml",
+       "AMT_BOX",
+       2});
   return cases;
 }
 
@@ -140,8 +143,8 @@ void WritePartner(MemoryDocument& document, const std::string& name, const std::
 
 // Converts every file to OpenDocument text in one run of a throw-away office; answers the
 // converted files' paths, in order.
-std::vector<std::filesystem::path> OfficeConverted(const std::filesystem::path& folder,
-                                                   const std::vector<std::filesystem::path>& files) {
+std::vector<std::filesystem::path> OfficeConverted(
+    const std::filesystem::path& folder, const std::vector<std::filesystem::path>& files) {
   if (std::system("command -v soffice > /dev/null 2>&1") != 0) {
     EXPECT_EQ(std::getenv("CI"), nullptr) << "CI runs the office: soffice must be installed";
     return {};
@@ -202,7 +205,8 @@ TEST(DocxStories, PartnersInEveryStoryReceiveTheWords) {
   for (std::size_t i = 0; i < converted.size(); ++i) {
     SCOPED_TRACE(cases[i].story);
     const BookmarkTexts texts = testing::StrictReaderBookmarks(converted[i], true);
-    const std::string name = cases[i].office_keeps_bookmark ? cases[i].partner : "office:annotation";
+    const std::string name =
+        cases[i].office_keeps_bookmark ? cases[i].partner : "office:annotation";
     std::vector<std::string> found;
     for (const auto& [part, bookmarks] : texts) {
       if (const auto it = bookmarks.find(name); it != bookmarks.end()) {
@@ -245,8 +249,8 @@ TEST(DocxStories, ABaseBookmarkInATextBoxIsSelectedThere) {
     return paragraph;
   };
   testing::WriteZip(folder / "in.docx",
-                    testing::MinimalDocx("<w:p>" + testing::TextBoxRun(copy("1"), copy("2")) + "</w:p>" +
-                                         PartnerParagraph("AMT_1", 3)));
+                    testing::MinimalDocx("<w:p>" + testing::TextBoxRun(copy("1"), copy("2")) +
+                                         "</w:p>" + PartnerParagraph("AMT_1", 3)));
   const auto document = LoadDocx(folder / "in.docx");
 
   // Selecting the base bookmark selects its figures in the box, and the selection holds it.
@@ -295,10 +299,10 @@ TEST(DocxCharacters, RunContentThatShowsAsACharacterCountsAsOne) {
   const std::filesystem::path folder = testing::NewTestFolder();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
-    testing::WriteZip(folder / "in.docx",
-                      testing::MinimalDocx(PartnerParagraph(
-                          "AMT_1", 1,
-                          std::string("<w:r><w:t>a</w:t>") + c.content + "<w:t>b</w:t></w:r>")));
+    testing::WriteZip(
+        folder / "in.docx",
+        testing::MinimalDocx(PartnerParagraph(
+            "AMT_1", 1, std::string("<w:r><w:t>a</w:t>") + c.content + "<w:t>b</w:t></w:r>")));
     const auto range = LoadDocx(folder / "in.docx")->Bookmarks()->Item("AMT_1")->Range();
     EXPECT_EQ(Delimited(range->Text()), Delimited("a" + c.reads + "b"));
     EXPECT_EQ(range->End() - range->Start(), c.reads.empty() ? 2 : 3);
@@ -314,8 +318,7 @@ TEST(DocxCharacters, ASymbolAndAnOptionalHyphenAtAPartnersEndGoWithIt) {
           "<w:r><w:t>TWENTY FIVE ONLY</w:t><w:softHyphen/><w:sym w:font=\"Wingdings\" "
           "w:char=\"F0FC\"/></w:r>")));
   const auto document = LoadDocx(folder / "in.docx");
-  EXPECT_EQ(document->Bookmarks()->Item("AMT_1")->Range()->Text(),
-            "TWENTY FIVE ONLY\u00AD\uF0FC");
+  EXPECT_EQ(document->Bookmarks()->Item("AMT_1")->Range()->Text(), "TWENTY FIVE ONLY\u00AD\uF0FC");
   WritePartner(*document, "AMT_1", kWords);
   SaveDocx(folder / "out.docx", *document);
 
@@ -459,7 +462,9 @@ TEST(DocxStories, WhatCannotBeEditedIsRefusedNamingWhatIsInTheWay) {
            partner_end + "</w:p></w:tc></w:tr></w:tbl><w:p/>",
        "AMT_1", "an edit joins a paragraph with a table"},
       {"a text box's copies that differ",
-       "<w:p>" + testing::TextBoxRun(PartnerParagraph("AMT_1", 1), "<w:p><w:r><w:t>other</w:t></w:r></w:p>") +
+       "<w:p>" +
+           testing::TextBoxRun(PartnerParagraph("AMT_1", 1),
+                               "<w:p><w:r><w:t>other</w:t></w:r></w:p>") +
            "</w:p>",
        "AMT_1",
        "in.docx: part word/document.xml holds a text box whose DrawingML and VML copies differ, "
@@ -488,7 +493,8 @@ TEST(DocxStories, ATextBoxWithoutBookmarksGoesWithTheTextAroundIt) {
       folder / "in.docx",
       testing::MinimalDocx(
           "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"AMT_1\"/><w:r><w:t>ol</w:t></w:r>" +
-          testing::TextBoxRun("<w:p><w:r><w:t>box</w:t></w:r></w:p>", "<w:p><w:r><w:t>box</w:t></w:r></w:p>") +
+          testing::TextBoxRun("<w:p><w:r><w:t>box</w:t></w:r></w:p>",
+                              "<w:p><w:r><w:t>box</w:t></w:r></w:p>") +
           "<w:r><w:t>d</w:t></w:r><w:bookmarkEnd w:id=\"1\"/></w:p>" +
           PartnerParagraph("AMT_2", 2)));
   const auto document = LoadDocx(folder / "in.docx");

@@ -228,7 +228,8 @@ class DocumentImpl final : public MemoryDocument,
     const std::size_t story = StoryAt(from);
     if (story == story_ends_.size()) return std::nullopt;
     const std::size_t at = text_.Find(needle, static_cast<std::size_t>(from));
-    if (at == TextStore::npos || at + needle.size() > static_cast<std::size_t>(story_ends_[story])) {
+    if (at == TextStore::npos ||
+        at + needle.size() > static_cast<std::size_t>(story_ends_[story])) {
       return std::nullopt;
     }
     return Extent{static_cast<std::int32_t>(at), static_cast<std::int32_t>(at + needle.size())};
@@ -658,8 +659,7 @@ std::shared_ptr<MemoryDocument> NewMemoryDocument(const DocumentData& data) {
   check_stretch("selection", data.selection_start, data.selection_end, story_ends);
   for (std::size_t i = 0; i < data.bookmarks.size(); ++i) {
     const BookmarkData& bookmark = data.bookmarks[i];
-    check_stretch("bookmarks[" + std::to_string(i) + "]", bookmark.start, bookmark.end,
-                  story_ends);
+    check_stretch("bookmarks[" + std::to_string(i) + "]", bookmark.start, bookmark.end, story_ends);
   }
   check_names(data.bookmarks, "bookmarks");
   check_names(data.variables, "variables");

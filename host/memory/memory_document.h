@@ -97,8 +97,8 @@ class MemoryDocument : public host::Document {
 // A document holding `data`; bookmarks may come in any order and are kept by name.
 // Raises invalid_document(), naming the field, for a text (the stories and the positions
 // between them included) longer than 2,147,483,647 code points, a position outside the
-// text, a bookmark or selection that crosses from one story into another, a start behind its end, an empty or repeated
-// bookmark or variable name.
+// text, a bookmark or selection that crosses from one story into another, a start behind its end,
+// an empty or repeated bookmark or variable name.
 std::shared_ptr<MemoryDocument> NewMemoryDocument(const DocumentData& data);
 
 // The application over open in-memory documents, one of them active.

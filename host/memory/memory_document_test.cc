@@ -132,12 +132,12 @@ TEST(MemoryDocument, RefusesDataThatCrossesFromOneStoryIntoAnother) {
   const DocumentData crossing{.text = "ab", .bookmarks = {{"A", 1, 4}}, .stories = {"cd"}};
   EXPECT_TRUE(RaisesError([&] { NewMemoryDocument(crossing); }, 5,
                           "Invalid document: bookmarks[0] 1..4 does not lie in one story"));
-  const DocumentData between{.text = "ab", .selection_start = 2, .selection_end = 3,
-                             .stories = {"cd"}};
+  const DocumentData between{
+      .text = "ab", .selection_start = 2, .selection_end = 3, .stories = {"cd"}};
   EXPECT_TRUE(RaisesError([&] { NewMemoryDocument(between); }, 5,
                           "Invalid document: selection 2..3 does not lie in one story"));
-  const DocumentData in_story{.text = "ab", .selection_start = 3, .selection_end = 5,
-                              .stories = {"cd"}};
+  const DocumentData in_story{
+      .text = "ab", .selection_start = 3, .selection_end = 5, .stories = {"cd"}};
   EXPECT_EQ(NewMemoryDocument(in_story)->Selection()->Text(), "cd");
 }
 
