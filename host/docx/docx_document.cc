@@ -424,6 +424,7 @@ std::vector<std::size_t> boxes_removed(const Package& package, std::size_t host,
     }
     removed.push_back(i);
   }
+  if (removed.empty()) return removed;
   for (const auto& [name, story] : package.bookmark_story) {
     if (std::find(removed.begin(), removed.end(), story) != removed.end()) {
       throw cannot_save("an edit removes a text box that holds the bookmark \"" + name + "\"");
@@ -499,10 +500,10 @@ void write_bookmarks(Package& package, const std::vector<BookmarkData>& bookmark
       if (it != wanted.end()) to_place.emplace_back(marked.id, it->second);
     }
   }
+  std::set<std::string_view> placed_again;
+  for (const auto& [id, bookmark] : to_place) placed_again.insert(bookmark->name);
   for (const BookmarkData& bookmark : bookmarks) {
-    if (!package.bookmark_story.contains(bookmark.name) &&
-        std::none_of(to_place.begin(), to_place.end(),
-                     [&](const auto& placed) { return placed.second == &bookmark; })) {
+    if (!package.bookmark_story.contains(bookmark.name) && !placed_again.contains(bookmark.name)) {
       to_place.emplace_back("", &bookmark);
     }
   }

@@ -169,7 +169,7 @@ char32_t SymbolCharacter(std::string_view code) {
     value = value * 16 + static_cast<char32_t>(digit);
   }
   if (value < 0x100) value += 0xF000;
-  return value > 0x10FFFF || value < 0x20 || !writable(value) ? kUnreadableSymbol : value;
+  return value > 0x10FFFF || !writable(value) ? kUnreadableSymbol : value;
 }
 
 MainText::MainText(pugi::xml_document& document, std::string_view where)
