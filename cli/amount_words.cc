@@ -1,6 +1,7 @@
 // The steps of a run from the amount to the finished words, for one amount after another.
 #include "cli/amount_words.h"
 
+#include <optional>
 #include <utility>
 
 #include "converter/amount.h"
@@ -13,6 +14,7 @@ namespace cli {
 
 AmountWords::AmountWords(WordsSettings settings) : settings_(std::move(settings)) {
   settings_.kcase = vb::Trim(settings_.kcase);
+  words_indian::INIT_ARR(tables_);
 }
 
 void AmountWords::engine_words() {
@@ -26,11 +28,28 @@ void AmountWords::engine_words() {
 }
 
 std::string_view AmountWords::Finished(std::string_view figures) {
+  finished_.clear();
+  AppendFinished(figures, finished_);
+  return finished_;
+}
+
+void AmountWords::AppendFinished(std::string_view figures, std::string& out) {
+  // Plain figures go from the figures to the finished words in one pass, without a text of
+  // their own on the way.
+  if (const std::optional<std::string_view> plain = converter::PlainAmountText(figures)) {
+    const words_common::Finish finish =
+        converter::FinishOf(settings_.unit1, settings_.unit2, settings_.kcase);
+    if (settings_.international
+            ? words_international::append_finished_words(tables_, *plain, finish, out)
+            : words_indian::append_finished_words(tables_, *plain, finish, out)) {
+      return;
+    }
+  }
   converter::AmountText(figures, amount_);
   engine_words();
   converter::FinishBareWords(in_words_, settings_.unit1, settings_.unit2, settings_.kcase,
-                             finished_);
-  return finished_;
+                             general_);
+  out.append(general_);
 }
 
 std::string_view AmountWords::Raw(std::string_view amount) {
