@@ -5,9 +5,10 @@
 // libnumbertext's money function (on a tenth of the set, it is slow); and the copy floor.
 //
 // The main set has one to nine digits before the point, the lengths drawn at random; beside
-// it a set of 10 to 15 digits and a set of amounts as users type them (blanks, grouping
-// commas, more than two decimals, the query answered OK). Every conversion row sums its
-// words into a checksum after it is timed, with the same objects, and fails unless the sum
+// it a set of 10 to 15 digits (also with each amount in an allocation of its own, scattered
+// in memory, as a program holding many texts has them) and a set of amounts as users type them
+// (blanks, grouping commas, more than two decimals, the query answered OK). Every conversion row
+// sums its words into a checksum after it is timed, with the same objects, and fails unless the sum
 // equals that of the general way on the same set: the engines composing every group from
 // their tables, the words finished by the plain text functions. So a fast way that goes
 // wrong fails the benchmark instead of flattering it.
@@ -228,12 +229,12 @@ class Expected {
 // Times `convert` (which gives a view of an amount's words, valid until its next call) over
 // the set, then sums its words over the set once more and fails the row unless the sum is
 // the expected one.
-template <class Convert>
-void Conversions(benchmark::State& state, Amounts amounts, Convert convert,
+template <class Amount, class Convert>
+void Conversions(benchmark::State& state, std::span<const Amount> amounts, Convert convert,
                  const Expected& expected) {
   for (auto _ : state) {
-    for (const std::string& amount : amounts) {
-      const std::string_view words = convert(amount);
+    for (const Amount& amount : amounts) {
+      const std::string_view words = convert(bench::AmountOf(amount));
       benchmark::DoNotOptimize(words.data());
     }
   }
@@ -342,6 +343,7 @@ int main(int argc, char** argv) {
   const std::size_t count = options.smoke ? 900 : bench::kAmountCount;
   const std::vector<std::string> main_set = bench::AmountSet(count, 1, 9);
   const std::vector<std::string> long_set = bench::AmountSet(count, 10, 15);
+  const bench::ScatteredSet scattered_long_set(long_set);
   const std::vector<std::string> indian_written =
       bench::WrittenAmountSet(count, bench::Commas::kIndian);
   const std::vector<std::string> international_written =
@@ -355,10 +357,11 @@ int main(int argc, char** argv) {
     return registered;
   };
   // A conversion row, held to the checksum of `general` on its set.
-  const auto row = [&]<class Convert>(const std::string& name, Amounts set, Convert convert,
-                                      const Expected& expected) {
-    configure(
-        benchmark::RegisterBenchmark(name.c_str(), Conversions<Convert>, set, convert, expected));
+  const auto row = [&]<class Amount, class Convert>(const std::string& name,
+                                                    std::span<const Amount> set, Convert convert,
+                                                    const Expected& expected) {
+    configure(benchmark::RegisterBenchmark(name.c_str(), Conversions<Amount, Convert>, set, convert,
+                                           expected));
   };
   const auto general = [](Amounts set, auto convert) {
     return Expected([set, convert]() mutable { return bench::Checksum(set, convert); });
@@ -366,12 +369,24 @@ int main(int argc, char** argv) {
   const Expected indian_words = general(all, GeneralWords<false>());
   for (const auto& [suffix, set] : {std::pair<std::string, Amounts>{"", all},
                                     std::pair<std::string, Amounts>{" 10-15 digits", long_set}}) {
-    row("indian amt_words" + suffix, set, IndianAmtWords(), general(set, IndianAmtWords(true)));
-    row("international amt_words" + suffix, set, InternationalAmtWords(),
-        general(set, InternationalAmtWords(true)));
-    row("indian words" + suffix, set, Words<false>(),
-        suffix.empty() ? indian_words : general(set, GeneralWords<false>()));
-    row("international words" + suffix, set, Words<true>(), general(set, GeneralWords<true>()));
+    const Expected indian = general(set, IndianAmtWords(true));
+    const Expected international = general(set, InternationalAmtWords(true));
+    const Expected indian_finished =
+        suffix.empty() ? indian_words : general(set, GeneralWords<false>());
+    const Expected international_finished = general(set, GeneralWords<true>());
+    row("indian amt_words" + suffix, set, IndianAmtWords(), indian);
+    row("international amt_words" + suffix, set, InternationalAmtWords(), international);
+    row("indian words" + suffix, set, Words<false>(), indian_finished);
+    row("international words" + suffix, set, Words<true>(), international_finished);
+    if (suffix.empty()) continue;
+    // The same amounts, each in an allocation of its own, scattered: the same sums.
+    const std::span<const std::string* const> scattered(scattered_long_set.amounts());
+    row("indian amt_words" + suffix + " scattered", scattered, IndianAmtWords(), indian);
+    row("international amt_words" + suffix + " scattered", scattered, InternationalAmtWords(),
+        international);
+    row("indian words" + suffix + " scattered", scattered, Words<false>(), indian_finished);
+    row("international words" + suffix + " scattered", scattered, Words<true>(),
+        international_finished);
   }
   row("indian words written", indian_written, Words<false>(),
       general(indian_written, GeneralWords<false>()));
@@ -395,6 +410,10 @@ int main(int argc, char** argv) {
     configure(benchmark::RegisterBenchmark(("icu en_IN utf16" + suffix).c_str(), IcuUtf16, set,
                                            generic_utf16));
     row("icu en_IN utf8" + suffix, set, IcuUtf8(), generic);
+    if (!suffix.empty()) {
+      row("icu en_IN utf8" + suffix + " scattered",
+          std::span<const std::string* const>(scattered_long_set.amounts()), IcuUtf8(), generic);
+    }
   }
   configure(benchmark::RegisterBenchmark("libnumbertext money", NumbertextMoney, tenth));
   configure(benchmark::RegisterBenchmark("copy floor", CopyFloor, all));

@@ -186,10 +186,14 @@ constexpr IndianTexts InCase(const IndianTexts& texts, LetterCase letter_case) {
 constexpr IndianTexts kEngineTexts = {GroupsWith(kCrore), GroupsWith(kLakh), GroupsWith(kThousand),
                                       LastThreeTexts(),   kTwoDigitTexts,    ShortText(kCrore),
                                       ShortText(kAnd)};
-// The same in each letter case, in the order of LetterCase, for finished words.
-constexpr std::array<IndianTexts, words_common::kLetterCases> kCasedTexts = {
-    InCase(kEngineTexts, LetterCase::kUpper), InCase(kEngineTexts, LetterCase::kLower),
-    InCase(kEngineTexts, LetterCase::kProper)};
+// The same in each letter case, for finished words; each a constant of its own, which keeps
+// every evaluation within what a compiler allows one constant.
+constexpr IndianTexts kUpperTexts = InCase(kEngineTexts, LetterCase::kUpper);
+constexpr IndianTexts kLowerTexts = InCase(kEngineTexts, LetterCase::kLower);
+constexpr IndianTexts kProperTexts = InCase(kEngineTexts, LetterCase::kProper);
+// In the order of LetterCase.
+constexpr std::array<const IndianTexts*, words_common::kLetterCases> kCasedTexts = {
+    &kUpperTexts, &kLowerTexts, &kProperTexts};
 
 constexpr ShortText kBlankSlot(kBlank);
 
@@ -343,7 +347,7 @@ bool append_finished_words(const words_common::WordTables& tables, std::string_v
   if (!tables.filled() || !finish.fits()) return false;
   const std::optional<PlainAmount> amount = plain_amount(ch_amt, kMostPlainDigits);
   if (!amount) return false;
-  const IndianTexts& texts = kCasedTexts[static_cast<std::size_t>(finish.letter_case)];
+  const IndianTexts& texts = *kCasedTexts[static_cast<std::size_t>(finish.letter_case)];
 
   WordsBuffer::Storage storage;
   WordsBuffer words(storage);

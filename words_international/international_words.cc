@@ -118,11 +118,14 @@ constexpr InternationalTexts kEngineTexts = {
      words_common::ShortText(kScales[4]), words_common::ShortText(kScales[5])},
     words_common::kTwoDigitTexts,
     words_common::ShortText(kAnd)};
-// The same in each letter case, in the order of LetterCase, for finished words.
-constexpr std::array<InternationalTexts, words_common::kLetterCases> kCasedTexts = {
-    InCase(kEngineTexts, words_common::LetterCase::kUpper),
-    InCase(kEngineTexts, words_common::LetterCase::kLower),
-    InCase(kEngineTexts, words_common::LetterCase::kProper)};
+// The same in each letter case, for finished words; each a constant of its own, which keeps
+// every evaluation within what a compiler allows one constant.
+constexpr InternationalTexts kUpperTexts = InCase(kEngineTexts, words_common::LetterCase::kUpper);
+constexpr InternationalTexts kLowerTexts = InCase(kEngineTexts, words_common::LetterCase::kLower);
+constexpr InternationalTexts kProperTexts = InCase(kEngineTexts, words_common::LetterCase::kProper);
+// In the order of LetterCase.
+constexpr std::array<const InternationalTexts*, words_common::kLetterCases> kCasedTexts = {
+    &kUpperTexts, &kLowerTexts, &kProperTexts};
 
 constexpr words_common::ShortText kBlankSlot(kBlank);
 
@@ -214,7 +217,7 @@ bool append_finished_words(const words_common::WordTables& tables, std::string_v
   words_common::WordsBuffer words(storage);
   words.put(finish.unit1);
   words.put(' ');
-  put_plain_amount(words, kCasedTexts[static_cast<std::size_t>(finish.letter_case)], *amount,
+  put_plain_amount(words, *kCasedTexts[static_cast<std::size_t>(finish.letter_case)], *amount,
                    finish.unit2);
   words.put(finish.tail);
   words.append_to(out);
