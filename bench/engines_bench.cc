@@ -294,14 +294,16 @@ void NumbertextMoney(benchmark::State& state, Amounts amounts) {
 // The floor: for each amount its figures read and 80 bytes, about the length of its words,
 // written at its own place in a buffer the size of the whole output.
 constexpr char kFloorLabel[] = "reads each amount and writes 80 bytes for it into an output buffer";
-void CopyFloor(benchmark::State& state, Amounts amounts) {
+template <class Amount>
+void CopyFloor(benchmark::State& state, std::span<const Amount> amounts) {
   static constexpr char kWords[81] =
       "one crore twenty three lakh forty five thousand six hundred seventy eight and **";
   constexpr std::size_t kBytes = 80;
   std::string out(kBytes * amounts.size(), ' ');
   for (auto _ : state) {
     char* to = out.data();
-    for (const std::string& amount : amounts) {
+    for (const Amount& held : amounts) {
+      const std::string& amount = bench::AmountOf(held);
       std::memcpy(to, kWords, kBytes);
       std::memcpy(to, amount.data(), std::min(amount.size(), kBytes));
       to += kBytes;
@@ -388,9 +390,9 @@ int main(int argc, char** argv) {
     row("international words" + suffix + " scattered", scattered, Words<true>(),
         international_finished);
   }
-  row("indian words written", indian_written, Words<false>(),
+  row("indian words written", Amounts(indian_written), Words<false>(),
       general(indian_written, GeneralWords<false>()));
-  row("international words written", international_written, Words<true>(),
+  row("international words written", Amounts(international_written), Words<true>(),
       general(international_written, GeneralWords<true>()));
 
   if (!IcuWords().ok()) {
@@ -416,7 +418,10 @@ int main(int argc, char** argv) {
     }
   }
   configure(benchmark::RegisterBenchmark("libnumbertext money", NumbertextMoney, tenth));
-  configure(benchmark::RegisterBenchmark("copy floor", CopyFloor, all));
+  configure(benchmark::RegisterBenchmark("copy floor", CopyFloor<std::string>, all));
+  configure(benchmark::RegisterBenchmark(
+      "copy floor 10-15 digits scattered", CopyFloor<const std::string*>,
+      std::span<const std::string* const>(scattered_long_set.amounts())));
   configure(benchmark::RegisterBenchmark("words batch", WordsBatch, all, indian_words))
       ->UseManualTime();
 

@@ -35,17 +35,22 @@ std::string_view AmountWords::Finished(std::string_view figures) {
 
 void AmountWords::AppendFinished(std::string_view figures, std::string& out) {
   // Plain figures go from the figures to the finished words in one pass, without a text of
-  // their own on the way.
+  // their own on the way; other figures once the reading has written their amount text.
+  std::string_view amount;
   if (const std::optional<std::string_view> plain = converter::PlainAmountText(figures)) {
-    const words_common::Finish finish =
-        converter::FinishOf(settings_.unit1, settings_.unit2, settings_.kcase);
-    if (settings_.international
-            ? words_international::append_finished_words(tables_, *plain, finish, out)
-            : words_indian::append_finished_words(tables_, *plain, finish, out)) {
-      return;
-    }
+    amount = *plain;
+  } else {
+    converter::AmountText(figures, amount_);
+    amount = amount_;
   }
-  converter::AmountText(figures, amount_);
+  const words_common::Finish finish =
+      converter::FinishOf(settings_.unit1, settings_.unit2, settings_.kcase);
+  if (settings_.international
+          ? words_international::append_finished_words(tables_, amount, finish, out)
+          : words_indian::append_finished_words(tables_, amount, finish, out)) {
+    return;
+  }
+  if (amount.data() != amount_.data()) amount_.assign(amount);
   engine_words();
   converter::FinishBareWords(in_words_, settings_.unit1, settings_.unit2, settings_.kcase,
                              general_);
