@@ -206,8 +206,10 @@ static_assert(3 * (words_common::LongestText(kEngineTexts.lakh) +
                   words_common::LongestText(kEngineTexts.two_digits) <=
               WordsBuffer::kMostWordsBytes);
 
-// The words of a level of seven digits: lakh, thousand and the last three.
-void put_seven(WordsBuffer& out, const IndianTexts& texts, std::uint32_t level) {
+// The words of a level of seven digits: lakh, thousand and the last three. These pieces are
+// always inlined, so that each caller copies from its own tables at fixed places.
+[[gnu::always_inline]] inline void put_seven(WordsBuffer& out, const IndianTexts& texts,
+                                             std::uint32_t level) {
   out.put(texts.lakh[level / 100'000]);
   out.put(texts.thousand[level / 1'000 % 100]);
   out.put(texts.last_three[level % 1'000]);
@@ -219,7 +221,8 @@ constexpr std::uint64_t kCroreValue = 10'000'000;
 // its text gives them: up to nine digits a crore group of at most two digits; beyond, each
 // level of seven digits joined to the next by " crore ", from the highest that is not 0,
 // a level of zeros within the amount included (ten crore crore is «one crore  crore »).
-void put_integer(WordsBuffer& out, const IndianTexts& texts, std::uint64_t value) {
+[[gnu::always_inline]] inline void put_integer(WordsBuffer& out, const IndianTexts& texts,
+                                               std::uint64_t value) {
   if (value < 100 * kCroreValue) {
     const auto v = static_cast<std::uint32_t>(value);
     out.put(texts.crore[v / kCroreValue]);
@@ -236,8 +239,9 @@ void put_integer(WordsBuffer& out, const IndianTexts& texts, std::uint64_t value
 }
 
 // The hundredths and their unit behind the words, when they are not 0.
-void put_hundredths(WordsBuffer& out, const IndianTexts& texts, std::uint32_t hundredths,
-                    std::string_view unit, bool no_words) {
+[[gnu::always_inline]] inline void put_hundredths(WordsBuffer& out, const IndianTexts& texts,
+                                                  std::uint32_t hundredths, std::string_view unit,
+                                                  bool no_words) {
   if (hundredths == 0) return;
   out.put(no_words ? kBlankSlot : texts.and_joiner);
   out.put(unit);

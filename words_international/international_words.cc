@@ -140,8 +140,10 @@ static_assert(kScales.size() * (words_common::LongestText(kEngineTexts.groups) +
 // The words of a plain amount of at most eighteen digits before the point with `unit` as
 // the unit of the hundredths: each group of three is its arithmetic digit group, empty
 // exactly when its value is 0, and HUNDREDS cannot fail on it.
-void put_plain_amount(words_common::WordsBuffer& out, const InternationalTexts& texts,
-                      const words_indian::PlainAmount& amount, std::string_view unit) {
+[[gnu::always_inline]] inline void put_plain_amount(words_common::WordsBuffer& out,
+                                                    const InternationalTexts& texts,
+                                                    const words_indian::PlainAmount& amount,
+                                                    std::string_view unit) {
   // The groups of three, units first, split off by a constant divisor.
   std::array<std::uint32_t, kScales.size()> groups{};
   std::uint64_t rest = amount.integer;
