@@ -25,6 +25,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,6 +38,7 @@
 #include "bench/amount_set.h"
 #include "bench/bench_options.h"
 #include "bench/checksum.h"
+#include "bench/temp_folder.h"
 #include "bench/words_pipe.h"
 #include "cli/amount_words.h"
 #include "converter/amount.h"
@@ -337,6 +340,36 @@ void WordsBatch(benchmark::State& state, Amounts amounts, const Expected& expect
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(amounts.size()));
 }
 
+// The same words through `orvel words --batch <FILE >/dev/null`: the wall time of the
+// program alone. One more run into a file must give the lines of the in-process words.
+void WordsBatchFile(benchmark::State& state, Amounts amounts, const Expected& expected) {
+  const bench::TempFolder folder("orvel-words-batch");
+  const std::string input = (folder.path() / "amounts.txt").string();
+  {
+    std::ofstream file(input, std::ios::binary);
+    for (const std::string& amount : amounts) file << amount << '\n';
+  }
+  for (auto _ : state) {
+    const bench::PipeResult result =
+        bench::RunWithFiles(ORVEL_PROGRAM, {"words", "--batch"}, input, "/dev/null");
+    state.SetIterationTime(result.seconds);
+    if (!result.ok) {
+      state.SkipWithError(result.error.c_str());
+      return;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(amounts.size()));
+  const std::string output = (folder.path() / "words.txt").string();
+  const bench::PipeResult result =
+      bench::RunWithFiles(ORVEL_PROGRAM, {"words", "--batch"}, input, output);
+  std::string words(result.ok ? std::filesystem::file_size(output) : 0, '\0');
+  std::ifstream(output, std::ios::binary)
+      .read(words.data(), static_cast<std::streamsize>(words.size()));
+  if (!result.ok || bench::LinesChecksum(words) != expected()) {
+    state.SkipWithError("the batch's lines differ from the in-process words");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -423,6 +456,8 @@ int main(int argc, char** argv) {
       "copy floor 10-15 digits scattered", CopyFloor<const std::string*>,
       std::span<const std::string* const>(scattered_long_set.amounts())));
   configure(benchmark::RegisterBenchmark("words batch", WordsBatch, all, indian_words))
+      ->UseManualTime();
+  configure(benchmark::RegisterBenchmark("words batch file", WordsBatchFile, all, indian_words))
       ->UseManualTime();
 
   benchmark::Initialize(&argc, argv);
