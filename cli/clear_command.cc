@@ -11,6 +11,7 @@
 #include "automation/object.h"
 #include "cli/office_session.h"
 #include "cli/session.h"
+#include "files/save_file.h"
 #include "vb/error.h"
 #include "words_indian/cl_ind_words.h"
 
@@ -35,6 +36,13 @@ void ClearVariables(const std::shared_ptr<host::Document>& document) {
 
 int Clear(const ClearOptions& options, Console& console) {
   const std::string& file = options.file;
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::status(file, ec))) {
+    throw UsageError(file + ": no such file");
+  }
+  if (files::IsReadOnly(file)) {
+    throw FileFailure(file + ": the file is read-only; nothing was written");
+  }
   if (OpensInOffice(file, options.office)) {
     try {
       OfficeSession session(OfficePipe(options.office_pipe), file);

@@ -22,6 +22,7 @@
 #include "host/memory/memory_errors.h"
 #include "host/office/office_document.h"
 #include "host/office/uno_text.h"
+#include "vb/strings.h"
 
 namespace host::office {
 namespace {
@@ -47,9 +48,11 @@ constexpr Format kFormats[] = {
     {".pdf", "writer_pdf_Export", false},
 };
 
+// The format of an extension in any letter case (".ODT" as ".odt"), as users name files.
 const Format* FormatOf(std::string_view extension) {
+  const std::string lower = vb::LCase(extension);
   for (const Format& format : kFormats) {
-    if (format.extension == extension) return &format;
+    if (format.extension == lower) return &format;
   }
   return nullptr;
 }
@@ -76,8 +79,8 @@ bool OpensExtension(std::string_view extension) {
 bool SavesExtension(std::string_view extension) { return FormatOf(extension) != nullptr; }
 
 bool KeepsVariables(std::string_view extension) {
-  return SavesExtension(extension) && extension != ".doc" && extension != ".dot" &&
-         extension != ".pdf";
+  const std::string lower = vb::LCase(extension);
+  return SavesExtension(lower) && lower != ".doc" && lower != ".dot" && lower != ".pdf";
 }
 
 std::string FileUrl(const fs::path& path) {
