@@ -72,19 +72,19 @@ TEST(WordsBatch, WritesOneLineForEveryLineOfInput) {
       {"no figures in front: a warning naming the line; 0 and 0.00 are amounts",
        {"words", "--batch"},
        "0\n0.00\nRs. 500\n\n-\n",
-       0,
+       3,
        std::string(kZero) + kZero + kZero + kZero + kZero,
        Warning("3", "Rs. 500") + Warning("4", "") + Warning("5", "-")},
       {"an error gives an empty line and the command fails at the end",
        {"words", "--batch"},
        "1\n-5\n2\n",
-       1,
+       3,
        " RS.  ONE  ONLY\n\n RS.  TWO  ONLY\n",
        std::string("orvel words: line 2: ") + kNegative},
       {"--strict stops at the first error",
        {"words", "--batch", "--strict"},
        "1\n-5\n2\n",
-       1,
+       3,
        " RS.  ONE  ONLY\n",
        std::string("orvel words: line 2: ") + kNegative},
       {"every option of orvel words applies to each line",
@@ -98,7 +98,7 @@ TEST(WordsBatch, WritesOneLineForEveryLineOfInput) {
       {"--raw, and the query answered by --answer for every line",
        {"words", "--batch", "--raw", "--answer", "cancel"},
        "12.345\n5\n1.999\n",
-       0,
+       3,
        "\nfive\n\n",
        std::string("orvel words: line 1: ") + kQuery + " (answered Cancel)\n" +
            "orvel words: line 3: " + kQuery + " (answered Cancel)\n"},
@@ -129,17 +129,18 @@ TEST(WordsBatch, WritesTheWordsIntoANewLastColumnOfACsvFile) {
        "\"B, Ltd\",12.3,\" RS.  TWELVE AND P, THIRTY  ONLY\"\r\n"
        "\"say \"\"hi\"\"\",5, RS.  FIVE  ONLY\r\n",
        ""},
-      {"a numbered column; a quoted line break is part of its field",
+      {"a numbered column; a quoted line break is part of its field; the words always in the "
+       "column after the first record's last",
        {"words", "--batch", "--csv", "1"},
        "7,\"two\nlines\"\n8\n",
        0,
-       "7,\"two\nlines\", RS.  SEVEN  ONLY\n8, RS.  EIGHT  ONLY\n",
+       "7,\"two\nlines\", RS.  SEVEN  ONLY\n8,, RS.  EIGHT  ONLY\n",
        ""},
       {"errors give an empty field, named by the line their record starts on",
        {"words", "--csv", "2"},
        "a,1\n\"b\nc\",-5\nd\ne,x\"y\nf,\"2\"z\ng,\"3\n",
-       1,
-       "a,1, RS.  ONE  ONLY\n\"b\nc\",-5,\nd,\ne,\"x\"\"y\",\nf,2z,\ng,\"3\n\",\n",
+       3,
+       "a,1, RS.  ONE  ONLY\n\"b\nc\",-5,\nd,,\ne,\"x\"\"y\",\nf,2z,\ng,\"3\n\",\n",
        std::string("orvel words: line 2: ") + kNegative +
            "orvel words: line 4: no column 2 (the record has 1)\n"
            "orvel words: line 5: a double quote inside a field that does not start with one\n"
@@ -149,13 +150,13 @@ TEST(WordsBatch, WritesTheWordsIntoANewLastColumnOfACsvFile) {
       {"no figures in the column: a warning",
        {"words", "--csv", "2"},
        "a,Rs. 5\n",
-       0,
+       3,
        "a,Rs. 5, RS.    ONLY\n",
        Warning("1", "Rs. 5")},
       {"--strict stops before the record that fails",
        {"words", "--csv", "2", "--strict"},
        "a,1\nb,-5\nc,2\n",
-       1,
+       3,
        "a,1, RS.  ONE  ONLY\n",
        std::string("orvel words: line 2: ") + kNegative},
   });
@@ -188,15 +189,16 @@ TEST(WordsBatch, RefusesOptionsThatDoNotFit) {
 TEST(WordsBatch, OneAmountWithNoFiguresIsWarnedOfToo) {
   const struct {
     std::string amount, err;
+    int status;
   } cases[] = {
-      {"Rs. 500", "orvel words: warning: «Rs. 500» has no figures in front and reads as 0\n"},
-      {"0", ""},
-      {"0.00", ""},
+      {"Rs. 500", "orvel words: warning: «Rs. 500» has no figures in front and reads as 0\n", 3},
+      {"0", "", 0},
+      {"0.00", "", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.amount);
     const Outcome outcome = OrvelWithInput({"words", "--", c.amount}, "");
-    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.status, c.status);
     EXPECT_EQ(outcome.out, kZero);
     EXPECT_EQ(outcome.err, c.err);
   }

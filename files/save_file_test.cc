@@ -307,6 +307,7 @@ TEST_F(SaveFileTest, AFileItsModeDoesNotLetThisProcessWriteIsReadOnly) {
 
 TEST_F(SaveFileTest, AFolderThatMayNotBeWrittenIsNamedInTheError) {
   Put(At("doc"), "old");
+  ::chmod(At("doc").c_str(), 0666);  // the file may be written; its folder may not
   // The refusal must come from the permissions, so the save runs as a user without rights
   // over the folder: this user, or nobody when the suite runs as root.
   ::chmod(dir_.c_str(), 0555);

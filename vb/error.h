@@ -36,7 +36,7 @@ Error overflow();
 // 9 "Subscript out of range": an index outside a table or collection.
 Error subscript_out_of_range();
 // 13 "Type mismatch": a value that cannot be converted to the type asked for.
-Error type_mismatch();
+Error type_mismatch(std::string_view description = {});
 // 53 "File not found".
 Error file_not_found(std::string_view description = {});
 // 70 "Permission denied".
