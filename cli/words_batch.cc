@@ -127,9 +127,13 @@ int Lines(LineInput& lines, LineWords& words, Output& output, bool strict) {
   int status = kExitOk;
   std::string_view line;
   while (lines.Next(line)) {
+    const std::size_t written = output.buffer().size();
     const int line_status = words.Append(line, lines.number());
     status = FirstFailure(status, line_status);
-    if (strict && line_status != kExitOk) break;
+    if (strict && line_status != kExitOk) {
+      output.buffer().resize(written);  // the line that ends the command is not written
+      break;
+    }
     output.buffer() += '\n';
     output.Done();
   }
