@@ -71,8 +71,7 @@ std::string hex(std::int32_t code) {
 
 // Whether the argument asks for the usage: "/?", "-h", "--help" and the like.
 bool asks_for_help(const std::string& arg) {
-  return arg == "/?" || arg == "-?" || arg == "-h" || arg == "/h" || arg == "/H" ||
-         arg == "--help";
+  return arg == "/?" || arg == "-?" || arg == "-h" || arg == "/h" || arg == "/H" || arg == "--help";
 }
 
 }  // namespace

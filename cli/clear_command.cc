@@ -37,7 +37,8 @@ void ClearVariables(const std::shared_ptr<host::Document>& document) {
 int Clear(const ClearOptions& options, Console& console) {
   const std::string& file = options.file;
   std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::status(file, ec))) {
+  // Only a file that is not there: one that cannot be looked at says why when it is read.
+  if (std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found) {
     throw UsageError(file + ": no such file");
   }
   if (files::IsReadOnly(file)) {

@@ -26,11 +26,11 @@ struct Console {
 };
 
 // The exit status of `orvel`, one meaning each.
-inline constexpr int kExitOk = 0;      // done as asked: the words written
-inline constexpr int kExitFailed = 1;  // a file could not be opened, read, saved or written, or
-                                       // the output could not be written
-inline constexpr int kExitUsage = 2;   // usage, a missing file, a malformed or unsafe input;
-                                       // nothing was written
+inline constexpr int kExitOk = 0;          // done as asked: the words written
+inline constexpr int kExitFailed = 1;      // a file could not be opened, read, saved or written, or
+                                           // the output could not be written
+inline constexpr int kExitUsage = 2;       // usage, a missing file, a malformed or unsafe input;
+                                           // nothing was written
 inline constexpr int kExitNotAsAsked = 3;  // the run ended as the converters end it, without the
                                            // words as asked: the error report, the note that
                                            // no place is marked, the gate's refusal, a partner

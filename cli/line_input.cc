@@ -50,7 +50,8 @@ bool LineInput::fill() {
 
 std::size_t LineInput::feed_from(std::size_t from) {
   if (!feed_known_ || (feed_ < from && feed_ != end_)) {
-    const auto* feed = static_cast<const char*>(std::memchr(buffer_.data() + from, '\n', end_ - from));
+    const auto* feed =
+        static_cast<const char*>(std::memchr(buffer_.data() + from, '\n', end_ - from));
     feed_ = feed != nullptr ? static_cast<std::size_t>(feed - buffer_.data()) : end_;
     feed_known_ = true;
   }

@@ -23,11 +23,7 @@ Command AddProfile(CLI::App& orvel, Console& console) {
 
 // The subcommands of `orvel`, in the order of its help; a new one is one more line.
 constexpr AddCommand kCommands[] = {
-    AddWordsCommand,
-    AddRunCommand,
-    AddClearCommand,
-    AddProfile,
-    AddOfficeCommand,
+    AddWordsCommand, AddRunCommand, AddClearCommand, AddProfile, AddOfficeCommand,
 };
 
 // The arguments with every "--NAME=" of a value option of the chosen subcommand written as
@@ -85,6 +81,9 @@ int Dispatch(CLI::App& orvel, const std::vector<Command>& commands,
   for (const auto& arg : written) argv.push_back(arg.c_str());
   try {
     orvel.parse(static_cast<int>(argv.size()), argv.data());
+  } catch (const CLI::RuntimeError& error) {
+    // A subcommand that works while the line is parsed has said what failed.
+    return error.get_exit_code();
   } catch (const CLI::ParseError& error) {
     return orvel.exit(error, console.out, console.err) == 0 ? kExitOk : kExitUsage;
   } catch (const CLI::Error& error) {

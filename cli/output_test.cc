@@ -93,12 +93,9 @@ class OrvelOutputTest : public ::testing::Test {
 // Every command whose output goes to a full device says so and fails, whatever it prints.
 TEST_F(OrvelOutputTest, AFullDeviceFailsEveryCommandWithOneLine) {
   const std::vector<std::string> commands[] = {
-      {"words", "--batch"},
-      {"words", "--csv", "1"},
-      {"words", "1234.50"},
-      {"run", (folder_ / "figures.json").string()},
-      {"profile"},
-      {"--help"},
+      {"words", "--batch"}, {"words", "--csv", "1"},
+      {"words", "1234.50"}, {"run", (folder_ / "figures.json").string()},
+      {"profile"},          {"--help"},
       {"--version"},
   };
   for (const auto& args : commands) {
@@ -160,12 +157,11 @@ TEST_F(OrvelOutputTest, ASmallFileSystemFailsABatchPartWay) {
     fs::create_directory(mount_point);
     const std::string script =
         "mount -t tmpfs -o size=16k tmpfs '" + mount_point.string() + "' || exit 99; '" +
-        ORVEL_PROGRAM + "' words " + command + " < '" + (folder_ / "amounts").string() +
-        "' > '" + mount_point.string() + "/out' 2> '" + (folder_ / "err").string() +
-        "'; echo \\$? > '" + (folder_ / "status").string() + "'; wc -l < '" +
-        mount_point.string() + "/out' > '" + (folder_ / "written").string() + "'";
-    const std::string line =
-        "unshare --mount --propagation private /bin/sh -c \"" + script + "\"";
+        ORVEL_PROGRAM + "' words " + command + " < '" + (folder_ / "amounts").string() + "' > '" +
+        mount_point.string() + "/out' 2> '" + (folder_ / "err").string() + "'; echo \\$? > '" +
+        (folder_ / "status").string() + "'; wc -l < '" + mount_point.string() + "/out' > '" +
+        (folder_ / "written").string() + "'";
+    const std::string line = "unshare --mount --propagation private /bin/sh -c \"" + script + "\"";
     ASSERT_EQ(std::system(line.c_str()), 0);
     EXPECT_EQ(Read(folder_ / "status"), "1\n");
     EXPECT_EQ(Read(folder_ / "err"),
@@ -179,8 +175,7 @@ TEST_F(OrvelOutputTest, ASmallFileSystemFailsABatchPartWay) {
 // seconds.
 std::string ShownUntil(int terminal, const std::string& expected, std::string& shown) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (shown.find(expected) == std::string::npos &&
-         std::chrono::steady_clock::now() < deadline) {
+  while (shown.find(expected) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
     pollfd ready{terminal, POLLIN, 0};
     if (::poll(&ready, 1, 100) <= 0) continue;
     char buffer[4096];
@@ -216,8 +211,7 @@ TEST_F(OrvelOutputTest, ABatchAtATerminalShowsEachLineBeforeTheNextIsTyped) {
     SCOPED_TRACE(line.typed);
     ASSERT_EQ(::write(terminal, line.typed, std::strlen(line.typed)),
               static_cast<ssize_t>(std::strlen(line.typed)));
-    EXPECT_NE(ShownUntil(terminal, line.words, shown).find(line.words), std::string::npos)
-        << shown;
+    EXPECT_NE(ShownUntil(terminal, line.words, shown).find(line.words), std::string::npos) << shown;
   }
   // The end of the input (Ctrl-D) ends the command.
   ASSERT_EQ(::write(terminal, "\x04", 1), 1);

@@ -135,8 +135,7 @@ std::string NotAsAsked(const converter::RunOutcome& outcome, bool cancelled) {
            converter::AmountText(outcome.selected);
   }
   if (outcome.no_figures) {
-    return "the selected text «" + outcome.selected +
-           "» has no figures in front and reads as 0";
+    return "the selected text «" + outcome.selected + "» has no figures in front and reads as 0";
   }
   return "";
 }
@@ -186,7 +185,8 @@ void RefuseReadOnly(const std::filesystem::path& target) {
 // Refuses a document file that is not there, before anything is started.
 void RefuseMissing(const std::string& file) {
   std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::status(file, ec))) {
+  // Only a file that is not there: one that cannot be looked at says why when it is read.
+  if (std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found) {
     throw UsageError(file + ": no such file");
   }
 }
@@ -216,8 +216,8 @@ int RunInOffice(const RunOptions& options, Console& console) {
     try {
       told = ConvertAndTell(options, console, session.document(), box);
     } catch (const vb::Error& error) {
-      console.err << "orvel run: " << options.file << ": the run failed: error "
-                  << error.number() << ": " << error.description() << "\n";
+      console.err << "orvel run: " << options.file << ": the run failed: error " << error.number()
+                  << ": " << error.description() << "\n";
       return kExitFailed;
     }
     if (options.strict && told.status != kExitOk) {
@@ -254,13 +254,13 @@ int Run(const RunOptions& options, Console& console) {
                        : std::nullopt;
   const DocumentFormat& source_format = FormatOf(source);
   if (target && LowerExtension(*target) != source_format.extension) {
-    if (source_format.format == nullptr &&
+    if (std::string_view(source_format.extension) == ".docx" &&
         host::office::SavesExtension(LowerExtension(*target))) {
       throw UsageError(target->string() + ": a " + source_format.extension +
                        " is saved in another format through the office: add --office");
     }
-    throw UsageError(target->string() + ": must be a " + source_format.extension +
-                     " file like " + options.file);
+    throw UsageError(target->string() + ": must be a " + source_format.extension + " file like " +
+                     options.file);
   }
   if (!target && source_format.format == nullptr) {
     throw UsageError(options.file + ": a binary document needs --out or --in-place");

@@ -170,17 +170,20 @@ TEST(WordsBatch, TakesEveryKindOfLineEndAndAByteOrderMark) {
   ExpectEveryCase({
       {"a byte-order mark in front of the first amount",
        {"words", "--batch"},
-       "\xEF\xBB\xBF" "1234.50\n2\n",
+       "\xEF\xBB\xBF"
+       "1234.50\n2\n",
        0,
        words_1234 + two,
        ""},
       {"a byte-order mark alone", {"words", "--batch"}, "\xEF\xBB\xBF", 0, "", ""},
       {"a byte-order mark later is part of its line",
        {"words", "--batch"},
-       "1\n\xEF\xBB\xBF" "2\n",
+       "1\n\xEF\xBB\xBF"
+       "2\n",
        3,
        one + " RS.    ONLY\n",
-       "orvel words: line 2: warning: «\xEF\xBB\xBF" "2» has no figures in front and reads as 0\n"},
+       "orvel words: line 2: warning: «\xEF\xBB\xBF"
+       "2» has no figures in front and reads as 0\n"},
       {"carriage returns alone end lines",
        {"words", "--batch"},
        "1\r2\r3.50\r",
@@ -220,7 +223,8 @@ TEST(WordsBatch, ACsvFileOfASpreadsheetIsReadAsItsUserSeesIt) {
   ExpectEveryCase({
       {"the byte-order mark of CSV UTF-8 is not part of the first header",
        {"words", "--csv", "name"},
-       "\xEF\xBB\xBF" "name,amount\r\n1,2\r\n",
+       "\xEF\xBB\xBF"
+       "name,amount\r\n1,2\r\n",
        0,
        "name,amount,words\r\n1,2, RS.  ONE  ONLY\r\n",
        ""},
@@ -256,7 +260,8 @@ TEST(WordsBatch, ACsvFileOfASpreadsheetIsReadAsItsUserSeesIt) {
        "a,1, RS.  ONE  ONLY\nb,2, RS.  TWO  ONLY,extra\nc,-5,\n",
        "orvel words: line 2: warning: the record has 3 fields and the first 2; its words are "
        "in column 3, its fields from 3 on after them\n"
-       "orvel words: line 3: " + std::string(kNegative)},
+       "orvel words: line 3: " +
+           std::string(kNegative)},
       {"a malformed record is status 2",
        {"words", "--csv", "2"},
        "a,1\nb,x\"y\n",

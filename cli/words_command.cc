@@ -74,7 +74,8 @@ Command AddWordsCommand(CLI::App& orvel, Console& /*console*/) {
       "word engine gives for the text AMOUNT. Give an amount that begins with \"-\" after "
       "\"--\". An amount with no figures in front reads as 0, and one that holds digits of "
       "another script than 0-9 is not read as its figures: both draw a warning on standard "
-      "error and exit status 3, as does a query answered Cancel. With --batch or --csv the amounts come from standard input, with "
+      "error and exit status 3, as does a query answered Cancel. With --batch or --csv the amounts "
+      "come from standard input, with "
       "every other option applied to each.");
   words->add_flag("--international", options->settings.international,
                   "International numbering (million, billion, ...) instead of Indian (lakh, "

@@ -89,8 +89,8 @@ bool GoesOnWithOtherDigits(OfficeSession& session, const std::string& caption) {
   } catch (const vb::Error&) {
     // The run reports the error of the reading itself.
   }
-  return vb::MsgBox("«" + selected + "» holds digits that are not 0–9 and reads as " +
-                        reads_as + ". Write the words of " + reads_as + "?",
+  return vb::MsgBox("«" + selected + "» holds digits that are not 0–9 and reads as " + reads_as +
+                        ". Write the words of " + reads_as + "?",
                     vb::MsgBoxButtons::kOkCancel, caption) == vb::MsgBoxResult::kOk;
 }
 
