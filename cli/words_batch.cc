@@ -98,7 +98,7 @@ class LineWords {
   int Append(std::string_view amount, std::size_t line) {
     box_->set_line(line);
     bool warned = false;
-    if (!options_.raw) warned = WarnOfReading(err_, where(line), amount);
+    if (!options_.raw) warned = WarnOfReading(err_, line, amount);
     try {
       output_.buffer().append(options_.raw ? words_.Raw(amount) : words_.Finished(amount));
     } catch (const vb::Error& error) {
@@ -263,7 +263,12 @@ void RefuseLineBreaks(const WordsSettings& settings) {
 
 }  // namespace
 
-bool WarnOfReading(std::ostream& err, std::string_view where, std::string_view amount) {
+bool WarnOfReading(std::ostream& err, std::size_t line, std::string_view amount) {
+  const auto where = [&]() -> std::ostream& {
+    err << kCommand;
+    if (line != 0) err << "line " << line << ": ";
+    return err;
+  };
   if (converter::HoldsOtherDigits(amount)) {
     std::string text;
     try {
@@ -271,12 +276,12 @@ bool WarnOfReading(std::ostream& err, std::string_view where, std::string_view a
     } catch (const vb::Error&) {
       return false;  // the error of the reading says it instead
     }
-    err << where << "warning: «" << amount << "» holds digits that are not 0–9 and reads as "
-        << text << "\n";
+    where() << "warning: «" << amount << "» holds digits that are not 0–9 and reads as " << text
+            << "\n";
     return true;
   }
   if (!converter::HasFiguresInFront(amount)) {
-    err << where << "warning: «" << amount << "» has no figures in front and reads as 0\n";
+    where() << "warning: «" << amount << "» has no figures in front and reads as 0\n";
     return true;
   }
   return false;

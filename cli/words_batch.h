@@ -39,8 +39,8 @@ int WordsBatch(const WordsSettings& settings, const BatchOptions& options, Conso
 
 // The warning for an amount that the leading-number rule does not read as its user wrote
 // it: one that holds digits of another script than 0 to 9, or has no figures in front and
-// reads as 0. `where` names the command and the line ("orvel words: line 4: "). Returns
-// whether it warned.
-bool WarnOfReading(std::ostream& err, std::string_view where, std::string_view amount);
+// reads as 0. The warning names the command and `line` ("orvel words: line 4: "), or the
+// command alone for line 0. Returns whether it warned.
+bool WarnOfReading(std::ostream& err, std::size_t line, std::string_view amount);
 
 }  // namespace cli

@@ -52,7 +52,7 @@ int Words(const WordsOptions& options, Console& console) {
   vb::ScopedMessageBox scoped(box);
   try {
     AmountWords words(options.settings);
-    const bool warned = !options.raw && WarnOfReading(console.err, "orvel words: ", options.amount);
+    const bool warned = !options.raw && WarnOfReading(console.err, 0, options.amount);
     console.out << (options.raw ? words.Raw(options.amount) : words.Finished(options.amount))
                 << "\n";
     return warned || box->Cancelled() ? kExitNotAsAsked : kExitOk;

@@ -291,7 +291,11 @@ bool HoldsOtherDigits(std::string_view selected) {
       0x11136, 0x111D0, 0x112F0, 0x11450, 0x114D0, 0x11650, 0x116C0, 0x11730, 0x118E0, 0x11950,
       0x11C50, 0x11D50, 0x11DA0, 0x16A60, 0x16AC0, 0x16B50, 0x1D7CE, 0x1D7D8, 0x1D7E2, 0x1D7EC,
       0x1D7F6, 0x1E140, 0x1E2F0, 0x1E950, 0x1FBF0};
-  for (std::size_t i = 0; i < selected.size();) {
+  // Plain figures hold no byte past ASCII: one pass over them finds that.
+  const auto past_ascii = std::find_if(selected.begin(), selected.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0x80;
+  });
+  for (auto i = static_cast<std::size_t>(past_ascii - selected.begin()); i < selected.size();) {
     if (static_cast<unsigned char>(selected[i]) < 0x80) {
       ++i;
       continue;
