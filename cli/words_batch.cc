@@ -99,9 +99,15 @@ class LineWords {
     box_->set_line(line);
     bool warned = false;
     if (!options_.raw) warned = WarnOfReading(err_, line, amount);
+    const std::size_t written = output_.buffer().size();
     try {
-      output_.buffer().append(options_.raw ? words_.Raw(amount) : words_.Finished(amount));
+      if (options_.raw) {
+        output_.buffer().append(words_.Raw(amount));
+      } else {
+        words_.AppendFinished(amount, output_.buffer());
+      }
     } catch (const vb::Error& error) {
+      output_.buffer().resize(written);
       err_ << where(line) << "error " << error.number() << ": " << error.description() << "\n";
       return kExitNotAsAsked;
     }
