@@ -21,6 +21,7 @@
 #include "converter/run_report.h"
 #include "files/save_file.h"
 #include "host/office/office_file.h"
+#include "host/office/uno_text.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
 #include "vb/strings.h"
@@ -43,6 +44,7 @@ struct RunOptions {
   bool strict = false;
   bool office = false;
   std::optional<std::string> office_pipe;
+  bool update_links = false;
 };
 
 UsageError BadSpan(const std::string& span) {
@@ -140,6 +142,12 @@ std::string NotAsAsked(const converter::RunOutcome& outcome, bool cancelled) {
   return "";
 }
 
+// The one line of a run whose office went away while it was `doing` something.
+int TellLost(Console& console, const std::string& doing) {
+  console.err << "orvel run: " << host::office::office_lost(doing).description() << "\n";
+  return kExitFailed;
+}
+
 // What a run said about the document: kExitOk, or kExitNotAsAsked with its line.
 struct Told {
   int status = kExitOk;
@@ -204,18 +212,31 @@ int RunInOffice(const RunOptions& options, Console& console) {
                      ": the office saves .odt, .fodt, .ott, .doc, .dot, .rtf, .docx or .pdf files");
   }
   RefuseReadOnly(target);
+  std::optional<OfficeSession> session;
+  // What the run is doing, for the line that tells of an office gone away under it.
+  std::string doing = "open " + options.file;
   try {
-    OfficeSession session(OfficePipe(options.office_pipe), source);
-    Select(options, *session.document());
+    session.emplace(
+        OfficePipe(options.office_pipe), source,
+        options.update_links ? host::office::Links::kUpdated : host::office::Links::kKept);
+    doing = "read " + options.file;
+    try {
+      Select(options, *session->document());
+    } catch (const UsageError&) {
+      if (session->lost()) return TellLost(console, doing);
+      throw;
+    }
     if (options.verbose) {
       console.err << "orvel run: " << options.file << ": selected «"
-                  << session.application()->Selection()->Text() << "»\n";
+                  << session->application()->Selection()->Text() << "»\n";
     }
     auto box = std::make_shared<TerminalMessageBox>(console, AnswerNamed(options.answer));
+    doing = "run the converter over " + options.file;
     Told told;
     try {
-      told = ConvertAndTell(options, console, session.document(), box);
+      told = ConvertAndTell(options, console, session->document(), box);
     } catch (const vb::Error& error) {
+      if (session->lost()) return TellLost(console, doing);
       console.err << "orvel run: " << options.file << ": the run failed: error " << error.number()
                   << ": " << error.description() << "\n";
       return kExitFailed;
@@ -225,20 +246,23 @@ int RunInOffice(const RunOptions& options, Console& console) {
     }
     const std::string extension = LowerExtension(target);
     if (!host::office::KeepsVariables(extension) && extension != ".pdf" &&
-        session.document()->Variables()->Count() > 0) {
+        session->document()->Variables()->Count() > 0) {
       console.err << "orvel run: " << target.string() << ": a " << extension
                   << " file keeps no document variables; a later run will not find them "
                      "(.odt and .docx keep them)\n";
     }
+    doing = "save " + target.string();
     try {
-      session.Save(target);
+      session->Save(target);
     } catch (const vb::Error& error) {
+      if (session->lost()) return TellLost(console, doing);
       console.err << "orvel run: cannot save: " << error.description() << "\n";
       return kExitFailed;
     }
     if (options.verbose) console.err << "orvel run: wrote " << target.string() << "\n";
     return Tell(told, target.string(), true, console);
   } catch (const vb::Error& error) {
+    if (session && session->lost()) return TellLost(console, doing);
     console.err << "orvel run: " << error.description() << "\n";
     return kExitFailed;
   }
@@ -348,6 +372,10 @@ Command AddRunCommand(CLI::App& orvel, Console& /*console*/) {
                   "Use the LibreOffice listening on the named pipe NAME and leave it running "
                   "(default: ORVEL_OFFICE_PIPE, else a headless office started for the run)")
       ->type_name("NAME");
+  run->add_flag("--update-links", options->update_links,
+                "Let LibreOffice fetch and update what the document links to (images, sections, "
+                "objects, data outside it) while it is open; without it nothing outside the "
+                "document is fetched or read, whatever the output format");
   run->add_flag("--strict", options->strict,
                 "Save nothing when the run does not write the words as asked (exit status 3)");
   run->add_flag(
