@@ -397,6 +397,61 @@ TEST_F(OrvelProcessTest, ARunNeedsNoWritableHome) {
   EXPECT_TRUE(fs::is_empty(home));
 }
 
+// "orvel profile set" by a user who may not change the machine's part of the store (as
+// nobody when the tests run as root; a folder and file that may not be written otherwise):
+// the message says that it needs the administrator, names the file and the command to run.
+TEST_F(OrvelProcessTest, SettingTheProfileWithoutRightsAsksForTheAdministrator) {
+  const bool root = ::geteuid() == 0;
+  std::vector<std::string> wrapper;
+  if (root) {
+    const fs::path programs = root_ / "programs";
+    fs::create_directory(programs);
+    for (const auto& entry : fs::directory_iterator(fs::path(program_).parent_path())) {
+      const std::string name = entry.path().filename().string();
+      if (name != "orvel" && !name.ends_with(".so") && !name.ends_with(".dll")) continue;
+      std::error_code linked;
+      fs::create_hard_link(entry.path(), programs / name, linked);
+      if (linked) fs::copy_file(entry.path(), programs / name);
+    }
+    program_ = (programs / "orvel").string();
+    fs::permissions(root_, fs::perms::all);
+    wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+  }
+  const fs::path home = root_ / "home";
+  fs::create_directory(home);
+  fs::permissions(home, fs::perms::all);
+  // The machine's part as the package leaves it: holding the profile, readable by all,
+  // written by root.
+  const fs::path machine = root_ / "machine" / "registry.reg";
+  fs::create_directory(machine.parent_path());
+  ASSERT_EQ(
+      ExitCode(RunProgram({"profile", "set", "7"}, {"ORVEL_REGISTRY=" + machine.string()}).status),
+      0);
+  const std::string machine_before = Read(machine);
+  const auto read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(machine, read_only);
+  fs::permissions(machine.parent_path(), read_only | fs::perms::owner_exec | fs::perms::group_exec |
+                                             fs::perms::others_exec);
+
+  const Ended ended = RunProgram({"profile", "set", "8"},
+                                 {"ORVEL_REGISTRY", "XDG_CONFIG_HOME", "HOME=" + home.string(),
+                                  "ORVEL_MACHINE_REGISTRY=" + machine.string(),
+                                  "LD_LIBRARY_PATH=" + fs::path(program_).parent_path().string()},
+                                 wrapper);
+
+  fs::permissions(machine.parent_path(), fs::perms::owner_all);
+  fs::permissions(machine, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_NE(ExitCode(ended.status), 0) << ended.err;
+  EXPECT_EQ(ended.err,
+            "orvel profile: setting the profile needs administrator rights: it is kept in the "
+            "machine's part of the registry store, " +
+                machine.string() +
+                ", which only the administrator may change; run: sudo orvel profile set 8\n");
+  EXPECT_EQ(ended.out, "");
+  EXPECT_EQ(Read(machine), machine_before);
+  EXPECT_FALSE(fs::exists(home / ".config"));
+}
+
 // A FIFO as a document or as the store: refused at once, though no process writes it.
 TEST_F(OrvelProcessTest, SpecialFilesAreRefusedWithoutWaiting) {
   struct Case {
