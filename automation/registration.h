@@ -17,17 +17,21 @@
 
 #include "automation/object.h"
 #include "platform/registry_api.h"
+#include "platform/registry_store.h"
 
 namespace automation {
 
-// Writes the class into the store with the library's path. Raises platform::RegistryError
-// (the result code, the key named) when the store refuses a write.
-void RegisterClassInStore(platform::RegistryApi& api, const ClassInfo& info,
+// Writes the class into the store with the library's path, in one change of the store:
+// all of it or, when the store refuses, nothing. Raises platform::RegistryError (the
+// store's code, and a description naming the class, the store's file and the reason).
+void RegisterClassInStore(platform::RegistryStore& store, const ClassInfo& info,
                           const std::string& library_path);
 
-// Removes what RegisterClassInStore wrote for the class; keys that are already gone are no
-// failure. Raises platform::RegistryError like registration.
-void UnregisterClassFromStore(platform::RegistryApi& api, const ClassInfo& info);
+// Removes what RegisterClassInStore wrote for the class, in one change of the store; keys
+// that are already gone are no failure. In the merged store of a machine, the keys are taken
+// from the part this process writes, and what the other part holds stays (the machine's
+// registration then serves the user). Raises platform::RegistryError like registration.
+void UnregisterClassFromStore(platform::RegistryStore& store, const ClassInfo& info);
 
 struct RegisteredClass {
   std::string class_id;

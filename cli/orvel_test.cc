@@ -260,7 +260,7 @@ TEST_F(OrvelTest, RunCreatesTheConverterFromTheRegisteredComponentFileOrTheOneBe
 
   // Stage 2: a registration that names a library which is not there is followed, and fails
   // the run as a class that cannot be created.
-  auto registry = platform::DefaultRegistryApi();
+  auto registry = platform::DefaultRegistryStore();
   automation::RegisterClassInStore(*registry, words_indian::IndWordsClass(),
                                    (folder_ / "gone" / "IND_WORDS.dll").string());
   outcome = Orvel(args);

@@ -60,9 +60,11 @@ std::shared_ptr<RegistryStore> NewMemoryRegistryStore();
 // The machine's part under the user's part, read as one: the user's values and keys first,
 // then what only the machine's part holds. A change is made on the merged contents and
 // written into the machine's part when machine_writable() says this process may write it,
-// else into the user's. A change that removes a key or value that the part not written
-// holds fails with RegistryError ERROR_ACCESS_DENIED naming that part; the store then stays
-// as it was.
+// else into the user's. A key or value that a change removes is taken from the part
+// written; where only the part not written holds it, the change fails with RegistryError
+// ERROR_ACCESS_DENIED naming that part ("access denied: the machine's part can be changed
+// only by the administrator") and the store stays as it was; where both hold it, the other
+// part's shows through afterwards, as in the classes root of the original platform.
 std::shared_ptr<RegistryStore> NewMergedRegistryStore(std::shared_ptr<RegistryStore> machine,
                                                       std::shared_ptr<RegistryStore> user,
                                                       std::function<bool()> machine_writable);
