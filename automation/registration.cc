@@ -102,6 +102,52 @@ void UnregisterClassFromStore(platform::RegistryStore& store, const ClassInfo& i
   });
 }
 
+std::vector<std::string> UnregisterLibraryFromStore(platform::RegistryStore& store,
+                                                    const std::string& library_path) {
+  std::vector<std::string> removed;
+  change_store(store, "Unregistering " + library_path, [&](RegistryTree& tree) {
+    removed.clear();
+    const auto text_of = [&](const platform::KeyPath& key) -> std::string {
+      const platform::RegistryKey* found = tree.Find(RegistryRoot::kClassesRoot, key);
+      const platform::RegistryValue* value = found == nullptr ? nullptr : found->FindValue("");
+      if (value == nullptr || value->type != platform::REG_SZ || value->data.empty()) return {};
+      return std::string(value->data.begin(), value->data.end() - 1);
+    };
+    const platform::RegistryKey* classes = tree.Find(RegistryRoot::kClassesRoot, {"CLSID"});
+    if (classes == nullptr) return false;
+    std::vector<std::string> class_ids;
+    for (const platform::RegistryKey& entry : classes->children()) {
+      if (text_of({"CLSID", entry.name(), "InprocServer32"}) == library_path) {
+        class_ids.push_back(entry.name());
+      }
+    }
+    for (const std::string& class_id : class_ids) {
+      const std::string prog_id = text_of({"CLSID", class_id, "ProgID"});
+      const std::string type_library = text_of({"CLSID", class_id, "TypeLib"});
+      if (!prog_id.empty() && text_of({prog_id, "CLSID"}) == class_id) {
+        remove_tree(tree, {prog_id});
+      }
+      if (!type_library.empty()) {
+        // The class's interfaces are those of its type library.
+        std::vector<std::string> interfaces;
+        if (const auto* all = tree.Find(RegistryRoot::kClassesRoot, {"Interface"})) {
+          for (const platform::RegistryKey& entry : all->children()) {
+            if (text_of({"Interface", entry.name(), "TypeLib"}) == type_library) {
+              interfaces.push_back(entry.name());
+            }
+          }
+        }
+        for (const std::string& interface : interfaces) remove_tree(tree, {"Interface", interface});
+        remove_tree(tree, {"TypeLib", type_library});
+      }
+      remove_tree(tree, {"CLSID", class_id});
+      removed.push_back(prog_id.empty() ? class_id : prog_id);
+    }
+    return !removed.empty();
+  });
+  return removed;
+}
+
 std::optional<RegisteredClass> FindRegisteredClass(platform::RegistryApi& api,
                                                    std::string_view id) {
   std::string class_id(id);

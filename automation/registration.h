@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "automation/object.h"
 #include "platform/registry_api.h"
@@ -32,6 +33,14 @@ void RegisterClassInStore(platform::RegistryStore& store, const ClassInfo& info,
 // from the part this process writes, and what the other part holds stays (the machine's
 // registration then serves the user). Raises platform::RegistryError like registration.
 void UnregisterClassFromStore(platform::RegistryStore& store, const ClassInfo& info);
+
+// Removes every class registered with the library at library_path, as UnregisterClassFromStore
+// removes each, in one change of the store: for a library file that is gone, whose own
+// unregistration cannot be called. Returns the programmatic identifiers removed (the class
+// identifier of a class without one); none when no class names that path. Raises
+// platform::RegistryError like registration.
+std::vector<std::string> UnregisterLibraryFromStore(platform::RegistryStore& store,
+                                                    const std::string& library_path);
 
 struct RegisteredClass {
   std::string class_id;

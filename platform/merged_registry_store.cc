@@ -1,6 +1,7 @@
 // The registry store of a machine and its user read as one, the way the classes root
 // merges the machine's classes and the user's: what the user's part holds comes first,
 // then whatever only the machine's part holds. A change is written into one part only.
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -34,10 +35,10 @@ std::string PathText(RegistryRoot root, const KeyPath& path) {
 }
 
 // Writes into the target part what a change made of the merged contents, key by key. A key
-// or value the change removed is taken from the target part; where the target part does not
-// hold it and the other part does, which this writer cannot change, the change fails. Where
-// both hold it, the other part's shows through afterwards, as the classes root shows the
-// machine's class once the user's own is deleted.
+// or value the change removed is taken from the target part, and what the other part holds
+// of it shows through afterwards, as the classes root shows the machine's class once the
+// user's own is deleted. A change that removes only what the other part holds, which this
+// writer cannot change, fails.
 class ChangeWriter {
  public:
   ChangeWriter(RegistryTree& target, const RegistryTree& other, const RegistryStore& other_store,
@@ -52,6 +53,7 @@ class ChangeWriter {
       root_ = root;
       Walk({}, &before.root(root), &after.root(root));
     }
+    if (kept_ && !removed_own_) throw *kept_;
   }
 
  private:
@@ -61,7 +63,8 @@ class ChangeWriter {
       parent.pop_back();
       RegistryKey* key = target_.Find(root_, parent);
       const bool held = key != nullptr && key->RemoveChild(path.back());
-      if (!held && other_.Find(root_, path) != nullptr) throw Kept(path, "");
+      removed_own_ = removed_own_ || held;
+      if (!held && other_.Find(root_, path) != nullptr) Keep(path, "");
       return;
     }
     if (before == nullptr) target_.Create(root_, path);
@@ -76,9 +79,10 @@ class ChangeWriter {
         if (after->FindValue(value.name) != nullptr) continue;
         RegistryKey* key = target_.Find(root_, path);
         const bool held = key != nullptr && key->DeleteValue(value.name);
+        removed_own_ = removed_own_ || held;
         const RegistryKey* kept = other_.Find(root_, path);
         if (!held && kept != nullptr && kept->FindValue(value.name) != nullptr) {
-          throw Kept(path, value.name);
+          Keep(path, value.name);
         }
       }
     }
@@ -97,6 +101,11 @@ class ChangeWriter {
     return path;
   }
 
+  // Notes the first removal that only the other part could make.
+  void Keep(const KeyPath& path, const std::string& value) {
+    if (!kept_) kept_ = Kept(path, value);
+  }
+
   RegistryError Kept(const KeyPath& path, const std::string& value) const {
     const std::string what = value.empty()
                                  ? "the key " + PathText(root_, path)
@@ -113,7 +122,9 @@ class ChangeWriter {
   RegistryTree& target_;
   const RegistryTree& other_;
   const RegistryStore& other_store_;
-  bool other_is_machine_;  // the part not written is the machine's
+  bool other_is_machine_;              // the part not written is the machine's
+  bool removed_own_ = false;           // the change removed something the target held
+  std::optional<RegistryError> kept_;  // the first removal only the other part could make
   RegistryRoot root_ = RegistryRoot::kClassesRoot;
 };
 
