@@ -15,6 +15,7 @@
 #include <rtl/ref.hxx>
 
 #include "automation/object.h"
+#include "office/gate_caption.h"
 #include "office/office_session.h"
 #include "office/uno_text.h"
 #include "office/variables_undo.h"
@@ -193,6 +194,7 @@ std::optional<std::string> RunCommand(Command command,
   std::optional<Run> run;
   try {
     session.RegisterComponents();
+    RegisterCaptionedGate(session.box());
     run = CreateRun(command);
   } catch (...) {
     return ShowFailure(

@@ -30,6 +30,12 @@ void OfficeMessageBox::SetOwner(const uno::Reference<css::frame::XFrame>& frame,
   default_caption_ = default_caption;
 }
 
+std::string OfficeMessageBox::SetDefaultCaption(std::string caption) {
+  std::lock_guard lock(mutex_);
+  std::swap(default_caption_, caption);
+  return caption;
+}
+
 vb::MsgBoxResult OfficeMessageBox::Show(const vb::MsgBoxRequest& request) {
   uno::Reference<css::frame::XFrame> frame;
   std::string caption;

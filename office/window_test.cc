@@ -281,10 +281,11 @@ TEST(OfficeWindowTest, AGateRefusalShowsOkOnlyBoxesUnderTheComponentsCaption) {
   ASSERT_TRUE(Eventually([&] { return SelectedText(document) == "1234.50"; }));
   Keys("ctrl+alt+shift+i");
 
-  // The gate tells the platform it found, then the converter refuses the system.
-  for (int box = 0; box < 2; ++box) {
-    SCOPED_TRACE(box);
-    const std::string dialog = Window("PRJ_IND_WORDS");
+  // The gate tells the platform it found under its own component's caption, then the
+  // converter refuses the system under its own.
+  for (const char* caption : {"Proj_REGFUNS_1", "PRJ_IND_WORDS"}) {
+    SCOPED_TRACE(caption);
+    const std::string dialog = Window(caption);
     ASSERT_FALSE(dialog.empty());
     EXPECT_EQ(TransientFor(dialog), std::stoul(window));
     ASSERT_TRUE(Answer(dialog, 0)) << "the dialog is still shown: no lone OK in its middle";
