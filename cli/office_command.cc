@@ -278,9 +278,19 @@ int Run(const OfficeOptions& options, Console& console) {
     args.insert(args.end(), {"remove", kIdentifier});
     if (options.shared) args.push_back("--shared");
   }
-  const Outcome outcome = RunProgram(args);
-  if (options.action == "install" &&
-      (outcome.status != 0 || !Look(unopkg, options.shared).registered)) {
+  Outcome outcome = RunProgram(args);
+  const auto failed = [&] {
+    return options.action == "install" &&
+           (outcome.status != 0 || !Look(unopkg, options.shared).registered);
+  };
+  if (failed()) {
+    // A user's first install after a copy for every user was removed fails in the office
+    // ("Insert duplicate implementation name"): the attempt brings the user's profile up to
+    // date with the shared extensions, and a second one goes through.
+    TakeBack(unopkg, options.shared);
+    outcome = RunProgram(args);
+  }
+  if (failed()) {
     TakeBack(unopkg, options.shared);
     console.err << command << ": the office could not add and register the extension, and "
                 << "nothing is left of the attempt. unopkg said:\n"
