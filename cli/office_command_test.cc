@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -173,6 +174,69 @@ TEST_F(OfficeCommandTest, ARunningOfficeIsNamed) {
   {
     ScopedVariable other("UNO_SHARED_PACKAGES_CACHE", Url("shared-other"));
     EXPECT_EQ(Orvel({"office", "install", "--shared"}).status, kExitOk);
+  }
+  kill(-pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+}
+
+// Whether a soffice.bin of the user runs whose command line holds the text.
+bool OfficeOfUserRuns(uid_t user, const std::string& text) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
+    std::ifstream comm(entry.path() / "comm");
+    std::string command;
+    if (!std::getline(comm, command) || command != "soffice.bin") continue;
+    struct stat info {};
+    if (::stat(entry.path().c_str(), &info) != 0 || info.st_uid != user) continue;
+    std::ifstream in(entry.path() / "cmdline");
+    std::string argument;
+    while (std::getline(in, argument, '\0')) {
+      if (argument.find(text) != std::string::npos) return true;
+    }
+  }
+  return false;
+}
+
+// An office that another user runs on the same shared extensions does not stand in the way of
+// a change for every user: it takes the change up at its next start.
+TEST_F(OfficeCommandTest, AnotherUsersOfficeDoesNotBlock) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs another user: runs as root in CI";
+  const std::string shared = Url("shared-busy");
+  fs::permissions(folder_, fs::perms::all);
+  fs::create_directory(folder_ / "nobody-profile");
+  fs::permissions(folder_ / "nobody-profile", fs::perms::all);
+  std::vector<std::string> args = {"/usr/bin/setpriv",
+                                   "--reuid=65534",
+                                   "--regid=65534",
+                                   "--clear-groups",
+                                   "--",
+                                   ORVEL_SOFFICE,
+                                   "--headless",
+                                   "--norestore",
+                                   "--nologo",
+                                   "-env:UserInstallation=" + Url("nobody-profile"),
+                                   "-env:UNO_SHARED_PACKAGES_CACHE=" + shared};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, &attributes, argv.data(), environ), 0);
+  posix_spawnattr_destroy(&attributes);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!OfficeOfUserRuns(65534, shared) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(OfficeOfUserRuns(65534, shared)) << "the other user's office did not start";
+  {
+    ScopedVariable variable("UNO_SHARED_PACKAGES_CACHE", shared);
+    const Outcome outcome = Orvel({"office", "install", "--shared"});
+    EXPECT_EQ(outcome.status, kExitOk) << outcome.err;
+    EXPECT_EQ(Orvel({"office", "remove", "--shared"}).status, kExitOk);
   }
   kill(-pid, SIGKILL);
   int status = 0;
