@@ -4,8 +4,10 @@
 A block fenced ```console holds commands, each a line `$ command` (continued by lines that
 start with `> `), each followed by what it shows: its standard output, then its standard
 error, line for line. The blocks run in the order of the README, one shell for all of them,
-in a fresh copy of EXAMPLES, with the build's programs (BIN) first on PATH; a block's
-background commands (`... &`) are ended with their process group when the block ends.
+which starts where the README's reader starts, at the top of a repository after
+scripts/demo: a fresh folder holding a copy of EXAMPLES as `examples/` and the build's
+programs (BIN) as `build/default/bin/`. What a block leaves running in the background
+(`... &`) is ended when the block ends.
 
 Any other block that shows a `$ ` line is an example a reader cannot check against the
 README; the paragraph just before it must say why it is not run, in the words
@@ -34,20 +36,23 @@ NOT_RUN = "Not run by the README's test:"
 
 
 def blocks(text):
-    """Every fenced block: (line number of its fence, info string, its lines, the text above)."""
+    """Every fenced block, indented in a list or not: (line number of its fence, info string,
+    its lines without the fence's indent, the paragraph above it)."""
     found = []
     lines = text.split("\n")
     i = 0
     while i < len(lines):
-        fence = re.match(r"^```(.*)$", lines[i])
+        fence = re.match(r"^( *)```(.*)$", lines[i])
         if not fence:
             i += 1
             continue
+        indent = fence[1]
         start = i
         i += 1
         body = []
-        while i < len(lines) and lines[i] != "```":
-            body.append(lines[i])
+        while i < len(lines) and lines[i] != indent + "```":
+            line = lines[i]
+            body.append(line[len(indent):] if line.startswith(indent) else line.lstrip(" "))
             i += 1
         if i == len(lines):
             raise AssertionError(f"README line {start + 1}: the block is never closed")
@@ -58,7 +63,7 @@ def blocks(text):
         while j >= 0 and lines[j].strip():
             above.insert(0, lines[j])
             j -= 1
-        found.append((start + 1, fence[1].strip(), body, " ".join(above)))
+        found.append((start + 1, fence[2].strip(), body, " ".join(above)))
         i += 1
     return found
 
@@ -86,10 +91,11 @@ class Shell:
         self.token = secrets.token_hex(8)
         commands_read, self.commands = os.pipe()
         loop = (
+            '__orvel_status=0; '
             f'while IFS= read -r -d "" __orvel_command <&{commands_read}; do '
-            'eval "$__orvel_command"; __orvel_status=$?; '
+            '(exit "$__orvel_status"); eval "$__orvel_command"; __orvel_status=$?; '
             f'printf "\\n{self.token} %d\\n" "$__orvel_status"; '
-            f'printf "\\n{self.token}\\n" >&2; (exit "$__orvel_status"); done'
+            f'printf "\\n{self.token}\\n" >&2; done'
         )
         self.process = subprocess.Popen(
             ["bash", "-c", loop], cwd=folder, env=environment, stdin=subprocess.DEVNULL,
@@ -170,12 +176,13 @@ class Readme(unittest.TestCase):
         run = [b for b in found if b[1] == "console"]
         self.assertGreater(len(run), 5)
         with tempfile.TemporaryDirectory() as folder:
-            work = pathlib.Path(folder) / "examples"
-            shutil.copytree(EXAMPLES, work)
-            environment = {**os.environ, "PATH": BIN + os.pathsep + os.environ["PATH"],
-                           "LC_ALL": "C.UTF-8", "COLUMNS": "80"}
+            top = pathlib.Path(folder) / "repository"
+            shutil.copytree(EXAMPLES, top / "examples")
+            (top / "build" / "default").mkdir(parents=True)
+            (top / "build" / "default" / "bin").symlink_to(pathlib.Path(BIN).resolve())
+            environment = {**os.environ, "LC_ALL": "C.UTF-8", "COLUMNS": "80"}
             environment.pop("ORVEL_OFFICE_PIPE", None)
-            shell = Shell(work, environment)
+            shell = Shell(top, environment)
             try:
                 for line, _, body, _ in run:
                     for command, shown in steps(body):
