@@ -89,6 +89,7 @@ class Shell:
 
     def __init__(self, folder, environment):
         self.token = secrets.token_hex(8)
+        self.stuck = None
         commands_read, self.commands = os.pipe()
         loop = (
             '__orvel_status=0; '
@@ -104,7 +105,11 @@ class Shell:
         os.close(commands_read)
 
     def run(self, command):
-        """Runs a command; returns its standard output, standard error and status."""
+        """Runs a command; returns its standard output, standard error and status. A command
+        that does not end in time ends the shell and everything it started, and every later
+        command fails at once."""
+        if self.stuck is not None:
+            raise AssertionError(f"not run: the shell was ended after «{self.stuck}» hung")
         os.write(self.commands, command.encode() + b"\0")
         out, err = bytearray(), bytearray()
         out_end = re.compile(rb"\n" + self.token.encode() + rb" (\d+)\n")
@@ -114,6 +119,8 @@ class Shell:
         while status is None or not err_end.search(err):
             left = deadline - time.monotonic()
             if left <= 0:
+                self.stuck = command
+                os.killpg(self.process.pid, signal.SIGKILL)
                 raise AssertionError(f"«{command}» did not end in {COMMAND_SECONDS} s")
             ready, _, _ = select.select([self.process.stdout, self.process.stderr], [], [], left)
             for stream in ready:
@@ -158,7 +165,14 @@ class Shell:
         return found
 
     def close(self):
-        self.end_background()
+        if self.stuck is None:
+            self.end_background()
+        else:
+            for pid in self.processes_of(os.getsid(self.process.pid)):
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
         os.close(self.commands)
         self.process.wait(timeout=30)
         self.process.stdout.close()
