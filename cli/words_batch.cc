@@ -69,7 +69,7 @@ class BatchMessageBox final : public vb::MessageBox {
 // One line's words after its diagnostics, or its error; false when it failed.
 class LineWords {
  public:
-  LineWords(const WordsSettings& settings, const BatchOptions& options, Console& console,
+  LineWords(const amount_words::WordsSettings& settings, const BatchOptions& options, Console& console,
             Output& output)
       : words_(settings),
         options_(options),
@@ -100,7 +100,7 @@ class LineWords {
     return std::string(kCommand) + "line " + std::to_string(line) + ": ";
   }
 
-  AmountWords words_;
+  amount_words::AmountWords words_;
   const BatchOptions& options_;
   std::ostream& err_;
   Output& output_;
@@ -213,7 +213,7 @@ void WarnNoFigures(std::ostream& err, std::string_view where, std::string_view a
   err << where << "warning: «" << amount << "» has no figures in front and reads as 0\n";
 }
 
-int WordsBatch(const WordsSettings& settings, const BatchOptions& options, Console& console) {
+int WordsBatch(const amount_words::WordsSettings& settings, const BatchOptions& options, Console& console) {
   std::istream empty(nullptr);
   LineInput lines(console.input != nullptr ? *console.input : empty);
   Output output(console.out);

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/amount_words.h"
+#include "amount_words/amount_words.h"
 #include "cli/command.h"
 #include "vb/msgbox.h"
 
@@ -29,7 +29,7 @@ struct BatchOptions {
 // Converts standard input (console.input) to standard output. Returns kExitOk when every
 // line was converted, kExitFailed when one was not (at once with --strict); raises
 // UsageError for a COLUMN that is no column.
-int WordsBatch(const WordsSettings& settings, const BatchOptions& options, Console& console);
+int WordsBatch(const amount_words::WordsSettings& settings, const BatchOptions& options, Console& console);
 
 // The warning for an amount that has no figures in front, which reads as 0: `where` names
 // the command and the line ("orvel words: line 4: ").

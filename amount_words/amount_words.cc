@@ -1,5 +1,5 @@
 // The steps of a run from the amount to the finished words, for one amount after another.
-#include "cli/amount_words.h"
+#include "amount_words/amount_words.h"
 
 #include <utility>
 
@@ -9,7 +9,7 @@
 #include "words_indian/indian_words.h"
 #include "words_international/international_words.h"
 
-namespace cli {
+namespace amount_words {
 
 AmountWords::AmountWords(WordsSettings settings) : settings_(std::move(settings)) {
   settings_.kcase = vb::Trim(settings_.kcase);
@@ -27,6 +27,11 @@ void AmountWords::engine_words() {
 
 std::string_view AmountWords::Finished(std::string_view figures) {
   converter::AmountText(figures, amount_);
+  // The amount text has one point at most and nothing but digits after it.
+  if (const auto point = amount_.find('.');
+      settings_.first_two_decimals && point != std::string::npos && amount_.size() > point + 3) {
+    amount_.resize(point + 3);
+  }
   engine_words();
   converter::FinishBareWords(in_words_, settings_.unit1, settings_.unit2, settings_.kcase,
                              finished_);
@@ -39,4 +44,4 @@ std::string_view AmountWords::Raw(std::string_view amount) {
   return in_words_;
 }
 
-}  // namespace cli
+}  // namespace amount_words
