@@ -17,11 +17,11 @@ namespace office {
 using CellValue = std::variant<std::monostate, double, std::string>;
 
 struct AmountArguments {
-  CellValue amount;
-  CellValue numbering;  // "INDIAN" (left out) or "INTERNATIONAL", in any letter case
-  CellValue unit1;      // as the document variable UNIT1, " RS. " when left out
-  CellValue unit2;      // as UNIT2, " Paise " when left out
-  CellValue kcase;      // as KCASE, upper case when left out
+  CellValue amount{};
+  CellValue numbering{};  // "INDIAN" (left out) or "INTERNATIONAL", in any letter case
+  CellValue unit1{};      // as the document variable UNIT1, " RS. " when left out
+  CellValue unit2{};      // as UNIT2, " Paise " when left out
+  CellValue kcase{};      // as KCASE, upper case when left out
 };
 
 // Why the function gives an error value in place of words; the text says it to the user.

@@ -324,7 +324,8 @@ TEST_F(CalcFunctionTest, KeepsFormulasAndWordsThroughAnOdsFile) {
             OrvelWords({"--international", "--unit1=USD", "--unit2=Cents", "--case=PROPER", "99"}));
 }
 
-// Another spreadsheet program shows the words computed last, which the export keeps.
+// Another spreadsheet program shows the words computed last, which the export keeps under
+// the function's programmatic name.
 TEST_F(CalcFunctionTest, ExportsTheLastWordsToXlsx) {
   Cell(0, 0)->setValue(5000);
   SetFormula(1, 0, "=AMOUNTINWORDS(A1)");
@@ -335,6 +336,15 @@ TEST_F(CalcFunctionTest, ExportsTheLastWordsToXlsx) {
   const std::string& sheet = entries.at("xl/worksheets/sheet1.xml");
   EXPECT_NE(sheet.find("AMOUNTINWORDS"), std::string::npos) << sheet;
   EXPECT_NE(sheet.find("<v>" + words + "</v>"), std::string::npos) << sheet;
+
+
+  // Opened again in this office, the function is found under the name the export wrote.
+  // (The office reads the cached text without its leading blank: the export writes no
+  // xml:space="preserve" on it.)
+  Close();
+  Load(UrlOf(file));
+  Cell(0, 0)->setValue(70);
+  EXPECT_EQ(Text(1, 0), OrvelWords({"70"}));
 }
 
 // The function as the Function Wizard, the function list and autocompletion know it.
