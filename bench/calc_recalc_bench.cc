@@ -32,9 +32,10 @@ namespace {
 namespace uno = css::uno;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using rtl::OUString;
 
 // The office's own words: Indian rupees, numbered the en-IN way.
-constexpr char kOfficeWords[] = "TEXT(A%d;\"[NatNum12 money INR][$-4009]\")";
+constexpr char kOfficeWords[] = "TEXT(A%d;\"[NatNum12 money INR][$-4009]0.00\")";
 
 struct Sheet {
   uno::Reference<css::lang::XComponent> document;
