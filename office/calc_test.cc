@@ -45,13 +45,29 @@ using testing::OfficeProcess;
 // The office's error number of an argument refused by an add-in function ("Err:502").
 constexpr sal_Int32 kInvalidArgument = 502;
 
-// What `orvel words ARGS...` prints on standard output, without its line feed.
-std::string OrvelWords(const std::vector<std::string>& arguments) {
-  std::vector<std::string> args = {ORVEL_ORVEL, "words"};
+struct Run {
+  int status;
+  std::string out;
+};
+
+// Runs `orvel ARGS...` with the test's environment and the variables given over it.
+Run RunOrvel(const std::vector<std::string>& arguments,
+             const std::map<std::string, std::string>& variables = {}) {
+  std::vector<std::string> args = {ORVEL_ORVEL};
   args.insert(args.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> environment;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry(*e);
+    if (!variables.contains(entry.substr(0, entry.find('=')))) environment.push_back(entry);
+  }
+  for (const auto& [name, value] : variables) environment.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (auto& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("no pipe");
   posix_spawn_file_actions_t actions;
@@ -60,21 +76,30 @@ std::string OrvelWords(const std::vector<std::string>& arguments) {
   posix_spawn_file_actions_addclose(&actions, out[0]);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = -1;
-  const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   if (failed != 0) throw std::runtime_error("cannot start orvel");
-  std::string text;
+  Run run{-1, {}};
   char buffer[4096];
   for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
-    text.append(buffer, static_cast<std::size_t>(n));
+    run.out.append(buffer, static_cast<std::size_t>(n));
   }
   close(out[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "orvel words failed";
-  if (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
+  if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  return run;
+}
+
+// What `orvel words ARGS...` prints on standard output, without its line feed.
+std::string OrvelWords(const std::vector<std::string>& arguments) {
+  std::vector<std::string> args = {"words"};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  Run run = RunOrvel(args);
+  EXPECT_EQ(run.status, 0) << "orvel words failed";
+  if (!run.out.empty() && run.out.back() == '\n') run.out.pop_back();
+  return run.out;
 }
 
 OUString UrlOf(const fs::path& path) {
@@ -329,6 +354,7 @@ TEST_F(CalcFunctionTest, KeepsFormulasAndWordsThroughAnOdsFile) {
 TEST_F(CalcFunctionTest, ExportsTheLastWordsToXlsx) {
   Cell(0, 0)->setValue(5000);
   SetFormula(1, 0, "=AMOUNTINWORDS(A1)");
+  SetFormula(1, 1, "=AMOUNTINWORDS(-1)");
   const std::string words = OrvelWords({"5000"});
   const fs::path file = office_->folder() / "payments.xlsx";
   Store(file, "Calc MS Excel 2007 XML");
@@ -336,7 +362,11 @@ TEST_F(CalcFunctionTest, ExportsTheLastWordsToXlsx) {
   const std::string& sheet = entries.at("xl/worksheets/sheet1.xml");
   EXPECT_NE(sheet.find("AMOUNTINWORDS"), std::string::npos) << sheet;
   EXPECT_NE(sheet.find("<v>" + words + "</v>"), std::string::npos) << sheet;
-
+  EXPECT_NE(
+      sheet.find("t=\"e\"><f "
+                 "aca=\"false\">ORG.ORVEL.SHEET.AMOUNTINWORDS.AMOUNTINWORDS(-1)</f><v>#VALUE!</v>"),
+      std::string::npos)
+      << sheet;
 
   // Opened again in this office, the function is found under the name the export wrote.
   // (The office reads the cached text without its leading blank: the export writes no
@@ -376,6 +406,52 @@ TEST_F(CalcFunctionTest, DescribesTheFunctionAndItsArguments) {
     EXPECT_FALSE(arguments[i].Description.isEmpty());
   }
   EXPECT_NE(FromOffice(arguments[1].Description).find("INTERNATIONAL"), std::string::npos);
+}
+
+// The function comes with the extension as `orvel office install` adds it, whatever the
+// startup folder holds, and goes with it.
+TEST(CalcFunctionInstall, ComesWithTheExtensionAndGoesWithIt) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("orvel-calc-install-" + std::to_string(getpid()));
+  fs::create_directories(folder / "Startup");
+  const std::map<std::string, std::string> places = {
+      {"UNO_SHARED_PACKAGES_CACHE", FromOffice(UrlOf(folder / "shared"))},
+      {"UserInstallation", FromOffice(UrlOf(folder / "profile"))},
+      {"ORVEL_SOFFICE", (testing::OfficeProgramFolder() / "soffice").string()},
+  };
+  const auto found = [&] {
+    OfficeOptions options;
+    options.folder = folder;
+    options.startup_folder = folder / "Startup";
+    OfficeProcess office(options);
+    const auto descriptions = uno::Reference<css::container::XNameAccess>(
+        office.context()->getServiceManager()->createInstanceWithContext(
+            "com.sun.star.sheet.FunctionDescriptions", office.context()),
+        uno::UNO_QUERY_THROW);
+    const auto document = office.desktop()->loadComponentFromURL(
+        "private:factory/scalc", "_blank", 0, Properties({{"Hidden", uno::Any(true)}}));
+    const auto sheets =
+        uno::Reference<css::sheet::XSpreadsheetDocument>(document, uno::UNO_QUERY_THROW)
+            ->getSheets();
+    const uno::Reference<css::sheet::XSpreadsheet> sheet(
+        uno::Reference<css::container::XIndexAccess>(sheets, uno::UNO_QUERY_THROW)->getByIndex(0),
+        uno::UNO_QUERY_THROW);
+    sheet->getCellByPosition(0, 0)->setFormula("=AMOUNTINWORDS(5)");
+    const std::string words = FromOffice(
+        uno::Reference<css::text::XText>(sheet->getCellByPosition(0, 0), uno::UNO_QUERY_THROW)
+            ->getString());
+    const bool described = descriptions->hasByName("AMOUNTINWORDS");
+    uno::Reference<css::util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
+    return std::pair{described, words};
+  };
+
+  ASSERT_EQ(RunOrvel({"office", "install", "--shared"}, places).status, 0);
+  EXPECT_EQ(found(), std::pair(true, OrvelWords({"5"})));
+  ASSERT_EQ(RunOrvel({"office", "remove", "--shared"}, places).status, 0);
+  EXPECT_EQ(found(), std::pair(false, std::string("#NAME?")));
+
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
 }
 
 }  // namespace
