@@ -32,11 +32,11 @@
 #include <string_view>
 #include <vector>
 
+#include "amount_words/amount_words.h"
 #include "bench/amount_set.h"
 #include "bench/bench_options.h"
 #include "bench/checksum.h"
 #include "bench/words_pipe.h"
-#include "amount_words/amount_words.h"
 #include "converter/amount.h"
 #include "converter/finish.h"
 #include "converter/messages.h"

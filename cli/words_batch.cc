@@ -69,8 +69,8 @@ class BatchMessageBox final : public vb::MessageBox {
 // One line's words after its diagnostics, or its error; false when it failed.
 class LineWords {
  public:
-  LineWords(const amount_words::WordsSettings& settings, const BatchOptions& options, Console& console,
-            Output& output)
+  LineWords(const amount_words::WordsSettings& settings, const BatchOptions& options,
+            Console& console, Output& output)
       : words_(settings),
         options_(options),
         err_(console.err),
@@ -213,7 +213,8 @@ void WarnNoFigures(std::ostream& err, std::string_view where, std::string_view a
   err << where << "warning: «" << amount << "» has no figures in front and reads as 0\n";
 }
 
-int WordsBatch(const amount_words::WordsSettings& settings, const BatchOptions& options, Console& console) {
+int WordsBatch(const amount_words::WordsSettings& settings, const BatchOptions& options,
+               Console& console) {
   std::istream empty(nullptr);
   LineInput lines(console.input != nullptr ? *console.input : empty);
   Output output(console.out);

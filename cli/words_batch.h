@@ -29,7 +29,8 @@ struct BatchOptions {
 // Converts standard input (console.input) to standard output. Returns kExitOk when every
 // line was converted, kExitFailed when one was not (at once with --strict); raises
 // UsageError for a COLUMN that is no column.
-int WordsBatch(const amount_words::WordsSettings& settings, const BatchOptions& options, Console& console);
+int WordsBatch(const amount_words::WordsSettings& settings, const BatchOptions& options,
+               Console& console);
 
 // The warning for an amount that has no figures in front, which reads as 0: `where` names
 // the command and the line ("orvel words: line 4: ").
