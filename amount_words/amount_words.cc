@@ -1,6 +1,7 @@
 // The steps of a run from the amount to the finished words, for one amount after another.
 #include "amount_words/amount_words.h"
 
+#include <optional>
 #include <utility>
 
 #include "converter/amount.h"
@@ -13,6 +14,7 @@ namespace amount_words {
 
 AmountWords::AmountWords(WordsSettings settings) : settings_(std::move(settings)) {
   settings_.kcase = vb::Trim(settings_.kcase);
+  words_indian::INIT_ARR(tables_);
 }
 
 void AmountWords::engine_words() {
@@ -26,16 +28,39 @@ void AmountWords::engine_words() {
 }
 
 std::string_view AmountWords::Finished(std::string_view figures) {
-  converter::AmountText(figures, amount_);
-  // The amount text has one point at most and nothing but digits after it.
-  if (const auto point = amount_.find('.');
-      settings_.first_two_decimals && point != std::string::npos && amount_.size() > point + 3) {
-    amount_.resize(point + 3);
+  finished_.clear();
+  AppendFinished(figures, finished_);
+  return finished_;
+}
+
+void AmountWords::AppendFinished(std::string_view figures, std::string& out) {
+  // Plain figures go from the figures to the finished words in one pass, without a text of
+  // their own on the way; other figures once the reading has written their amount text.
+  std::string_view amount;
+  if (const std::optional<std::string_view> plain = converter::PlainAmountText(figures)) {
+    amount = *plain;
+  } else {
+    converter::AmountText(figures, amount_);
+    // Plain figures have two decimals at most; an amount text has one point at most and
+    // nothing but digits after it.
+    if (const auto point = amount_.find('.');
+        settings_.first_two_decimals && point != std::string::npos && amount_.size() > point + 3) {
+      amount_.resize(point + 3);
+    }
+    amount = amount_;
   }
+  const words_common::Finish finish =
+      converter::FinishOf(settings_.unit1, settings_.unit2, settings_.kcase);
+  if (settings_.international
+          ? words_international::append_finished_words(tables_, amount, finish, out)
+          : words_indian::append_finished_words(tables_, amount, finish, out)) {
+    return;
+  }
+  if (amount.data() != amount_.data()) amount_.assign(amount);
   engine_words();
   converter::FinishBareWords(in_words_, settings_.unit1, settings_.unit2, settings_.kcase,
-                             finished_);
-  return finished_;
+                             general_);
+  out.append(general_);
 }
 
 std::string_view AmountWords::Raw(std::string_view amount) {
