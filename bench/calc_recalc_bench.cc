@@ -108,6 +108,10 @@ Sheet NewSheet(sal_Int32 rows, bool orvel, bool own) {
       formulas.getArray()[row].getArray()[column++] = ToOffice(std::string("=") + formula);
     }
   }
+  // Entered with automatic calculation off, so that the sheet is computed once, by the first
+  // calculateAll, not cell by cell as the formulas go in.
+  uno::Reference<css::sheet::XCalculatable>(made.document, uno::UNO_QUERY_THROW)
+      ->enableAutomaticCalculation(false);
   const auto range = [&](const std::string& name) {
     return made.sheet->getCellRangeByName(ToOffice(name));
   };
@@ -124,6 +128,9 @@ Sheet NewSheet(sal_Int32 rows, bool orvel, bool own) {
 void Recalculate(benchmark::State& state, sal_Int32 rows, bool orvel, bool own) {
   try {
     Sheet sheet = NewSheet(rows, orvel, own);
+    const auto calculatable =
+        uno::Reference<css::sheet::XCalculatable>(sheet.document, uno::UNO_QUERY_THROW);
+    calculatable->calculateAll();
     // Words in every column, else the row measures nothing.
     for (sal_Int32 column = 1; column <= (orvel ? 1 : 0) + (own ? 1 : 0); ++column) {
       const std::string words = Text(sheet.sheet->getCellByPosition(column, rows - 1));
@@ -133,8 +140,6 @@ void Recalculate(benchmark::State& state, sal_Int32 rows, bool orvel, bool own) 
       }
       state.SetLabel(words.substr(0, 60));
     }
-    const auto calculatable =
-        uno::Reference<css::sheet::XCalculatable>(sheet.document, uno::UNO_QUERY_THROW);
     for (auto _ : state) {
       const auto start = Clock::now();
       calculatable->calculateAll();
