@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_url.h"
+
 namespace host::office {
 
 // Whether the office host opens files with this extension (".odt"), and saves them.
@@ -63,6 +65,6 @@ void AddMissingVariables(const css::uno::Reference<css::frame::XModel>& model,
                          const std::vector<NamedValue>& variables);
 
 // A file URL for a local path, every byte outside the unreserved set percent-encoded.
-std::string FileUrl(const std::filesystem::path& path);
+using files::FileUrl;
 
 }  // namespace host::office
