@@ -202,7 +202,7 @@ ClassInfo ProbeClass(int n) {
 // program's folder; a component missing from the folder fails when it is created, saying so.
 TEST_F(ComponentTest, ClassesAreCreatableFromTheStoreElseFromTheProgramsFolder) {
   auto& registry = *platform::DefaultRegistryApi();
-  RegisterClassInStore(registry, ProbeClass(2), kProbe2);
+  RegisterClassInStore(*platform::DefaultRegistryStore(), ProbeClass(2), kProbe2);
   RegisterClassFactory(ProbeClass(2), [] { return std::shared_ptr<Object>(); });
   const std::string folder = fs::path(kProbe1).parent_path().string();
 

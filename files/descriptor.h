@@ -1,5 +1,6 @@
 // An open file descriptor, closed when its holder goes: for the code that reads and writes
-// files over POSIX (the saving here, the file-system object of platform/).
+// files over POSIX (the saving here, the file-system object and the registry store's lock
+// of platform/).
 #pragma once
 
 #include <unistd.h>
@@ -19,6 +20,8 @@ class Descriptor {
 
   // The descriptor, -1 when the open failed.
   int get() const { return fd_; }
+  // Hands the descriptor over to another holder, this one keeping none.
+  int release() { return std::exchange(fd_, -1); }
   // Closes now; false when the close failed (a late write error shows here), errno saying why.
   bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
 
