@@ -6,13 +6,14 @@
 #include <cstdlib>
 
 #include "cli/command.h"
+#include "cli/document_files.h"
 #include "host/office/uno_text.h"
 #include "vb/error.h"
 
 namespace cli {
 
 bool OpensInOffice(const std::filesystem::path& file, bool office) {
-  const std::string extension = file.extension().string();
+  const std::string extension = LowerExtension(file);
   if (extension == ".docx") return office;
   return host::office::OpensExtension(extension);
 }
