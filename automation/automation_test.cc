@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/creatable_classes.h"
 #include "automation/object.h"
 #include "automation/registration.h"
 #include "automation/regsvr32.h"
@@ -183,6 +184,56 @@ TEST(Registration, IsOneChangeOfTheStoreAllOrNothing) {
     }
     EXPECT_EQ(store.Read(), before);
   }
+}
+
+ClassInfo ProbeClass(int n) {
+  const std::string name = "PROBE" + std::to_string(n);
+  const std::string id = name + "-0001";
+  return {.prog_id = "Proj_" + name + "." + name,
+          .class_id = "{" + id + "}",
+          .default_interface = "_" + name,
+          .type_library = "Proj_" + name,
+          .interface_id = "{" + id + "-I}",
+          .type_library_id = "{" + id + "-T}"};
+}
+
+// A program that hosts the components: the registered class comes from the library the
+// store names, even where the process had a factory of its own for it; the other from the
+// program's folder; a component missing from the folder fails when it is created, saying so.
+TEST_F(ComponentTest, ClassesAreCreatableFromTheStoreElseFromTheProgramsFolder) {
+  auto& registry = *platform::DefaultRegistryApi();
+  RegisterClassInStore(*platform::DefaultRegistryStore(), ProbeClass(2), kProbe2);
+  RegisterClassFactory(ProbeClass(2), [] { return std::shared_ptr<Object>(); });
+  const std::string folder = fs::path(kProbe1).parent_path().string();
+
+  const std::vector<CreatableClass> creatable = MakeClassesCreatable(
+      registry,
+      {{ProbeClass(1), "PROBE1.dll"}, {ProbeClass(2), "PROBE2.dll"}, {ProbeClass(4), "PROBE4.dll"}},
+      folder);
+
+  ASSERT_EQ(creatable.size(), 3u);
+  EXPECT_EQ(creatable[0].prog_id, "Proj_PROBE1.PROBE1");
+  EXPECT_EQ(creatable[0].library, folder + "/PROBE1.dll");
+  EXPECT_FALSE(creatable[0].registered);
+  EXPECT_EQ(creatable[1].prog_id, "Proj_PROBE2.PROBE2");
+  EXPECT_EQ(creatable[1].library, kProbe2);
+  EXPECT_TRUE(creatable[1].registered);
+  EXPECT_EQ(creatable[2].library, folder + "/PROBE4.dll");
+  {
+    const auto one = QueryInterface<testing::Probe>(CreateObject("Proj_PROBE1.PROBE1"));
+    ASSERT_NE(one, nullptr);
+    EXPECT_TRUE(IsLoaded(kProbe1));
+    EXPECT_NE(QueryInterface<testing::Probe>(CreateObject("Proj_PROBE2.PROBE2")), nullptr);
+  }
+  try {
+    CreateObject("Proj_PROBE4.PROBE4");
+    ADD_FAILURE() << "created a class whose library is not in the folder";
+  } catch (const vb::Error& error) {
+    EXPECT_EQ(error.number(), 429);
+    EXPECT_NE(error.description().find("PROBE4.dll"), std::string::npos) << error.description();
+  }
+  RevokeClassFactory("Proj_PROBE1.PROBE1");
+  RevokeClassFactory("Proj_PROBE4.PROBE4");
 }
 
 TEST_F(ComponentTest, Regsvr32TellsWhyARegistrationFailed) {
