@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "cli/command.h"
+#include "host/office/agreement.h"
 #include "host/office/uno_text.h"
 #include "vb/error.h"
 
@@ -59,6 +60,15 @@ OfficeSession::OfficeSession(const std::optional<std::string>& pipe,
   host::office::InOffice("reach the document's window", [&] {
     application->SetFrame(file_->model()->getCurrentController()->getFrame());
   });
+  // A .docx must read in the office as the file host reads it, or the run would write
+  // elsewhere than the file host writes.
+  if (file.extension() == ".docx") {
+    try {
+      host::office::CheckReadsAsPackage(*application->ActiveDocument(), file);
+    } catch (const vb::Error& error) {
+      throw UsageError(error.description());
+    }
+  }
   application_ = application;
   previous_ = host::SetApplication(application_);
 }
