@@ -6,9 +6,18 @@
 // into the .docx.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/document/XRedlinesSupplier.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <osl/file.hxx>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +30,7 @@
 #include "host/office/agreement.h"
 #include "host/office/office_fixture.h"
 #include "host/office/savable.h"
+#include "host/office/uno_text.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
 #include "words_indian/cl_ind_words.h"
@@ -30,6 +40,8 @@ namespace differential {
 namespace {
 
 namespace fs = std::filesystem;
+namespace uno = css::uno;
+using host::office::FromOffice;
 namespace testing = host::office::testing;
 
 // What a host shows of a document: its text, its bookmarks ("NAME start end", in the
@@ -115,8 +127,8 @@ Outcome ThroughFile(const Voucher& voucher, const fs::path& saved) {
 
 // Through the office, as `orvel run --office` goes: a .docx that the office reads otherwise
 // than the file host is refused before the run.
-Outcome ThroughOffice(const fs::path& path, bool international) {
-  const auto model = testing::OpenFile(path);
+Outcome ThroughOffice(const uno::Reference<css::frame::XModel>& model, const fs::path& path,
+                      bool international) {
   auto app = testing::ApplicationOver(model);
   if (path.extension() == ".docx") {
     try {
@@ -152,7 +164,8 @@ TEST(Differential, EveryVoucherGivesTheSameDocumentThroughBothHosts) {
   for (const Voucher& voucher : vouchers) {
     SCOPED_TRACE(voucher.name + ": " + voucher.story);
     const Outcome file = ThroughFile(voucher, folder / ("file-" + voucher.name));
-    const Outcome office = ThroughOffice(voucher.path, voucher.international);
+    const Outcome office =
+        ThroughOffice(testing::OpenFile(voucher.path), voucher.path, voucher.international);
     if (kReadOtherwise.contains(voucher.name)) {
       EXPECT_EQ(file.refusal, "");
       EXPECT_NE(office.before, file.before);
@@ -171,11 +184,78 @@ TEST(Differential, TheLogoVoucherGetsItsWordsThroughTheOffice) {
   const fs::path folder = testing::NewTestFolder();
   const fs::path path = folder / "logo_voucher.docx";
   WriteLogoVoucher(path);
-  const Outcome office = ThroughOffice(path, false);
+  const Outcome office = ThroughOffice(testing::OpenFile(path), path, false);
   ASSERT_EQ(office.refusal, "");
   EXPECT_EQ(office.after.text,
             " Orvel Traders\rIn words Rs One Thousand  And Paise Fifty  Only only.\rAmount: "
             "1000.50");
+  fs::remove_all(folder);
+}
+
+// A tracked deletion of an old block before the live block: the variables come from the
+// live block, the words go in its place, and the deletion stays in the office, still tracked,
+// with the recording of changes as the document had it.
+TEST(Differential, ATrackedDeletionIsNoTextAndStaysTracked) {
+  const fs::path folder = testing::NewTestFolder();
+  const auto vouchers = WriteVouchers(folder);
+  const auto voucher = std::find_if(vouchers.begin(), vouchers.end(), [](const Voucher& v) {
+    return v.name == "tracked_deletion_block.docx";
+  });
+  ASSERT_NE(voucher, vouchers.end());
+  const auto model = testing::OpenFile(voucher->path);
+  const Outcome office = ThroughOffice(model, voucher->path, false);
+  ASSERT_EQ(office.refusal, "");
+  EXPECT_EQ(office.after.text, "In words Rs One Thousand  And Paise Fifty  Only only.\r1000.50");
+  EXPECT_EQ(office.after.variables,
+            (std::vector<std::string>{"UNIT1=Rs", "UNIT2=Paise", "KCASE=PROPER"}));
+
+  // The office's own text still holds the deleted block, tracked as a deletion.
+  EXPECT_EQ(FromOffice(uno::Reference<css::text::XTextDocument>(model, uno::UNO_QUERY_THROW)
+                           ->getText()
+                           ->getString()),
+            "In words !@#OLD,OLD,LOWER,!@#Rs One Thousand  And Paise Fifty  Only only.\n1000.50");
+  std::vector<std::string> changes;
+  const auto redlines =
+      uno::Reference<css::container::XEnumerationAccess>(
+          uno::Reference<css::document::XRedlinesSupplier>(model, uno::UNO_QUERY_THROW)
+              ->getRedlines(),
+          uno::UNO_QUERY_THROW)
+          ->createEnumeration();
+  while (redlines->hasMoreElements()) {
+    rtl::OUString type;
+    uno::Reference<css::beans::XPropertySet>(redlines->nextElement(), uno::UNO_QUERY_THROW)
+        ->getPropertyValue("RedlineType") >>= type;
+    changes.push_back(FromOffice(type));
+  }
+  EXPECT_EQ(changes, std::vector<std::string>{"Delete"});
+  EXPECT_FALSE(uno::Reference<css::beans::XPropertySet>(model, uno::UNO_QUERY_THROW)
+                   ->getPropertyValue("RecordChanges")
+                   .get<bool>());
+  fs::remove_all(folder);
+}
+
+// The logo voucher as the office's own .odt (pictures anchored as characters) gets the words
+// that the file host writes into the .docx.
+TEST(Differential, TheLogoVoucherAsOdtGetsTheFileHostsWords) {
+  const fs::path folder = testing::NewTestFolder();
+  const fs::path docx = folder / "logo_voucher.docx";
+  const fs::path odt = folder / "logo_voucher.odt";
+  WriteLogoVoucher(docx);
+  const auto made = testing::OpenFile(docx);
+  rtl::OUString url;
+  osl::FileBase::getFileURLFromSystemPath(host::office::ToOffice(odt.string()), url);
+  uno::Sequence<css::beans::PropertyValue> filter(1);
+  filter.getArray()[0].Name = "FilterName";
+  filter.getArray()[0].Value <<= rtl::OUString("writer8");
+  uno::Reference<css::frame::XStorable>(made, uno::UNO_QUERY_THROW)->storeToURL(url, filter);
+
+  const Outcome file = ThroughFile({"logo_voucher.docx", "", docx}, folder / "file.docx");
+  const Outcome office = ThroughOffice(testing::OpenFile(odt), odt, false);
+  ASSERT_EQ(file.refusal, "");
+  ASSERT_EQ(office.refusal, "");
+  EXPECT_EQ(office.before.text, file.before.text);
+  EXPECT_EQ(office.after, file.after);
+  EXPECT_EQ(office.messages, file.messages);
   fs::remove_all(folder);
 }
 
