@@ -7,11 +7,13 @@
 #include <com/sun/star/container/NoSuchElementException.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/document/XRedlinesSupplier.hpp>
 #include <com/sun/star/drawing/XDrawPageSupplier.hpp>
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/text/XEndnotesSupplier.hpp>
 #include <com/sun/star/text/XFootnotesSupplier.hpp>
+#include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
 #include <com/sun/star/text/XTextFieldsSupplier.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
@@ -31,6 +33,7 @@ namespace {
 namespace uno = css::uno;
 namespace text = css::text;
 using css::container::XEnumerationAccess;
+using css::container::XIndexAccess;
 
 constexpr char32_t kParagraphEnd = U'\r';
 constexpr char32_t kCellEnd = U'\a';
@@ -136,16 +139,33 @@ void TextIndex::Read() {
   });
 }
 
+namespace {
+
+// Whether one of `contents` (each a text content) is anchored in `body` itself: a header's
+// page number or a logo in the footer leaves the body one run of plain paragraphs.
+bool AnyInBody(const std::vector<uno::Any>& contents, const uno::Reference<text::XText>& body) {
+  return std::any_of(contents.begin(), contents.end(), [&](const uno::Any& element) {
+    const uno::Reference<text::XTextContent> content(element, uno::UNO_QUERY);
+    if (!content.is()) return true;
+    const auto anchor = content->getAnchor();
+    return !anchor.is() || anchor->getText() == body;
+  });
+}
+
+}  // namespace
+
 // Writer keeps every drawing object (pictures, shapes, text boxes) on the one draw page
 // that the interface of old gives; the interface is marked deprecated for other documents.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 bool TextIndex::IsFlat() const {
-  if (uno::Reference<text::XTextTablesSupplier>(document_, uno::UNO_QUERY_THROW)
+  const auto body = document_->getText();
+  // While changes are recorded, the host's own edits leave tracked deletions behind.
+  if (uno::Reference<css::beans::XPropertySet>(document_, uno::UNO_QUERY_THROW)
+          ->getPropertyValue("RecordChanges")
+          .get<bool>() ||
+      uno::Reference<text::XTextTablesSupplier>(document_, uno::UNO_QUERY_THROW)
           ->getTextTables()
-          ->hasElements() ||
-      uno::Reference<css::drawing::XDrawPageSupplier>(document_, uno::UNO_QUERY_THROW)
-          ->getDrawPage()
           ->hasElements() ||
       uno::Reference<text::XFootnotesSupplier>(document_, uno::UNO_QUERY_THROW)
           ->getFootnotes()
@@ -155,10 +175,19 @@ bool TextIndex::IsFlat() const {
           ->hasElements() ||
       uno::Reference<css::document::XRedlinesSupplier>(document_, uno::UNO_QUERY_THROW)
           ->getRedlines()
-          ->hasElements() ||
-      uno::Reference<text::XTextFieldsSupplier>(document_, uno::UNO_QUERY_THROW)
-          ->getTextFields()
           ->hasElements()) {
+    return false;
+  }
+  const uno::Reference<XIndexAccess> drawn(
+      uno::Reference<css::drawing::XDrawPageSupplier>(document_, uno::UNO_QUERY_THROW)
+          ->getDrawPage(),
+      uno::UNO_QUERY_THROW);
+  std::vector<uno::Any> objects;
+  for (sal_Int32 i = 0; i < drawn->getCount(); ++i) objects.push_back(drawn->getByIndex(i));
+  if (AnyInBody(objects, body) || AnyInBody(ElementsOf(uno::Reference<text::XTextFieldsSupplier>(
+                                                           document_, uno::UNO_QUERY_THROW)
+                                                           ->getTextFields()),
+                                            body)) {
     return false;
   }
   const uno::Reference<css::util::XSearchable> searchable(document_, uno::UNO_QUERY_THROW);

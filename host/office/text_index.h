@@ -23,12 +23,12 @@
 // that new text never goes inside a tracked deletion and a stretch never takes an object
 // that stands at its edge.
 //
-// A document with none of those things (no table, line break, field, note, tracked change
-// or drawing object anywhere) is read in one call, as the office gives its whole text, and
-// placed by moving from its start: each paragraph would be a round trip to the office.
-// The index keeps in step with the edits that the host makes through Replace; an edit made
-// in the office by anything else is seen after Read. Headers, footers, frames and notes are
-// other texts and hold no positions. Every operation may raise office_failed().
+// A document with none of those things in its body (no table, line break, field, note, drawing
+// object; no tracked change anywhere, and changes not recorded) is read in one call, as the office
+// gives its whole text, and placed by moving from its start: each paragraph would be a round trip
+// to the office. The index keeps in step with the edits that the host makes through Replace; an
+// edit made in the office by anything else is seen after Read. Headers, footers, frames and notes
+// are other texts and hold no positions. Every operation may raise office_failed().
 #pragma once
 
 #include <com/sun/star/text/XText.hpp>
