@@ -3,11 +3,13 @@
 #include "host/office/text_index.h"
 
 #include <algorithm>
+#include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/NoSuchElementException.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/document/XRedlinesSupplier.hpp>
 #include <com/sun/star/drawing/XDrawPageSupplier.hpp>
 #include <com/sun/star/table/XCell.hpp>
@@ -88,8 +90,8 @@ std::vector<uno::Any> ElementsOf(const uno::Reference<XEnumerationAccess>& acces
 
 // Portions that hold no place of the text flow of their own.
 bool IsMark(const rtl::OUString& type) {
-  return type == "Bookmark" || type == "ReferenceMark" || type == "DocumentIndexMark" ||
-         type == "SoftPageBreak" || type == "Ruby";
+  return type == "ReferenceMark" || type == "DocumentIndexMark" || type == "SoftPageBreak" ||
+         type == "Ruby";
 }
 
 // Portions that stand in the text flow and count nothing, as the .docx host counts a
@@ -97,6 +99,15 @@ bool IsMark(const rtl::OUString& type) {
 bool CountsNothing(const rtl::OUString& type) {
   return type == "Frame" || type == "Footnote" || type == "Annotation" || type == "AnnotationEnd";
 }
+
+// What the walk reads of a bookmark's mark, in one call.
+const uno::Sequence<rtl::OUString> kBookmarkProperties = [] {
+  uno::Sequence<rtl::OUString> names(3);
+  names.getArray()[0] = "Bookmark";
+  names.getArray()[1] = "IsStart";
+  names.getArray()[2] = "IsCollapsed";
+  return names;
+}();
 
 // The text of a portion as the host reads it: a line break is "\v".
 std::u32string PortionText(const rtl::OUString& text) {
@@ -236,6 +247,15 @@ void TextIndex::WalkPortions(const uno::Reference<text::XTextRange>& paragraph, 
       rtl::OUString change;
       portion->getPropertyValue("RedlineType") >>= change;
       if (change == "Delete") deleted = portion->getPropertyValue("IsStart").get<bool>();
+    } else if (type == "Bookmark") {
+      const auto names =
+          uno::Reference<css::beans::XMultiPropertySet>(portion, uno::UNO_QUERY_THROW)
+              ->getPropertyValues(kBookmarkProperties);
+      const auto bookmark = names[0].get<uno::Reference<css::container::XNamed>>();
+      const bool collapsed = names[2].get<bool>();
+      const bool starts = collapsed || names[1].get<bool>();
+      pieces.push_back({Piece::Kind::kBookmark, range, at, 0, FromOffice(bookmark->getName()),
+                        starts, collapsed || !starts});
     } else if (IsMark(type)) {
       continue;
     } else if (CountsNothing(type) || (deleted && (type == "Text" || type == "TextField"))) {
@@ -379,6 +399,7 @@ std::int32_t TextIndex::PositionInParagraph(const Paragraph& paragraph, const St
   const Piece& piece = pieces_[paragraph.first_piece + low - 1];
   switch (piece.kind) {
     case Piece::Kind::kNothing:
+    case Piece::Kind::kBookmark:
       return piece.start;
     case Piece::Kind::kField:
       return story.compare->compareRegionStarts(piece.range, place) == 0
@@ -439,38 +460,81 @@ std::int32_t TextIndex::Replace(std::int32_t start, std::int32_t end, std::strin
     }
     const std::size_t at = flat_ ? 0 : ParagraphAt(start);
     if (!flat_ && paragraphs_[at].range.is() &&
-        end <= paragraphs_[at].start + paragraphs_[at].length && IsPlainRun(points)) {
-      // The paragraph walked again, the pieces behind it moved by the change.
-      Paragraph& paragraph = paragraphs_[at];
-      std::vector<Piece> pieces;
-      std::u32string now;
-      bool deleted = paragraph.deleted_at_start;
-      WalkPortions(paragraph.range, paragraph.start, deleted, pieces, now);
-      const std::int32_t change = static_cast<std::int32_t>(now.size()) - paragraph.length;
-      if (change == static_cast<std::int32_t>(points.size()) - (end - start)) {
-        text_.replace(static_cast<std::size_t>(paragraph.start),
-                      static_cast<std::size_t>(paragraph.length), now);
-        const auto first = pieces_.begin() + static_cast<std::ptrdiff_t>(paragraph.first_piece);
-        pieces_.erase(first, first + static_cast<std::ptrdiff_t>(paragraph.pieces));
-        pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(paragraph.first_piece),
-                       pieces.begin(), pieces.end());
-        const auto added = static_cast<std::ptrdiff_t>(pieces.size()) -
-                           static_cast<std::ptrdiff_t>(paragraph.pieces);
-        paragraph.length = static_cast<std::int32_t>(now.size());
-        paragraph.pieces = pieces.size();
-        for (std::size_t i = at + 1; i < paragraphs_.size(); ++i) {
-          paragraphs_[i].start += change;
-          paragraphs_[i].first_piece = static_cast<std::size_t>(
-              static_cast<std::ptrdiff_t>(paragraphs_[i].first_piece) + added);
-        }
-        for (std::size_t i = paragraph.first_piece + paragraph.pieces; i < pieces_.size(); ++i) {
-          pieces_[i].start += change;
-        }
-        return static_cast<std::int32_t>(points.size());
-      }
+        end <= paragraphs_[at].start + paragraphs_[at].length && IsPlainRun(points) &&
+        Rewalk(at, static_cast<std::int32_t>(points.size()) - (end - start))) {
+      return static_cast<std::int32_t>(points.size());
     }
     Read();
     return length() - before + (end - start);
+  });
+}
+
+bool TextIndex::Rewalk(std::size_t at, std::int32_t change) {
+  // The paragraph walked again, the pieces behind it moved by the change.
+  Paragraph& paragraph = paragraphs_[at];
+  std::vector<Piece> pieces;
+  std::u32string now;
+  bool deleted = paragraph.deleted_at_start;
+  WalkPortions(paragraph.range, paragraph.start, deleted, pieces, now);
+  if (static_cast<std::int32_t>(now.size()) - paragraph.length != change) return false;
+  text_.replace(static_cast<std::size_t>(paragraph.start),
+                static_cast<std::size_t>(paragraph.length), now);
+  const auto first = pieces_.begin() + static_cast<std::ptrdiff_t>(paragraph.first_piece);
+  pieces_.erase(first, first + static_cast<std::ptrdiff_t>(paragraph.pieces));
+  pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(paragraph.first_piece),
+                 pieces.begin(), pieces.end());
+  const auto added =
+      static_cast<std::ptrdiff_t>(pieces.size()) - static_cast<std::ptrdiff_t>(paragraph.pieces);
+  paragraph.length = static_cast<std::int32_t>(now.size());
+  paragraph.pieces = pieces.size();
+  for (std::size_t i = at + 1; i < paragraphs_.size(); ++i) {
+    paragraphs_[i].start += change;
+    paragraphs_[i].first_piece =
+        static_cast<std::size_t>(static_cast<std::ptrdiff_t>(paragraphs_[i].first_piece) + added);
+  }
+  for (std::size_t i = paragraph.first_piece + paragraph.pieces; i < pieces_.size(); ++i) {
+    pieces_[i].start += change;
+  }
+  return true;
+}
+
+std::optional<std::pair<std::int32_t, std::int32_t>> TextIndex::BookmarkPlace(
+    std::string_view name) const {
+  std::optional<std::int32_t> start;
+  std::optional<std::int32_t> end;
+  for (const Piece& piece : pieces_) {
+    if (piece.kind != Piece::Kind::kBookmark || piece.bookmark != name) continue;
+    if (piece.starts && !start) start = piece.start;
+    if (piece.ends) end = piece.start;
+  }
+  if (!start || !end || *end < *start) return std::nullopt;
+  return std::pair{*start, *end};
+}
+
+void TextIndex::BookmarksChanged(std::int32_t position, std::string_view name) {
+  if (flat_) return;
+  InOffice("read the bookmarks", [&] {
+    // A position at the end of a cell or row is where the paragraph before it ends.
+    std::size_t holding = ParagraphAt(std::min(position, length()));
+    while (holding > 0 && !paragraphs_[holding].range.is()) --holding;
+    std::vector<std::size_t> walk = {holding};
+    for (std::size_t at = 0; at < paragraphs_.size(); ++at) {
+      const Paragraph& paragraph = paragraphs_[at];
+      for (std::size_t i = paragraph.first_piece; i < paragraph.first_piece + paragraph.pieces;
+           ++i) {
+        if (pieces_[i].kind == Piece::Kind::kBookmark && pieces_[i].bookmark == name) {
+          walk.push_back(at);
+        }
+      }
+    }
+    std::sort(walk.begin(), walk.end());
+    walk.erase(std::unique(walk.begin(), walk.end()), walk.end());
+    for (const std::size_t at : walk) {
+      if (paragraphs_[at].range.is() && !Rewalk(at, 0)) {
+        Read();
+        return;
+      }
+    }
   });
 }
 

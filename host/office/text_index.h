@@ -37,8 +37,10 @@
 #include <com/sun/star/text/XTextRangeCompare.hpp>
 #include <com/sun/star/uno/Reference.hxx>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace host::office {
@@ -71,18 +73,29 @@ class TextIndex {
   // positions the new text takes.
   std::int32_t Replace(std::int32_t start, std::int32_t end, std::string_view text);
 
+  // Where the bookmark `name` of the main text begins and ends, as the walk met its marks;
+  // none when the text was read in one call or the walk met no such bookmark.
+  std::optional<std::pair<std::int32_t, std::int32_t>> BookmarkPlace(std::string_view name) const;
+  // Walks again the paragraphs that hold position `position` and the marks of the bookmark
+  // `name`, after a bookmark was added or removed there.
+  void BookmarksChanged(std::int32_t position, std::string_view name);
+
  private:
   // One text portion of a paragraph that the walk keeps.
   struct Piece {
     enum class Kind : std::uint8_t {
-      kText,     // counted characters, one place each
-      kField,    // counted characters without places inside
-      kNothing,  // places of no count: deleted text, an object, a note anchor, a mark
+      kText,      // counted characters, one place each
+      kField,     // counted characters without places inside
+      kNothing,   // places of no count: deleted text, an object, a note anchor, a mark
+      kBookmark,  // a bookmark's start or end mark, or both where it holds nothing
     };
     Kind kind = Kind::kText;
     css::uno::Reference<css::text::XTextRange> range;
     std::int32_t start = 0;  // its position
     std::int32_t length = 0;
+    std::string bookmark = {};  // the name of a bookmark's mark
+    bool starts = false;        // a bookmark's mark where it starts
+    bool ends = false;          // a bookmark's mark where it ends
   };
   struct Paragraph {
     css::uno::Reference<css::text::XTextRange> range;  // null for the end of a cell or row
@@ -113,6 +126,10 @@ class TextIndex {
   // one.
   void WalkPortions(const css::uno::Reference<css::text::XTextRange>& paragraph, std::int32_t start,
                     bool& deleted, std::vector<Piece>& pieces, std::u32string& characters) const;
+  // Walks paragraph `at` again after an edit that changed its length by `change`; false,
+  // changing nothing, when the office's paragraph changed otherwise (the edit made or joined
+  // paragraphs).
+  bool Rewalk(std::size_t at, std::int32_t change);
   // The paragraph that holds position `position` (its characters and its end).
   std::size_t ParagraphAt(std::int32_t position) const;
   // A collapsed cursor at `position`, on `side` of what counts nothing there.
