@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -378,13 +379,25 @@ TEST_F(OrvelTest, RunFillsADocxFileInPlace) {
   EXPECT_EQ(document->Bookmarks()->Item("AMT_1")->Range()->Text(), words);
 }
 
+// Unsafe, broken and unfaithful packages alike: one line, exit 2, the input and an existing
+// output as they were, nothing else in the folder.
 TEST_F(OrvelTest, DocxThatCannotBeReadFaithfullyExitsWithTwoAndWritesNothing) {
   const std::string out = (folder_ / "out.docx").string();
+  const auto files_in_folder = [this] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
   for (const docx::testing::RefusedFile& file : docx::testing::RefusedFiles()) {
     SCOPED_TRACE(file.story);
     const std::string path = (folder_ / "refused.docx").string();
     file.make(path);
     const std::string before = Read(path);
+    std::filesystem::remove(out);
+    const std::vector<std::string> present = files_in_folder();
 
     const Outcome outcome = Orvel({"run", path, "--out", out});
 
@@ -393,10 +406,21 @@ TEST_F(OrvelTest, DocxThatCannotBeReadFaithfullyExitsWithTwoAndWritesNothing) {
     EXPECT_EQ(outcome.err,
               "orvel run: " + path + ": Invalid document: " + path + file.description + "\n");
     EXPECT_EQ(Read(path), before);
-    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_EQ(files_in_folder(), present);
+
+    docx::testing::WriteFile(out, "the output of an earlier run");
+    const Outcome again = Orvel({"run", path, "--out", out});
+    EXPECT_EQ(again.status, 2);
+    EXPECT_EQ(again.err, outcome.err);
+    EXPECT_EQ(Read(out), "the output of an earlier run");
     const Outcome in_place = Orvel({"run", path, "--in-place"});
     EXPECT_EQ(in_place.status, 2);
+    EXPECT_EQ(in_place.err, outcome.err);
     EXPECT_EQ(Read(path), before);
+    std::vector<std::string> with_out = present;
+    with_out.push_back("out.docx");
+    std::sort(with_out.begin(), with_out.end());
+    EXPECT_EQ(files_in_folder(), with_out);
   }
 }
 

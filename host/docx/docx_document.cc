@@ -51,9 +51,6 @@ struct Package {
   std::optional<MainText> main_text;
   bool main_changed = false;
   std::string settings_part;  // empty while the package has none
-  // The part that the main document's settings relationship names when that part is
-  // missing: a new settings part goes there.
-  std::string missing_settings_part;
   pugi::xml_document settings_xml;
   bool settings_changed = false;
   std::vector<VariableData> saved_variables;  // the variables the settings part holds
@@ -93,26 +90,72 @@ class DocxDocument final : public MemoryDocument {
   std::shared_ptr<Package> package_;
 };
 
-std::string find_main_part(const Package& package) {
-  std::string main;
-  if (package.zip.Has(kPackageRelationshipsPart)) {
-    pugi::xml_document rels;
-    package.Parse(kPackageRelationshipsPart, rels);
-    main = FindRelatedPart(rels, "", "officeDocument");
-    if (!main.empty() && !package.zip.Has(main)) main.clear();
+// Refuses a package whose bookkeeping cannot be trusted, whether or not the run needs it:
+// content types that are missing or not well-formed (the word processor refuses the file),
+// and an internal relationship of any part that leads out of the package or points at a
+// part that the package does not have.
+void check_bookkeeping(const Package& package) {
+  if (!package.zip.Has(kContentTypesPart)) {
+    throw invalid_document(package.path + " has no " + std::string(kContentTypesPart));
   }
-  if (main.empty() && package.zip.Has("word/document.xml")) main = "word/document.xml";
-  if (main.empty()) throw invalid_document(package.path + " has no main document");
-  return main;
+  pugi::xml_document types;
+  package.Parse(kContentTypesPart, types);
+  for (const std::string& name : package.zip.Names()) {
+    const std::optional<std::string> source = SourceOfRelationshipsPart(name);
+    if (!source) continue;
+    pugi::xml_document rels;
+    package.Parse(name, rels);
+    for (const Relationship& relationship : RelationshipsOf(rels)) {
+      if (relationship.external) continue;
+      const std::string which = package.path + ": the relationship " + relationship.id + " of " +
+                                (source->empty() ? "the package" : "part " + *source);
+      const std::optional<std::string> part = ResolveTarget(*source, relationship.target);
+      if (!part) {
+        throw invalid_document(which + " leads out of the package (" + relationship.target +
+                               "), which is refused");
+      }
+      if (part->empty() || !package.zip.Has(*part)) {
+        throw invalid_document(which + " points at " +
+                               (part->empty() ? "no part" : "part " + *part) +
+                               ", which the package does not have");
+      }
+    }
+  }
 }
 
-// The settings part that the main document's relationships name, if any (there or not).
+// The part that the package's officeDocument relationship points at, which must be inside
+// the package: no other part is taken for it.
+std::string find_main_part(const Package& package) {
+  if (!package.zip.Has(kPackageRelationshipsPart)) {
+    throw invalid_document(package.path + " has no main document (no " +
+                           std::string(kPackageRelationshipsPart) + ")");
+  }
+  pugi::xml_document rels;
+  package.Parse(kPackageRelationshipsPart, rels);
+  const std::optional<Relationship> main = FindRelationship(rels, "officeDocument");
+  if (!main) throw invalid_document(package.path + " has no main document");
+  if (main->external) {
+    throw invalid_document(package.path + " has its main document outside the package (" +
+                           main->target + "), which is refused");
+  }
+  return ResolveTarget("", main->target).value_or("");
+}
+
+// The settings part that the main document's relationships name, if any; it is there, as
+// check_bookkeeping() found, unless it lies outside the package, which is refused, as a
+// settings part of our own beside it would give the document two.
 std::string find_settings_part(const Package& package) {
   const std::string rels_part = RelationshipsPartOf(package.main_part);
   if (!package.zip.Has(rels_part)) return {};
   pugi::xml_document rels;
   package.Parse(rels_part, rels);
-  return FindRelatedPart(rels, package.main_part, "settings");
+  const std::optional<Relationship> settings = FindRelationship(rels, "settings");
+  if (!settings) return {};
+  if (settings->external) {
+    throw invalid_document(package.path + " has its settings outside the package (" +
+                           settings->target + "), which is refused");
+  }
+  return ResolveTarget(package.main_part, settings->target).value_or("");
 }
 
 // A bookkeeping part, parsed once; a relationships part that is missing starts empty.
@@ -131,26 +174,22 @@ pugi::xml_document& bookkeeping_part(Package& package, const std::string& part) 
   return it->second;
 }
 
-// Creates the settings part: where the main document's settings relationship points, or
-// beside the main document, related to it, with its content type, in the main document's
-// conformance (transitional or strict).
+// Creates the settings part beside the main document, related to it, with its content type,
+// in the main document's conformance (transitional or strict).
 void create_settings_part(Package& package) {
   const bool strict = is_strict(package.main_xml);
   pugi::xml_document& types = bookkeeping_part(package, std::string(kContentTypesPart));
-  std::string name = package.missing_settings_part;
-  if (name.empty()) {
-    const std::size_t slash = package.main_part.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : package.main_part.substr(0, slash + 1);
-    name = folder + "settings.xml";
-    for (int number = 2; package.zip.Has(name); ++number) {
-      name = folder + "settings" + std::to_string(number) + ".xml";
-    }
-    pugi::xml_document& rels = bookkeeping_part(package, RelationshipsPartOf(package.main_part));
-    EnsureDefault(types, "rels", kRelationshipsContentType);
-    AddRelationship(rels, strict ? kStrictSettingsRelationship : kSettingsRelationship,
-                    name.substr(folder.size()));
+  const std::size_t slash = package.main_part.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? std::string() : package.main_part.substr(0, slash + 1);
+  std::string name = folder + "settings.xml";
+  for (int number = 2; package.zip.Has(name); ++number) {
+    name = folder + "settings" + std::to_string(number) + ".xml";
   }
+  pugi::xml_document& rels = bookkeeping_part(package, RelationshipsPartOf(package.main_part));
+  EnsureDefault(types, "rels", kRelationshipsContentType);
+  AddRelationship(rels, strict ? kStrictSettingsRelationship : kSettingsRelationship,
+                  name.substr(folder.size()));
   EnsureOverride(types, name, kSettingsContentType);
   NewSettingsPart(package.settings_xml, strict ? kStrictWordNamespace : kWordNamespace);
   package.settings_part = name;
@@ -232,9 +271,9 @@ std::string code_point_name(char32_t c) {
 
 // Refuses, before anything is written, a variable or a bookmark that the save would write
 // with a name or value holding a character that the package's XML cannot hold: the word
-// processor would refuse the saved file, and a NUL would cut the text short. What the
-// package held already (a bookmark of a name it has, a variable as it was read) is kept as
-// the file has it, whatever that is.
+// processor would refuse the saved file, and a NUL would cut the text short. What is
+// written is checked whoever made it: a bookmark written again at another place keeps the
+// name the document gave it, and rewritten settings hold the document's own variables too.
 void check_writable(const Package& package, const std::vector<BookmarkData>& bookmarks,
                     const std::vector<VariableData>& variables) {
   const auto check = [](std::string_view what, std::string_view name, std::string_view text) {
@@ -243,19 +282,31 @@ void check_writable(const Package& package, const std::vector<BookmarkData>& boo
                         code_point_name(*c) + ", which a .docx document cannot hold");
     }
   };
-  std::set<std::string, std::less<>> in_file;
-  for (const MarkedBookmark& marked : package.main_text->Bookmarks()) in_file.insert(marked.name);
+  std::map<std::string, std::pair<std::int32_t, std::int32_t>, std::less<>> in_file;
+  for (const MarkedBookmark& marked : package.main_text->Bookmarks()) {
+    in_file.try_emplace(marked.name, marked.start, marked.end);
+  }
   for (const BookmarkData& bookmark : bookmarks) {
-    if (!in_file.contains(bookmark.name)) {
+    const auto it = in_file.find(bookmark.name);
+    if (it == in_file.end() || it->second != std::pair(bookmark.start, bookmark.end)) {
       check("the name of the bookmark", bookmark.name, bookmark.name);
     }
   }
   if (variables == package.saved_variables) return;
-  const auto& saved = package.saved_variables;
   for (const VariableData& variable : variables) {
-    if (std::find(saved.begin(), saved.end(), variable) != saved.end()) continue;
     check("the name of the document variable", variable.name, variable.name);
     check("the document variable", variable.name, variable.value);
+  }
+}
+
+// Refuses a part whose XML text holds a character that XML cannot hold, wherever it came
+// from (text or a value that the document held already and the parser let through): the
+// writer gives a control character as a reference ("&#08;"), which no strict reader takes,
+// and U+FFFE and U+FFFF as they are.
+void check_serialized(const Package& package, std::string_view part, std::string_view xml) {
+  if (const std::optional<char32_t> c = UnwritableInXml(xml)) {
+    throw cannot_save(package.Where(part) + " holds " + code_point_name(*c) +
+                      ", which a .docx document cannot hold");
   }
 }
 
@@ -264,16 +315,13 @@ void check_writable(const Package& package, const std::vector<BookmarkData>& boo
 std::shared_ptr<MemoryDocument> LoadDocx(const std::filesystem::path& path) {
   auto package = std::make_shared<Package>(ZipPackage::Read(path.string()));
   package->path = path.string();
+  check_bookkeeping(*package);
   package->main_part = find_main_part(*package);
   package->main_bytes = package->zip.ReadPart(package->main_part);
   ParsePartInPlace(package->Where(package->main_part), package->main_bytes, package->main_xml,
                    [&package] { return package->zip.ReadPart(package->main_part); });
   package->main_text.emplace(package->main_xml, package->Where(package->main_part));
   package->settings_part = find_settings_part(*package);
-  if (!package->settings_part.empty() && !package->zip.Has(package->settings_part)) {
-    package->missing_settings_part = std::move(package->settings_part);
-    package->settings_part.clear();
-  }
   if (!package->settings_part.empty()) {
     package->Parse(package->settings_part, package->settings_xml);
     package->saved_variables = ReadDocVars(package->settings_xml);
@@ -315,7 +363,6 @@ void SaveDocx(const std::filesystem::path& path, const MemoryDocument& document)
   if (variables != package.saved_variables) {
     if (package.settings_part.empty()) create_settings_part(package);
     WriteDocVars(package.settings_xml, variables);
-    package.saved_variables = std::move(variables);
     package.settings_changed = true;
   }
 
@@ -325,7 +372,9 @@ void SaveDocx(const std::filesystem::path& path, const MemoryDocument& document)
   }
   if (package.settings_changed) parts[package.settings_part] = SerializePart(package.settings_xml);
   for (const auto& [part, xml] : package.bookkeeping) parts[part] = SerializePart(xml);
+  for (const auto& [part, xml] : parts) check_serialized(package, part, xml);
   package.zip.Write(path.string(), parts);
+  package.saved_variables = std::move(variables);
 }
 
 }  // namespace docx

@@ -192,7 +192,8 @@ TEST(DocxRoundTrip, UnchangedDocumentIsWrittenByteForByte) {
 TEST(DocxRoundTrip, MainDocumentIsFoundThroughThePackageRelationships) {
   const std::filesystem::path folder = NewTestFolder();
   WriteZip(folder / "in.docx",
-           {{"_rels/.rels",
+           {MinimalDocx("").front(),
+            {"_rels/.rels",
              "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
              "relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org"
              "/officeDocument/2006/relationships/officeDocument\" Target=\"/doc/main.xml\"/>"
@@ -206,6 +207,32 @@ TEST(DocxRoundTrip, MainDocumentIsFoundThroughThePackageRelationships) {
   EXPECT_EQ(ReadZip(folder / "out.docx").at("word/document.xml"),
             ReadZip(folder / "in.docx").at("word/document.xml"));
   EXPECT_EQ(Delimited(LoadDocx(folder / "out.docx")->Content()->Text()), Delimited("main!"));
+}
+
+// Relationship targets are URIs: percent-escapes stand for their characters, a part name is
+// matched regardless of ASCII letter case, and "/" starts at the package's root.
+TEST(DocxRoundTrip, RelationshipTargetsAreResolvedAsPartNames) {
+  const std::filesystem::path folder = NewTestFolder();
+  testing::Entries entries = MinimalDocx("<w:p>" + TextRun("Pay !@#") + "</w:p>");
+  entries[1].second =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+      "relationships/officeDocument\" Target=\"/Word/Document.xml\"/></Relationships>";
+  entries.emplace_back(
+      "word/_rels/document.xml.rels",
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+      "relationships/image\" Target=\"media/image%201.png#frame\"/><Relationship Id=\"rId2\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink\" "
+      "Target=\"https://example.org/\" TargetMode=\"External\"/></Relationships>");
+  entries.emplace_back("word/media/image 1.png", "PNG");
+  WriteZip(folder / "in.docx", entries);
+  const auto document = LoadDocx(folder / "in.docx");
+  Write(*document, 4, 7, "ONE");
+  SaveDocx(folder / "out.docx", *document);
+  const auto saved = ReadZip(folder / "out.docx");
+  EXPECT_EQ(saved.size(), entries.size());
+  EXPECT_EQ(Delimited(LoadDocx(folder / "out.docx")->Content()->Text()), Delimited("Pay ONE"));
 }
 
 // --- Edits ---
@@ -513,8 +540,6 @@ TEST(DocxParts, RewrittenPartsKeepTheFormTheirPackageHas) {
                                        kW + "\"><zoom percent=\"100\"/></settings>";
   testing::Entries default_settings_package = MinimalDocx("<w:p/>", &no_settings);
   default_settings_package.back().second = default_settings;
-  testing::Entries missing_settings_package = MinimalDocx("<w:p/>", &no_settings);
-  missing_settings_package.pop_back();
   const std::string strict_main =
       "<?xml version=\"1.0\"?><w:document "
       "xmlns:w=\"http://purl.oclc.org/ooxml/wordprocessingml/main\"><w:body><w:p><w:r><w:t>Pay "
@@ -553,13 +578,6 @@ TEST(DocxParts, RewrittenPartsKeepTheFormTheirPackageHas) {
        "",
        {"word/settings.xml|/settings/docVars/docVar[@w:name='UNIT1'][@w:val='Rs']",
         "word/settings.xml|/settings/zoom[@percent='100']"}},
-      {"a settings relationship whose part is missing",
-       missing_settings_package,
-       false,
-       "",
-       {"word/settings.xml|/w:settings/w:docVars/w:docVar[@w:name='UNIT1']",
-        "word/_rels/document.xml.rels|/Relationships[count(Relationship)=1]",
-        "[Content_Types].xml|/Types[count(Override[@PartName='/word/settings.xml'])=1]"}},
       {"a strict document without settings",
        with_main(strict_main),
        false,
@@ -642,16 +660,9 @@ TEST(DocxLoad, BadInputIsRefusedWithItsError) {
        " is not a zip package (Not a zip archive)"},
       {"no main document",
        [](const auto& path) {
-         WriteZip(path, {{"readme.txt", "hello"}});
+         WriteZip(path, {MinimalDocx("").front(), {"readme.txt", "hello"}});
        },
-       5, " has no main document"},
-      {"a main document relationship to a missing part",
-       [](const auto& path) {
-         testing::Entries entries = MinimalDocx("");
-         entries.erase(entries.begin() + 2);
-         WriteZip(path, entries);
-       },
-       5, " has no main document"},
+       5, " has no main document (no _rels/.rels)"},
       {"malformed XML",
        docx_with("<?xml version=\"1.0\"?>\n<w:document><w:body><w:p></w:body></w:document>"), 5,
        ": part word/document.xml is not well-formed XML at line 2, column 28: Start-end tags "
@@ -845,6 +856,107 @@ TEST(DocxSave, WhatThePackageHeldAlreadyIsKept) {
   SaveDocx(folder / "out.docx", *document);
   EXPECT_EQ(LoadDocx(folder / "out.docx")->Data().variables,
             (std::vector<VariableData>{{"OLD", "a\vb"}}));
+}
+
+// A part written again holds the document's own values as well as the run's, and each
+// passes the same check: a control character that a lenient writer let into the document
+// is refused as one the run wrote would be, and nothing is written.
+TEST(DocxSave, WhatTheDocumentHeldIsCheckedWhenItsPartIsWrittenAgain) {
+  struct Case {
+    const char* story;
+    std::string body;
+    std::string settings;
+    bool add_variable;    // else the marker is filled
+    std::string refusal;  // after "Cannot save the document: "; "PART" stands for the part
+  };
+  const std::string pay = "<w:p>" + TextRun("Pay !@#") + "</w:p>";
+  const Case cases[] = {
+      {"a raw control character in a variable of the settings", pay,
+       "<w:docVars><w:docVar w:name=\"NOTE\" w:val=\"a\x08"
+       "b\"/></w:docVars>",
+       true, "the document variable \"NOTE\" holds U+0008"},
+      {"a reference to a control character in a variable", pay,
+       "<w:docVars><w:docVar w:name=\"OLD\" w:val=\"a&#11;b\"/></w:docVars>", true,
+       "the document variable \"OLD\" holds U+000B"},
+      {"a control character in the name of a variable", pay,
+       "<w:docVars><w:docVar w:name=\"N&#1;\" w:val=\"x\"/></w:docVars>", true,
+       "the name of the document variable \"N\x01\" holds U+0001"},
+      {"a control character in the settings outside the variables", pay,
+       "<w:attachedTemplate w:val=\"a\x02"
+       "b\"/>",
+       true, "PART word/settings.xml holds U+0002"},
+      {"a control character in text outside the edit", pay + "<w:p>" + TextRun("x\x07y") + "</w:p>",
+       "", false, "PART word/document.xml holds U+0007"},
+      {"a control character in an attribute outside the edit",
+       "<w:p><w:pPr><w:pStyle w:val=\"S&#27;\"/></w:pPr>" + TextRun("Pay !@#") + "</w:p>", "",
+       false, "PART word/document.xml holds U+001B"},
+      {"U+FFFF in text outside the edit", pay + "<w:p>" + TextRun("\xEF\xBF\xBF") + "</w:p>", "",
+       false, "PART word/document.xml holds U+FFFF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    const std::filesystem::path folder = NewTestFolder();
+    const std::filesystem::path input = MakeDocx(folder, c.body, &c.settings);
+    const std::string before = testing::ReadFile(input);
+    const auto document = LoadDocx(input);
+    if (c.add_variable) {
+      document->Variables()->Add("UNIT1", "Rs");
+    } else {
+      Write(*document, 4, 7, "ONE");
+    }
+    std::string refusal = c.refusal;
+    if (refusal.starts_with("PART ")) refusal = input.string() + ": part " + refusal.substr(5);
+    for (const std::filesystem::path& output : {folder / "out.docx", input}) {
+      EXPECT_TRUE(RaisesError(
+          [&] { SaveDocx(output, *document); }, 5,
+          "Cannot save the document: " + refusal + ", which a .docx document cannot hold"));
+    }
+    EXPECT_EQ(testing::ReadFile(input), before);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      files.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(files, std::vector<std::string>{"in.docx"});
+  }
+}
+
+// A part written again for an edit is the part as it was but for the edit: the line end
+// behind the declaration, the space behind the root, empty elements written with an end
+// tag or as an empty-element tag each as the document has them.
+TEST(DocxSave, BytesOutsideTheEditAreKept) {
+  const auto part = [](std::string_view texts) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<!-- made by "
+           "hand -->\n<w:document " +
+           std::string(testing::kWordNamespaces) +
+           "><w:body><w:p><w:pPr><w:pStyle w:val=\"Normal\"/><w:rPr></w:rPr></w:pPr><w:r><w:rPr>"
+           "<w:b/><w:i></w:i></w:rPr>" +
+           std::string(texts) +
+           "</w:r></w:p><w:p><w:r><w:rPr></w:rPr><w:t></w:t></w:r><w:bookmarkStart "
+           "w:id=\"0\" w:name=\"A\"></w:bookmarkStart><w:bookmarkEnd w:id=\"0\"/></w:p>"
+           "<w:sectPr></w:sectPr></w:body></w:document>\r\n";
+  };
+  const std::string settings =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:settings " +
+      std::string(testing::kWordNamespaces) + "><w:zoom w:percent=\"100\"></w:zoom><w:compat/>";
+  const std::filesystem::path folder = NewTestFolder();
+  testing::Entries entries = MinimalDocx("", &settings);
+  entries[2].second = part("<w:t xml:space=\"preserve\">Pay !@#</w:t>");
+  entries.back().second = settings + "</w:settings>";
+  WriteZip(folder / "in.docx", entries);
+  const auto document = LoadDocx(folder / "in.docx");
+  Write(*document, 4, 7, "ONE ONLY");
+  document->Variables()->Add("UNIT1", "Rs");
+  SaveDocx(folder / "out.docx", *document);
+  const auto saved = ReadZip(folder / "out.docx");
+  // The edit itself splits the text where the words go in.
+  EXPECT_EQ(saved.at("word/document.xml"),
+            part("<w:t xml:space=\"preserve\">Pay </w:t><w:t xml:space=\"preserve\">ONE "
+                 "ONLY</w:t>"));
+  EXPECT_EQ(saved.at("word/settings.xml"),
+            settings +
+                "<w:docVars><w:docVar w:name=\"UNIT1\" w:val=\"Rs\"/></w:docVars>"
+                "</w:settings>");
+  EXPECT_EQ(PackageProblems(folder / "out.docx"), "");
 }
 
 TEST(DocxSave, DocumentNotLoadedFromADocxIsRefused) {

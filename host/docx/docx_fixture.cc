@@ -2,6 +2,7 @@
 #include "host/docx/docx_fixture.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -341,6 +342,64 @@ void write_with_document(const std::filesystem::path& path, const std::string& d
   WriteZip(path, entries);
 }
 
+// A minimal package with one more entry.
+void write_with_entry(const std::filesystem::path& path, const std::string& name,
+                      const std::string& bytes) {
+  Entries entries = MinimalDocx("<w:p/>");
+  entries.emplace_back(name, bytes);
+  WriteZip(path, entries);
+}
+
+// A relationships part holding one relationship of `type` (its last segment) to `target`.
+std::string rels_with(std::string_view type, std::string_view target, bool external = false) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+         "relationships/" +
+         std::string(type) + "\" Target=\"" + std::string(target) + "\"" +
+         (external ? " TargetMode=\"External\"" : "") + "/></Relationships>";
+}
+
+// A minimal package whose main document has the relationships `rels`.
+void write_with_document_rels(const std::filesystem::path& path, const std::string& rels) {
+  write_with_entry(path, "word/_rels/document.xml.rels", rels);
+}
+
+// A minimal package whose package relationships are `rels`.
+void write_with_package_rels(const std::filesystem::path& path, const std::string& rels) {
+  Entries entries = MinimalDocx("<w:p/>");
+  entries[1].second = rels;
+  WriteZip(path, entries);
+}
+
+// A minimal package whose content types are `types`, or that has none.
+void write_with_types(const std::filesystem::path& path, const std::string* types) {
+  Entries entries = MinimalDocx("<w:p/>");
+  if (types) {
+    entries[0].second = *types;
+  } else {
+    entries.erase(entries.begin());
+  }
+  WriteZip(path, entries);
+}
+
+// A minimal package with a symbolic link to /etc/passwd among its entries, as zip writes
+// one: the link's target as its bytes, its Unix mode in the external attributes.
+void write_with_link(const std::filesystem::path& path) {
+  write_with_entry(path, "word/media/image1.png", "/etc/passwd");
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), 0, &error);
+  if (!archive) throw std::runtime_error("cannot open zip " + path.string());
+  const zip_int64_t index = zip_name_locate(archive, "word/media/image1.png", 0);
+  const zip_uint32_t mode = S_IFLNK | 0777;
+  if (index < 0 ||
+      zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                       mode << 16) != 0 ||
+      zip_close(archive) != 0) {
+    throw std::runtime_error("cannot make a link in " + path.string());
+  }
+}
+
 // The bytes of a compound file's start and a directory entry naming `stream`.
 std::string compound_file(std::u16string_view stream) {
   std::string bytes = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
@@ -408,6 +467,111 @@ const std::vector<RefusedFile>& RefusedFiles() {
          write_with_document(path, DocumentXml(nested(59400)));
        },
        ": part word/document.xml nests elements more than 1000 deep, which is refused"},
+      {"an entry named ../../evil.xml",
+       [](const std::filesystem::path& path) { write_with_entry(path, "../../evil.xml", "<x/>"); },
+       " holds an entry named ../../evil.xml, which is refused as its name leads out of the "
+       "package"},
+      {"an entry named word/../../../evil2.xml",
+       [](const std::filesystem::path& path) {
+         write_with_entry(path, "word/../../../evil2.xml", "<x/>");
+       },
+       " holds an entry named word/../../../evil2.xml, which is refused as its name leads out of "
+       "the package"},
+      {"an entry named /etc/evil.xml",
+       [](const std::filesystem::path& path) { write_with_entry(path, "/etc/evil.xml", "<x/>"); },
+       " holds an entry named /etc/evil.xml, which is refused as its name is an absolute path"},
+      {"an entry whose name holds a backslash",
+       [](const std::filesystem::path& path) {
+         write_with_entry(path, "word\\..\\evil.xml", "<x/>");
+       },
+       " holds an entry named word\\..\\evil.xml, which is refused as its name holds a "
+       "backslash"},
+      {"an entry whose name begins with a drive letter",
+       [](const std::filesystem::path& path) { write_with_entry(path, "C:/evil.xml", "<x/>"); },
+       " holds an entry named C:/evil.xml, which is refused as its name begins with a drive "
+       "letter"},
+      {"an entry whose name holds a line feed",
+       [](const std::filesystem::path& path) { write_with_entry(path, "word/a\nb.xml", "<x/>"); },
+       " holds an entry named word/a\\x0Ab.xml, which is refused as its name holds a control "
+       "character"},
+      {"a symbolic link", [](const std::filesystem::path& path) { write_with_link(path); },
+       " holds an entry named word/media/image1.png, which is refused as it is a symbolic link"},
+      {"a relationship whose target leads out of the package",
+       [](const std::filesystem::path& path) {
+         write_with_document_rels(path, rels_with("image", "../../../etc/passwd"));
+       },
+       ": the relationship rId1 of part word/document.xml leads out of the package "
+       "(../../../etc/passwd), which is refused"},
+      {"a settings relationship whose target leads out of the package",
+       [](const std::filesystem::path& path) {
+         write_with_document_rels(path, rels_with("settings", "../../settings.xml"));
+       },
+       ": the relationship rId1 of part word/document.xml leads out of the package "
+       "(../../settings.xml), which is refused"},
+      {"an internal relationship to a file: URI",
+       [](const std::filesystem::path& path) {
+         write_with_document_rels(path, rels_with("image", "file:///etc/passwd"));
+       },
+       ": the relationship rId1 of part word/document.xml leads out of the package "
+       "(file:///etc/passwd), which is refused"},
+      {"a relationship to a part that is missing",
+       [](const std::filesystem::path& path) {
+         write_with_document_rels(path, rels_with("image", "media/image1.png"));
+       },
+       ": the relationship rId1 of part word/document.xml points at part word/media/image1.png, "
+       "which the package does not have"},
+      {"a settings relationship to a part that is missing",
+       [](const std::filesystem::path& path) {
+         write_with_document_rels(path, rels_with("settings", "settings.xml"));
+       },
+       ": the relationship rId1 of part word/document.xml points at part word/settings.xml, "
+       "which the package does not have"},
+      {"a settings relationship to an external file",
+       [](const std::filesystem::path& path) {
+         write_with_document_rels(path, rels_with("settings", "file:///tmp/settings.xml", true));
+       },
+       " has its settings outside the package (file:///tmp/settings.xml), which is refused"},
+      {"an officeDocument relationship to an external file",
+       [](const std::filesystem::path& path) {
+         write_with_package_rels(path, rels_with("officeDocument", "file:///etc/evil.xml", true));
+       },
+       " has its main document outside the package (file:///etc/evil.xml), which is refused"},
+      {"an officeDocument relationship that leads out of the package",
+       [](const std::filesystem::path& path) {
+         write_with_package_rels(path, rels_with("officeDocument", "../word/document.xml"));
+       },
+       ": the relationship rId1 of the package leads out of the package (../word/document.xml), "
+       "which is refused"},
+      {"an officeDocument relationship to a missing part beside word/document.xml",
+       [](const std::filesystem::path& path) {
+         write_with_package_rels(path, rels_with("officeDocument", "word/main.xml"));
+       },
+       ": the relationship rId1 of the package points at part word/main.xml, which the package "
+       "does not have"},
+      {"no officeDocument relationship beside word/document.xml",
+       [](const std::filesystem::path& path) {
+         write_with_package_rels(path, rels_with("core-properties", "word/document.xml"));
+       },
+       " has no main document"},
+      {"no content types",
+       [](const std::filesystem::path& path) { write_with_types(path, nullptr); },
+       " has no [Content_Types].xml"},
+      {"empty content types",
+       [](const std::filesystem::path& path) {
+         const std::string empty;
+         write_with_types(path, &empty);
+       },
+       ": part [Content_Types].xml is not well-formed XML at line 1, column 1: No document "
+       "element found"},
+      {"content types that are not well-formed",
+       [](const std::filesystem::path& path) {
+         const std::string types =
+             "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+             "<Default Extension=\"xml\" ContentType=\"application/xml\">";
+         write_with_types(path, &types);
+       },
+       ": part [Content_Types].xml is not well-formed XML at line 1, column 131: Start-end tags "
+       "mismatch"},
       {"an encrypted document",
        [](const std::filesystem::path& path) {
          WriteFile(path, compound_file(u"EncryptedPackage"));

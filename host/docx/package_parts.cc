@@ -111,29 +111,36 @@ std::string_view folder_of(std::string_view part) {
   return slash == std::string_view::npos ? std::string_view() : part.substr(0, slash + 1);
 }
 
-// A relationship target resolved against the source's folder: "." and ".." segments
-// applied, a leading "/" meaning the package root. Empty when it climbs out of the package.
-std::string resolve(std::string_view folder, std::string_view target) {
-  std::string path = target.starts_with('/') ? std::string(target.substr(1))
-                                             : std::string(folder) + std::string(target);
-  std::vector<std::string> segments;
-  std::size_t begin = 0;
-  while (begin <= path.size()) {
-    const auto slash = std::min(path.find('/', begin), path.size());
-    const std::string segment = path.substr(begin, slash - begin);
-    if (segment == "..") {
-      if (segments.empty()) return {};
-      segments.pop_back();
-    } else if (!segment.empty() && segment != ".") {
-      segments.push_back(segment);
+// %XX escapes decoded; one that is not two hexadecimal digits is kept as written.
+std::string percent_decoded(std::string_view text) {
+  const auto hex = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string decoded;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+      decoded += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+      i += 2;
+    } else {
+      decoded += text[i];
     }
-    begin = slash + 1;
   }
-  std::string resolved;
-  for (const std::string& segment : segments) {
-    resolved += (resolved.empty() ? "" : "/") + segment;
-  }
-  return resolved;
+  return decoded;
+}
+
+// Whether a target begins with a URI scheme ("file:", "http:"): letters, digits, "+", "-"
+// and "." from a letter up to a ":" ahead of any "/".
+bool has_scheme(std::string_view target) {
+  const std::size_t colon = target.find(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  if (!std::isalpha(static_cast<unsigned char>(target[0]))) return false;
+  return std::all_of(
+      target.begin(), target.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+      });
 }
 
 std::string qualified_like(pugi::xml_node root, std::string_view local) {
@@ -151,19 +158,61 @@ std::string RelationshipsPartOf(std::string_view source) {
   return std::string(folder) + "_rels/" + std::string(source.substr(folder.size())) + ".rels";
 }
 
-std::string FindRelatedPart(const pugi::xml_document& rels, std::string_view source,
-                            std::string_view type_name) {
-  const std::string suffix = "/" + std::string(type_name);
+std::optional<std::string> SourceOfRelationshipsPart(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  const std::string_view folder = slash == std::string_view::npos ? "" : name.substr(0, slash + 1);
+  const std::string_view file = name.substr(folder.size());
+  if (!(folder == "_rels/" || folder.ends_with("/_rels/")) || !file.ends_with(".rels")) {
+    return std::nullopt;
+  }
+  return std::string(folder.substr(0, folder.size() - 6)) +
+         std::string(file.substr(0, file.size() - 5));
+}
+
+std::vector<Relationship> RelationshipsOf(const pugi::xml_document& rels) {
+  std::vector<Relationship> relationships;
   for (pugi::xml_node relationship : rels.document_element().children()) {
     if (local_name(relationship.name()) != "Relationship") continue;
-    const std::string_view type = relationship.attribute("Type").value();
-    if (!type.ends_with(suffix) ||
-        std::string_view(relationship.attribute("TargetMode").value()) == "External") {
-      continue;
-    }
-    return resolve(folder_of(source), relationship.attribute("Target").value());
+    relationships.push_back(
+        {relationship.attribute("Id").value(), relationship.attribute("Type").value(),
+         relationship.attribute("Target").value(),
+         std::string_view(relationship.attribute("TargetMode").value()) == "External"});
   }
-  return {};
+  return relationships;
+}
+
+std::optional<Relationship> FindRelationship(const pugi::xml_document& rels,
+                                             std::string_view type_name) {
+  const std::string suffix = "/" + std::string(type_name);
+  for (Relationship& relationship : RelationshipsOf(rels)) {
+    if (relationship.type.ends_with(suffix)) return std::move(relationship);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ResolveTarget(std::string_view source, std::string_view target) {
+  target = target.substr(0, target.find_first_of("#?"));
+  if (has_scheme(target) || target.starts_with("//")) return std::nullopt;
+  const std::string decoded = percent_decoded(target);
+  const std::string path =
+      decoded.starts_with('/') ? decoded.substr(1) : std::string(folder_of(source)) + decoded;
+  std::vector<std::string> segments;
+  for (std::size_t begin = 0; begin <= path.size();) {
+    const auto slash = std::min(path.find('/', begin), path.size());
+    const std::string segment = path.substr(begin, slash - begin);
+    if (segment == "..") {
+      if (segments.empty()) return std::nullopt;
+      segments.pop_back();
+    } else if (!segment.empty() && segment != ".") {
+      segments.push_back(segment);
+    }
+    begin = slash + 1;
+  }
+  std::string resolved;
+  for (const std::string& segment : segments) {
+    resolved += (resolved.empty() ? "" : "/") + segment;
+  }
+  return resolved;
 }
 
 void NewRelationshipsPart(pugi::xml_document& rels) {

@@ -3,6 +3,7 @@
 // as w:docVars in the settings part.
 #pragma once
 
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
@@ -24,12 +25,29 @@ inline constexpr std::string_view kSettingsContentType =
 // The relationships part of the part `source` ("" for the package itself):
 // "word/_rels/document.xml.rels" for "word/document.xml".
 std::string RelationshipsPartOf(std::string_view source);
+// The part whose relationships the entry `name` holds ("" for the package itself), or
+// nothing when `name` is no relationships part (a ".rels" entry in a "_rels" folder).
+std::optional<std::string> SourceOfRelationshipsPart(std::string_view name);
 
-// The entry name of the first part that a relationship of `rels` (the relationships part
-// of `source`) points at, whose type ends in "/" and `type_name` ("officeDocument",
-// "settings"); empty when there is none or it points outside the package.
-std::string FindRelatedPart(const pugi::xml_document& rels, std::string_view source,
-                            std::string_view type_name);
+// One relationship of a relationships part, as written.
+struct Relationship {
+  std::string id;
+  std::string type;
+  std::string target;
+  bool external = false;  // TargetMode="External": a resource outside the package
+};
+// The relationships of a relationships part, in their order.
+std::vector<Relationship> RelationshipsOf(const pugi::xml_document& rels);
+// The first relationship of `rels` whose type ends in "/" and `type_name`
+// ("officeDocument", "settings"), if any.
+std::optional<Relationship> FindRelationship(const pugi::xml_document& rels,
+                                             std::string_view type_name);
+// The entry name of the part that an internal relationship of the part `source` ("" for the
+// package) with `target` points at: percent-escapes decoded, a fragment dropped, "." and
+// ".." applied against the source's folder, a leading "/" meaning the package's root.
+// Nothing when the target leads out of the package: past its root, or a URI of a scheme of
+// its own ("file:", "http:").
+std::optional<std::string> ResolveTarget(std::string_view source, std::string_view target);
 
 // An empty relationships part, and one relationship of `type` to `target` (relative to
 // the source part's folder) added under an id that the part does not use yet.

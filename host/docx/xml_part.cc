@@ -5,7 +5,10 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "host/memory/memory_errors.h"
 
@@ -154,6 +157,100 @@ void declare_utf8(pugi::xml_document& document) {
   if (encoding && name != "UTF-8") encoding.set_value("UTF-8");
 }
 
+// What parsing drops of a part's bytes that writing would not give back as it was: the white
+// space ahead of each node outside the root element and behind the last, and which elements
+// with nothing inside were written with an end tag ("<w:rPr></w:rPr>") rather than as an
+// empty-element tag. Read from the bytes before parsing, which in place changes them.
+struct Layout {
+  std::vector<std::string> prolog_space;  // ahead of each node up to the root element
+  std::string trailing_space;
+  std::vector<std::size_t> ended_empty;  // the offsets of their names in the bytes, ascending
+};
+
+constexpr std::string_view kSpace = " \t\r\n";
+
+Layout read_layout(std::string_view bytes) {
+  Layout layout;
+  std::size_t at = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  for (;;) {
+    const std::size_t node = std::min(bytes.find_first_not_of(kSpace, at), bytes.size());
+    layout.prolog_space.emplace_back(bytes.substr(at, node - at));
+    const std::string_view rest = bytes.substr(node);
+    std::size_t close = std::string_view::npos;
+    if (rest.starts_with("<?")) {
+      close = rest.find("?>");
+      if (close != std::string_view::npos) close += 2;
+    } else if (rest.starts_with("<!--")) {
+      close = rest.find("-->");
+      if (close != std::string_view::npos) close += 3;
+    }
+    if (close == std::string_view::npos) break;
+    at = node + close;
+  }
+  const std::size_t last = bytes.find_last_not_of(kSpace);
+  if (last != std::string_view::npos) layout.trailing_space = bytes.substr(last + 1);
+  // A start tag right in front of an end tag: found by the "></" between them, the tag's
+  // "<" being the last one ahead (no attribute value holds one). A "<" of a comment or of
+  // character data found so names no element and is passed over when the marks are set.
+  for (std::size_t gap = bytes.find("></"); gap != std::string_view::npos;
+       gap = bytes.find("></", gap + 3)) {
+    if (gap > 0 && bytes[gap - 1] == '/') continue;  // an empty-element tag: "<a/></b>"
+    const std::size_t open = bytes.rfind('<', gap);
+    if (open == std::string_view::npos || open + 1 >= gap) continue;
+    const char first = bytes[open + 1];
+    if (first != '/' && first != '?' && first != '!') layout.ended_empty.push_back(open + 1);
+  }
+  return layout;
+}
+
+// Gives the parsed part what read_layout() found in its bytes, parsed in place at `base`:
+// the white space as text nodes beside the root element, which the writer writes as they
+// are, and an empty text node in each element that had an end tag, for which the writer
+// writes one again. Nothing is marked in a part that the parser converted out of its bytes
+// (from UTF-16, say), as its names do not lie in them.
+void apply_layout(const Layout& layout, pugi::xml_document& document, const char* base,
+                  std::size_t size) {
+  std::size_t index = 0;
+  std::vector<std::pair<pugi::xml_node, const std::string*>> spaces;
+  for (pugi::xml_node child = document.first_child(); child; child = child.next_sibling()) {
+    if (index == layout.prolog_space.size()) break;
+    spaces.emplace_back(child, &layout.prolog_space[index++]);
+    if (child.type() == pugi::node_element) break;
+  }
+  if (index == layout.prolog_space.size()) {
+    for (const auto& [child, space] : spaces) {
+      if (!space->empty())
+        document.insert_child_before(pugi::node_pcdata, child).set_value(space->c_str());
+    }
+  }
+  if (!layout.trailing_space.empty()) {
+    document.append_child(pugi::node_pcdata).set_value(layout.trailing_space.c_str());
+  }
+  pugi::xml_node root = document.document_element();
+  const auto offset_of = [base](pugi::xml_node node) {
+    return static_cast<std::size_t>(node.name() - base);
+  };
+  if (layout.ended_empty.empty() || root.name() < base || root.name() >= base + size) return;
+  auto next = layout.ended_empty.begin();
+  for (pugi::xml_node node = root; node && next != layout.ended_empty.end();) {
+    if (node.type() == pugi::node_element) {
+      const std::size_t offset = offset_of(node);
+      while (next != layout.ended_empty.end() && *next < offset) ++next;
+      if (next != layout.ended_empty.end() && *next == offset) {
+        if (!node.first_child()) node.append_child(pugi::node_pcdata);
+        ++next;
+      }
+    }
+    if (node.first_child()) {
+      node = node.first_child();
+      continue;
+    }
+    while (node != root && !node.next_sibling()) node = node.parent();
+    if (node == root) break;
+    node = node.next_sibling();
+  }
+}
+
 // Raises the fault of a parse that failed, at its place in the part's bytes `original`.
 void check_parsed(std::string_view where, const pugi::xml_parse_result& result,
                   const pugi::xml_document& document,
@@ -172,20 +269,30 @@ void check_parsed(std::string_view where, const pugi::xml_parse_result& result,
 void ParsePart(std::string_view where, const std::string& bytes, pugi::xml_document& document) {
   refuse_declarations(where, bytes);
   refuse_invalid_utf8(where, bytes);
-  check_parsed(where, document.load_buffer(bytes.data(), bytes.size(), kParseOptions), document,
+  const bool utf8 = read_as_utf8(bytes);
+  const Layout layout = utf8 ? read_layout(bytes) : Layout();
+  // Parsed in a copy that the document owns, so that its names lie at known offsets.
+  void* copy = pugi::get_memory_allocation_function()(bytes.size() + 1);
+  if (!copy) throw std::bad_alloc();
+  std::memcpy(copy, bytes.data(), bytes.size());
+  check_parsed(where, document.load_buffer_inplace_own(copy, bytes.size(), kParseOptions), document,
                [&bytes] { return bytes; });
   refuse_deep_nesting(where, document);
   declare_utf8(document);
+  if (utf8) apply_layout(layout, document, static_cast<const char*>(copy), bytes.size());
 }
 
 void ParsePartInPlace(std::string_view where, std::string& bytes, pugi::xml_document& document,
                       const std::function<std::string()>& original) {
   refuse_declarations(where, bytes);
   refuse_invalid_utf8(where, bytes);
+  const bool utf8 = read_as_utf8(bytes);
+  const Layout layout = utf8 ? read_layout(bytes) : Layout();
   check_parsed(where, document.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions),
                document, original);
   refuse_deep_nesting(where, document);
   declare_utf8(document);
+  if (utf8) apply_layout(layout, document, bytes.data(), bytes.size());
 }
 
 std::string SerializePart(const pugi::xml_document& document, std::size_t expected_size) {
@@ -199,6 +306,25 @@ std::string SerializePart(const pugi::xml_document& document, std::size_t expect
   writer.text.reserve(expected_size + expected_size / 16);
   document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
   return std::move(writer.text);
+}
+
+std::optional<char32_t> UnwritableInXml(std::string_view xml) {
+  // The writer escapes every character below U+0020 as "&#" and two decimal digits.
+  for (std::size_t at = xml.find("&#"); at != std::string_view::npos; at = xml.find("&#", at + 2)) {
+    if (at + 4 >= xml.size() || xml[at + 4] != ';') continue;
+    const char tens = xml[at + 2];
+    const char ones = xml[at + 3];
+    if (tens < '0' || tens > '9' || ones < '0' || ones > '9') continue;
+    const auto c = static_cast<char32_t>((tens - '0') * 10 + (ones - '0'));
+    if (c < 0x20 && c != U'\t' && c != U'\n' && c != U'\r') return c;
+  }
+  for (std::size_t at = xml.find("\xEF\xBF"); at != std::string_view::npos;
+       at = xml.find("\xEF\xBF", at + 2)) {
+    if (at + 2 < xml.size() && (xml[at + 2] == '\xBE' || xml[at + 2] == '\xBF')) {
+      return xml[at + 2] == '\xBE' ? 0xFFFE : 0xFFFF;
+    }
+  }
+  return std::nullopt;
 }
 
 QualifiedNames::QualifiedNames(pugi::xml_node root, std::string_view uri, std::string_view fallback)

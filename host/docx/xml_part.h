@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
@@ -22,6 +23,11 @@ inline constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_p
 // out of stack.
 inline constexpr std::size_t kMaxNesting = 1000;
 
+// What writing gives back as the part had it, beyond the nodes: the white space around the
+// declaration and the other nodes outside the root element, and which elements with nothing
+// inside were written with an end tag ("<w:rPr></w:rPr>") and which as an empty-element tag
+// ("<w:b/>"); both kept as text nodes (white space beside the root, an empty text in such an
+// element), which walks of the part pass over as they pass over any text outside w:t.
 // Parses the bytes of a part into `document`. Raises invalid_document(), beginning with
 // `where` (the file and the part), when the text holds a document type or an entity
 // declaration (looked for in the raw text, before parsing), is read as UTF-8 (the parser's
@@ -39,6 +45,11 @@ void ParsePartInPlace(std::string_view where, std::string& bytes, pugi::xml_docu
 // The part's XML text, the declaration included, without indentation, written into one
 // buffer that starts with room for `expected_size` bytes (the size the part had, say).
 std::string SerializePart(const pugi::xml_document& document, std::size_t expected_size = 0);
+
+// The first character that the XML text `xml`, as SerializePart() writes it, holds and XML
+// cannot: a control character other than tab, line feed and carriage return (which the
+// writer gives as a reference, "&#08;"), U+FFFE or U+FFFF. None when there is none.
+std::optional<char32_t> UnwritableInXml(std::string_view xml);
 
 // Element and attribute names of one namespace in a part: elements under the prefix that
 // the part's root binds to it (none for a default namespace), attributes under a prefix

@@ -5,6 +5,7 @@
 // saves it with files/save_file.h.
 #include "host/docx/zip_package.h"
 
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -72,7 +73,7 @@ void write_rewritten(int fd, const std::string& path, const std::string& bytes,
   for (const auto& [name, part_bytes] : parts) {
     zip_source_t* part = zip_source_buffer(archive.get(), part_bytes.data(), part_bytes.size(), 0);
     if (!part) throw cannot_build(zip_strerror(archive.get()));
-    zip_int64_t index = zip_name_locate(archive.get(), name.c_str(), 0);
+    zip_int64_t index = zip_name_locate(archive.get(), name.c_str(), ZIP_FL_NOCASE);
     // libzip takes a level only with a method other than the entry's own, so a replaced
     // entry asks for the default method (deflate) and an added one for deflate by name.
     zip_int32_t method = ZIP_CM_DEFAULT;
@@ -150,6 +151,64 @@ void refuse_duplicate_entries(const std::string& path, zip_t* archive) {
   }
 }
 
+// An entry's name as a message shows it: a control character as \xNN, so that the message
+// stays one line whatever the name holds.
+std::string shown_name(std::string_view name) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      shown += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+// Why an entry of this name is refused, or nothing: a name that a program unpacking the
+// package would take for a place outside its folder, or one that no part can have.
+const char* unsafe_name(std::string_view name) {
+  if (name.starts_with('/')) return "its name is an absolute path";
+  if (name.find('\\') != std::string_view::npos) return "its name holds a backslash";
+  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) {
+    return "its name begins with a drive letter";
+  }
+  if (std::any_of(name.begin(), name.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+    return "its name holds a control character";
+  }
+  for (std::size_t begin = 0; begin <= name.size();) {
+    const std::size_t slash = std::min(name.find('/', begin), name.size());
+    if (name.substr(begin, slash - begin) == "..") return "its name leads out of the package";
+    begin = slash + 1;
+  }
+  return nullptr;
+}
+
+// Refuses an entry that is unsafe to pass on: a name that leads out of the folder it is
+// unpacked in, or a symbolic link, which an unpacking program would follow.
+void refuse_unsafe_entries(const std::string& path, zip_t* archive) {
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const auto index = static_cast<zip_uint64_t>(i);
+    const char* name = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
+    if (!name) continue;
+    const char* reason = unsafe_name(name);
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (!reason && zip_file_get_external_attributes(archive, index, 0, &system, &attributes) == 0 &&
+        system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK) {
+      reason = "it is a symbolic link";
+    }
+    if (reason) {
+      throw invalid_document(path + " holds an entry named " + shown_name(name) +
+                             ", which is refused as " + reason);
+    }
+  }
+}
+
 std::string size_text(std::uint64_t bytes) {
   constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
   return bytes % kMiB == 0 ? std::to_string(bytes / kMiB) + " MiB"
@@ -192,17 +251,29 @@ ZipPackage ZipPackage::Read(const std::string& path) {
   zip_error_fini(&error);
   state->archive.reset(archive);
   refuse_duplicate_entries(path, archive);
+  refuse_unsafe_entries(path, archive);
   return ZipPackage(std::move(state));
 }
 
 bool ZipPackage::Has(std::string_view name) const {
-  return zip_name_locate(state_->archive.get(), std::string(name).c_str(), 0) >= 0;
+  return zip_name_locate(state_->archive.get(), std::string(name).c_str(), ZIP_FL_NOCASE) >= 0;
+}
+
+std::vector<std::string> ZipPackage::Names() const {
+  std::vector<std::string> names;
+  const zip_int64_t count = zip_get_num_entries(state_->archive.get(), 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    if (const char* name = zip_get_name(state_->archive.get(), static_cast<zip_uint64_t>(i), 0)) {
+      names.emplace_back(name);
+    }
+  }
+  return names;
 }
 
 std::string ZipPackage::ReadPart(std::string_view name, std::uint64_t cap) const {
   zip_t* archive = state_->archive.get();
   const std::string entry(name);
-  const zip_int64_t index = zip_name_locate(archive, entry.c_str(), 0);
+  const zip_int64_t index = zip_name_locate(archive, entry.c_str(), ZIP_FL_NOCASE);
   if (index < 0) throw invalid_document(state_->path + " has no part " + entry);
   const auto too_large = [&] {
     return invalid_document(state_->path + ": part " + entry + " is larger than " + size_text(cap));

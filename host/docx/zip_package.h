@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace docx {
 
@@ -24,15 +25,20 @@ class ZipPackage {
   // when there is no such file, read_error() when it cannot be read or is not a regular
   // file (a FIFO is refused without waiting for a writer), and invalid_document() when it is
   // not a zip package (saying so of an encrypted document and of another compound file) or
-  // holds two entries of one name.
+  // holds two entries of one name (ASCII letter case aside) or an entry that is unsafe to
+  // pass on: a name with a ".." segment, a leading "/", a backslash, a drive letter or a
+  // control character, or a symbolic link (its Unix mode in the external attributes).
   static ZipPackage Read(const std::string& path);
 
   ZipPackage(ZipPackage&&) noexcept;
   ZipPackage& operator=(ZipPackage&&) noexcept;
   ~ZipPackage();
 
-  // Whether an entry of exactly this name (no leading "/") exists.
+  // Whether an entry of this name (no leading "/"; ASCII letter case aside, as part names are
+  // compared) exists. Every look-up of a name compares so.
   bool Has(std::string_view name) const;
+  // The names of the entries, in the order of the package.
+  std::vector<std::string> Names() const;
   // The uncompressed bytes of the entry. Raises invalid_document() when there is no such
   // entry, when its declared or its actual size passes `cap`, or when it cannot be read.
   std::string ReadPart(std::string_view name, std::uint64_t cap = kMaxPartSize) const;
