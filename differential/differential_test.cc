@@ -134,7 +134,13 @@ Outcome ThroughOffice(const uno::Reference<css::frame::XModel>& model, const fs:
     try {
       host::office::CheckReadsAsPackage(*app->ActiveDocument(), path);
     } catch (const vb::Error& error) {
-      return {Look(*app->ActiveDocument()), {}, {}, error.description()};
+      Outcome refused{{}, {}, {}, error.description()};
+      try {
+        refused.before = Look(*app->ActiveDocument());
+      } catch (const vb::Error&) {
+        // What the office cannot place cannot be shown either.
+      }
+      return refused;
     }
   }
   return RunOver(app, international, [&] { host::office::CheckSavable(*app->ActiveDocument()); });
@@ -144,9 +150,11 @@ Outcome ThroughOffice(const uno::Reference<css::frame::XModel>& model, const fs:
 // a content control around the figures (the office makes it an input field and leaves the
 // bookmark empty before it), an endnote anchor before a bookmark (the bookmark's end one
 // character short), a logo in a table cell before a bookmark (its start one character on).
-// The office refuses them, and must: what it reads differs from the package.
-const std::set<std::string, std::less<>> kReadOtherwise = {"content_control_figures.docx",
-                                                           "endnote.docx", "table_logo.docx"};
+// The office refuses them, and must: what it reads differs from the package. And a bookmark
+// in the page header, which the file host counts in a story of its own behind the main text
+// and the office host, reading the main text alone, cannot place.
+const std::set<std::string, std::less<>> kReadOtherwise = {
+    "content_control_figures.docx", "endnote.docx", "table_logo.docx", "header_bookmark.docx"};
 
 void ExpectSame(const Outcome& office, const Outcome& file) {
   EXPECT_EQ(office.refusal.empty(), file.refusal.empty())

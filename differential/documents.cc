@@ -148,6 +148,7 @@ std::string Link(std::string_view content) {
 struct Parts {
   std::string body;
   std::string settings = {};  // the content of w:settings
+  std::string header = {};    // the body of the page header, none when empty
 };
 
 std::string Relationship(std::string_view id, std::string_view type, std::string_view target,
@@ -182,7 +183,7 @@ docx::testing::Entries Package(const Parts& parts) {
       "<Default Extension=\"png\" ContentType=\"image/png\"/>" +
       Override("document.xml", "document.main") + Override("footnotes.xml", "footnotes") +
       Override("endnotes.xml", "endnotes") + Override("comments.xml", "comments") +
-      Override("settings.xml", "settings") + "</Types>";
+      Override("settings.xml", "settings") + Override("header1.xml", "header") + "</Types>";
   const std::string package_rels =
       std::string(kDeclaration) +
       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
@@ -196,6 +197,7 @@ docx::testing::Entries Package(const Parts& parts) {
       Relationship("rIdComments", "comments", "comments.xml") +
       Relationship("rIdSettings", "settings", "settings.xml") +
       Relationship("rIdLink", "hyperlink", "https://example.invalid/pay", true) +
+      (parts.header.empty() ? "" : Relationship("rIdHeader", "header", "header1.xml")) +
       "</Relationships>";
   std::string comments = std::string(kDeclaration) + "<w:comments " + kNamespaces + ">";
   for (int id = 1; id <= 2; ++id) {
@@ -203,14 +205,16 @@ docx::testing::Entries Package(const Parts& parts) {
                 Para(Run("Checked by the clerk")) + "</w:comment>";
   }
   comments += "</w:comments>";
-  return {
+  const std::string section =
+      (parts.header.empty() ? "" : "<w:headerReference w:type=\"default\" r:id=\"rIdHeader\"/>") +
+      std::string("<w:pgSz w:w=\"11906\" w:h=\"16838\"/>");
+  docx::testing::Entries entries = {
       {"[Content_Types].xml", types},
       {"_rels/.rels", package_rels},
       {"word/_rels/document.xml.rels", document_rels},
       {"word/document.xml", std::string(kDeclaration) + "<w:document " + kNamespaces + "><w:body>" +
-                                parts.body +
-                                "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>"
-                                "</w:body></w:document>"},
+                                parts.body + "<w:sectPr>" + section +
+                                "</w:sectPr></w:body></w:document>"},
       {"word/settings.xml", std::string(kDeclaration) + "<w:settings " + kNamespaces + ">" +
                                 parts.settings + "</w:settings>"},
       {"word/footnotes.xml", Notes("footnote")},
@@ -218,6 +222,11 @@ docx::testing::Entries Package(const Parts& parts) {
       {"word/comments.xml", comments},
       {"word/media/logo.png", std::string(kLogo, sizeof kLogo - 1)},
   };
+  if (!parts.header.empty()) {
+    entries.emplace_back("word/header1.xml", std::string(kDeclaration) + "<w:hdr " + kNamespaces +
+                                                 ">" + parts.header + "</w:hdr>");
+  }
+  return entries;
 }
 
 // The voucher's usual lines around what a case puts before the block and before the figures.
@@ -381,6 +390,16 @@ std::vector<Case> Cases() {
        "a logo before the block, international numbering",
        {Lines(Logo(1), Logo(2), "1234567.89")},
        true},
+      {"hyphens.docx",
+       "an optional and a non-breaking hyphen before the block and the figures",
+       {Lines("<w:r><w:t>pay</w:t><w:softHyphen/><w:t>ment</w:t></w:r>",
+              "<w:r><w:t>AB</w:t><w:noBreakHyphen/><w:t xml:space=\"preserve\">12 </w:t></w:r>")}},
+      {"symbol.docx",
+       "a symbol of a symbol font before the block",
+       {Lines("<w:r><w:sym w:font=\"Wingdings\" w:char=\"F0FC\"/></w:r>", "")}},
+      {"header_bookmark.docx",
+       "a bookmark in the page header (another story)",
+       {Lines("", ""), "", Para(Run("Voucher ") + Mark(5, "HEADER_NO") + Run("42") + End(5))}},
       {"everything.docx",
        "a logo, a field, a footnote, a comment and a deletion together",
        {Para(Logo(1) + Run(" Orvel Traders ") + SimpleField("PAGE", "1")) +

@@ -41,7 +41,13 @@ void CheckReadsAsPackage(host::Document& document, const std::filesystem::path& 
                                          " otherwise than the .docx file holds it: " + difference);
   };
   if (document.Content()->Text() != package->Content()->Text()) refuse("its text");
-  const Places office = BookmarksOf(document);
+  Places office;
+  try {
+    office = BookmarksOf(document);
+  } catch (const vb::Error& error) {
+    // A bookmark of a header, a note or a text box: the office host reads the main text only.
+    refuse("a bookmark lies outside the main text (" + error.description() + ")");
+  }
   for (const auto& [name, place] : BookmarksOf(*package)) {
     const auto found = office.find(name);
     if (found == office.end()) refuse("the bookmark " + name + " is missing");

@@ -13,8 +13,10 @@ namespace host::office {
 // Raises invalid_document() ("Invalid document: the office reads FILE otherwise than the
 // .docx file holds it: " and the first difference: the text, a bookmark missing or its
 // place) when `document`, the office's reading of the .docx package at `path`, does not
-// hold the text and the bookmarks (names and places) that the file host reads from it. A
-// package that the file host cannot read is left to the office. Changes nothing.
+// hold the text and the bookmarks (names and places) that the file host reads from it, or
+// holds a bookmark outside its main text (a header's, a note's, a text box's), which the
+// office host does not place. A package that the file host cannot read is left to the
+// office. Changes nothing.
 void CheckReadsAsPackage(host::Document& document, const std::filesystem::path& path);
 
 }  // namespace host::office
