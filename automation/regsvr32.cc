@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -68,15 +69,25 @@ std::string hex(std::int32_t code) {
   return text;
 }
 
+// Whether the argument asks for the usage: "/?", "-h", "--help" and the like.
+bool asks_for_help(const std::string& arg) {
+  return arg == "/?" || arg == "-?" || arg == "-h" || arg == "/h" || arg == "/H" || arg == "--help";
+}
+
 }  // namespace
 
 int Regsvr32(const std::vector<std::string>& args) {
+  constexpr const char* kUsage =
+      "Usage: regsvr32 [/u] [/s] FILE\n"
+      "  /u  unregister the component library FILE instead of registering it\n"
+      "  /s  silent: show no message";
+  if (std::any_of(args.begin(), args.end(), asks_for_help)) {
+    vb::MsgBox(kUsage);
+    return kRegsvrOk;
+  }
   const auto options = parse(args);
   if (!options) {
-    vb::MsgBox(
-        "Usage: regsvr32 [/u] [/s] FILE\n"
-        "  /u  unregister the component library FILE instead of registering it\n"
-        "  /s  silent: show no message");
+    vb::MsgBox(kUsage);
     return kRegsvrBadArguments;
   }
   const auto tell = [&](const std::string& text) {

@@ -277,9 +277,11 @@ TEST_F(OrvelFilesTest, APartnerOverTheFiguresIsLeftAloneAndTheRunSaysSo) {
 
   const Outcome outcome = Orvel({"run", At("in.json"), "--out", At("out.json")});
 
-  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  ASSERT_EQ(outcome.status, 3) << outcome.err;
   const std::string message = converter::PartnerOverlapsMessage("AMT_1", "AMT");
-  EXPECT_EQ(outcome.err, "[orvel] " + message + "\n");
+  EXPECT_EQ(outcome.err, "[orvel] " + message + "\norvel run: " + At("out.json") +
+                             ": a partner bookmark was left as it was (the message above says "
+                             "which)\n");
   const auto saved = nlohmann::json::parse(Read(At("out.json")));
   EXPECT_EQ(saved["text"], "Amount 250, in words:  RS.  TWO HUNDRED FIFTY  ONLY.");
   ASSERT_EQ(saved["messages"].size(), 1u);
@@ -465,8 +467,8 @@ TEST_F(OrvelProcessTest, SpecialFilesAreRefusedWithoutWaiting) {
        {"run", "DIR/figures.json"},
        {"ORVEL_REGISTRY=DIR/store.reg"},
        1,
-       "orvel run: the run failed: error 75: registry store DIR/store.reg: cannot read it: "
-       "not a regular file\n"},
+       "orvel run: DIR/figures.json: the run failed: error 75: registry store DIR/store.reg: "
+       "cannot read it: not a regular file\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fifo);

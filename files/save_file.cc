@@ -240,6 +240,9 @@ void SaveFile(const std::string& path, const Writer& write, NewFile how) {
   if (exists && !S_ISREG(existing.st_mode)) {
     throw FileError(EINVAL, path, "write it", "not a regular file");
   }
+  if (exists && IsReadOnly(target)) {
+    throw FileError(EACCES, path, "write it", "the file is read-only");
+  }
   RemoveStaleFiles(target);
   NewFileOf file(target, how);
   // The owner and group of the file replaced, where this process may give them (root may,
@@ -252,6 +255,14 @@ void SaveFile(const std::string& path, const Writer& write, NewFile how) {
   }
   write(file.fd());
   file.Commit();
+}
+
+bool IsReadOnly(const std::string& path) {
+  const std::string target = FollowLinks(path);
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0) return false;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+  return ::access(target.c_str(), W_OK) != 0 && errno == EACCES;
 }
 
 void SaveFile(const std::string& path, std::string_view content, NewFile how) {

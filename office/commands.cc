@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "automation/object.h"
+#include "converter/amount.h"
 #include "office/office_session.h"
 #include "office/uno_text.h"
 #include "vb/error.h"
@@ -76,6 +77,23 @@ std::string ShowFailure(OfficeSession& session, const uno::Reference<css::frame:
   return text;
 }
 
+// Whether the user goes on with an amount in digits of another script than 0 to 9, which
+// the converters read as 0 (or as the figures in front of them): asked before anything is
+// written, so that Cancel leaves the document as it was.
+bool GoesOnWithOtherDigits(OfficeSession& session, const std::string& caption) {
+  const std::string selected = session.application().Selection()->Range()->Text();
+  if (!converter::HoldsOtherDigits(selected)) return true;
+  std::string reads_as = "0";
+  try {
+    reads_as = converter::AmountText(selected);
+  } catch (const vb::Error&) {
+    // The run reports the error of the reading itself.
+  }
+  return vb::MsgBox("«" + selected + "» holds digits that are not 0–9 and reads as " + reads_as +
+                        ". Write the words of " + reads_as + "?",
+                    vb::MsgBoxButtons::kOkCancel, caption) == vb::MsgBoxResult::kOk;
+}
+
 uno::Reference<css::text::XTextDocument> TextDocumentOf(
     const uno::Reference<css::frame::XFrame>& frame) {
   if (!frame.is()) return {};
@@ -114,6 +132,14 @@ std::optional<std::string> RunCommand(Command command,
   std::optional<std::string> failure;
   session.box().SetOwner(frame, run->caption);
   session.application().SetFrame(frame);
+  try {
+    if (command != Command::kClear && !GoesOnWithOtherDigits(session, run->caption)) {
+      session.application().SetFrame({});
+      return std::nullopt;
+    }
+  } catch (const vb::Error&) {
+    // No selection to read: the run meets the same and reports it.
+  }
   undo->enterUndoContext(ToOffice(kUndoTitle));
   try {
     run->call(session.application().ActiveDocument());

@@ -203,6 +203,28 @@ TEST_F(OfficeCommandTest, EachConversionUsesItsNumbering) {
   }
 }
 
+// Figures in digits of another script read as 0: the user is asked before anything is
+// written, and Cancel (which a headless office answers every query with) leaves the
+// document as it was, with nothing to undo.
+TEST_F(OfficeCommandTest, DigitsOfAnotherScriptAreAskedAboutBeforeAnythingIsWritten) {
+  for (const char* command : {kIndian, kInternational}) {
+    SCOPED_TRACE(command);
+    TearDown();
+    SetUp();
+    Bookmark("AMT")->setString(ToOffice("१५००.२५"));
+    const std::string before = MainText();
+    const sal_Int32 steps = Undo()->getAllUndoActionTitles().getLength();
+    SelectFigures();
+
+    ASSERT_TRUE(office_->Dispatch(frame_, command).ran);
+
+    EXPECT_EQ(MainText(), before);
+    EXPECT_EQ(BookmarkText("AMT_1"), "(words for the receipt)");
+    EXPECT_EQ(Variable("UNIT1"), std::nullopt);
+    EXPECT_EQ(Undo()->getAllUndoActionTitles().getLength(), steps);
+  }
+}
+
 TEST_F(OfficeCommandTest, ClearAmountSettingsRemovesTheDocumentsVariables) {
   SelectFigures();
   ASSERT_TRUE(office_->Dispatch(frame_, kIndian).ran);
