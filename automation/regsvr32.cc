@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "automation/registration.h"
+#include "platform/registry_error.h"
+#include "platform/registry_store.h"
 #include "vb/msgbox.h"
 
 namespace automation {
@@ -99,6 +102,23 @@ int Regsvr32(const std::vector<std::string>& args) {
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* why = dlerror();
+    // A library that is gone cannot unregister itself: what the store holds for it goes.
+    if (options->unregister && !std::filesystem::exists(path)) {
+      try {
+        const auto removed = UnregisterLibraryFromStore(*platform::DefaultRegistryStore(), path);
+        if (!removed.empty()) {
+          std::string names;
+          for (const auto& name : removed) names += (names.empty() ? "" : ", ") + name;
+          tell("\"" + options->file + "\" is not there; its registration was removed: " + names +
+               ".");
+          return kRegsvrOk;
+        }
+      } catch (const platform::RegistryError& failure) {
+        tell("\"" + options->file + "\" is not there, and its registration cannot be removed: " +
+             failure.description() + ".");
+        return kRegsvrCallFailed;
+      }
+    }
     tell("Could not load the component library \"" + options->file +
          "\": " + (why != nullptr ? why : "unknown reason"));
     return kRegsvrLoadFailed;

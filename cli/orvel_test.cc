@@ -265,12 +265,21 @@ TEST_F(OrvelTest, RunCreatesTheConverterFromTheRegisteredComponentFileOrTheOneBe
 
   // Stage 2: a registration that names a library which is not there is followed, and fails
   // the run as a class that cannot be created.
-  auto registry = platform::DefaultRegistryApi();
+  auto registry = platform::DefaultRegistryStore();
   automation::RegisterClassInStore(*registry, words_indian::IndWordsClass(),
                                    (folder_ / "gone" / "IND_WORDS.dll").string());
   outcome = Orvel(args);
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.err.find("error 429: ActiveX component can't create object"), std::string::npos)
+      << outcome.err;
+  // It says where the registration is and the one command that removes it.
+  const std::string gone = (folder_ / "gone" / "IND_WORDS.dll").string();
+  EXPECT_NE(outcome.err.find(gone +
+                             ": the file is not there; the class "
+                             "PRJ_IND_WORDS.CL_IND_WORDS is registered with it in " +
+                             registry->Describe() + "; regsvr32 /u \"" + gone +
+                             "\" removes that registration"),
+            std::string::npos)
       << outcome.err;
 
   // Stage 3: registered where it is, the class comes from its registration.

@@ -9,7 +9,6 @@
 #include "converter/run_report.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
-#include "vb/strings.h"
 
 namespace converter {
 
@@ -71,7 +70,8 @@ void FrontEnd::Convert() {
   CallAmtWords(amount, in_words);
   if (V_EXISTS(std::string(kUnit1Variable)) > 0) UNIT1_TXT = VariableValue(kUnit1Variable);
   WRDS = in_words + std::string(kOnly);
-  if (V_EXISTS(std::string(kCaseVariable)) > 0) KCASE_TXT = vb::Trim(VariableValue(kCaseVariable));
+  if (V_EXISTS(std::string(kCaseVariable)) > 0)
+    KCASE_TXT = CaseKeyword(VariableValue(kCaseVariable));
   // Steps 14 to 16 in one pass from the bare words, into the buffer WRDS already has.
   FinishBareWords(in_words, UNIT1_TXT, UNIT2_TXT, KCASE_TXT, WRDS);
   // Step 17: the marked place, then the user's selection again; the remembered range

@@ -213,23 +213,6 @@ bool KeepsVariables(std::string_view extension) {
   return SavesExtension(lower) && lower != ".doc" && lower != ".dot" && lower != ".pdf";
 }
 
-std::string FileUrl(const fs::path& path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string url = "file://";
-  for (const char byte : fs::absolute(path).string()) {
-    const auto c = static_cast<unsigned char>(byte);
-    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-        std::string_view("/-._~").find(byte) != std::string_view::npos) {
-      url += byte;
-    } else {
-      url += '%';
-      url += kHex[c >> 4];
-      url += kHex[c & 0xF];
-    }
-  }
-  return url;
-}
-
 OfficeFile::OfficeFile(const uno::Reference<uno::XComponentContext>& context, const fs::path& path,
                        const fs::path& scratch, Links links) {
   const std::string extension = path.extension().string();
