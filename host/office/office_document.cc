@@ -68,7 +68,6 @@ class State {
 
   // Replaces start..end by `text`; every held range follows. Returns the new text's length.
   std::int32_t Edit(std::int32_t start, std::int32_t end, std::string_view text) {
-    selected_.reset();
     const std::int32_t length = index().Replace(start, end, text);
     const host::memory::Edit edit{start, end, length};
     for (const auto& weak : held_) {
@@ -83,13 +82,9 @@ class State {
     return {start, end};
   }
 
-  // The selection: read from the office once, then what the host selected last. Nothing
-  // but the host changes it while a run goes on.
+  // The selection, read from the office at every call: a macro or a listener may move it
+  // while a run waits on its query.
   Extent Selected() {
-    if (!selected_) selected_ = ReadSelection();
-    return *selected_;
-  }
-  Extent ReadSelection() {
     return InOffice("read the selection", [&] {
       const auto cursor =
           uno::Reference<text::XTextViewCursorSupplier>(controller_, uno::UNO_QUERY_THROW)
@@ -106,7 +101,6 @@ class State {
       uno::Reference<css::view::XSelectionSupplier>(controller_, uno::UNO_QUERY_THROW)
           ->select(uno::Any(range));
     });
-    selected_ = extent;
   }
 
   // Bookmarks: the office's, without the hidden ones, ordered by name.
@@ -202,7 +196,6 @@ class State {
   uno::Reference<css::frame::XController> controller_;
   uno::Reference<text::XTextDocument> document_;
   mutable std::optional<TextIndex> index_;
-  std::optional<Extent> selected_;  // the selection, once read or made by the host
   std::vector<std::weak_ptr<Held>> held_;
 };
 
