@@ -327,15 +327,17 @@ std::shared_ptr<MemoryDocument> LoadDocx(const std::filesystem::path& path) {
     package->saved_variables = ReadDocVars(package->settings_xml);
   }
 
-  host::memory::DocumentData data;
-  data.text = package->main_text->Text();
+  host::memory::DocumentData data;  // all but the text, which goes into its store directly
   for (const MarkedBookmark& bookmark : package->main_text->Bookmarks()) {
     if (!bookmark.name.starts_with('_')) {
       data.bookmarks.push_back({bookmark.name, bookmark.start, bookmark.end});
     }
   }
   data.variables = package->saved_variables;
-  std::shared_ptr<MemoryDocument> memory = host::memory::NewMemoryDocument(data);
+  host::memory::TextStore main_text;
+  package->main_text->AppendTextTo(main_text);
+  std::shared_ptr<MemoryDocument> memory =
+      host::memory::NewMemoryDocument(data, std::move(main_text));
   memory->SetEditListener([package](std::int32_t start, std::int32_t end, std::string_view text) {
     if (!package->failure) {
       try {

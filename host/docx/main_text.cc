@@ -293,31 +293,48 @@ void MainText::VisitRun(pugi::xml_node run, std::vector<OpenField>& open) {
   }
 }
 
+char32_t MainText::CharacterOf(const Piece& piece) const {
+  switch (piece.kind) {
+    case Piece::Kind::kRunChar: {
+      const std::string_view local = names_.Local(piece.node);
+      const std::string_view type = names_.Find(piece.node, "type").value();
+      return local == "tab" ? U'\t' : (local == "br" && type == "page" ? U'\f' : U'\v');
+    }
+    case Piece::Kind::kParagraphEnd:
+      return U'\r';
+    case Piece::Kind::kCellEnd:
+    case Piece::Kind::kRowEnd:
+      return U'\a';
+    case Piece::Kind::kText:
+      break;
+  }
+  return 0;
+}
+
 std::string MainText::Text() const {
   std::string text;
   text.reserve(static_cast<std::size_t>(length_));
   for (PieceRef ref = pieces_.First(); ref != Pieces::kEnd; ref = pieces_.Next(ref)) {
     const Piece& piece = pieces_[ref];
-    switch (piece.kind) {
-      case Piece::Kind::kText:
-        text += piece.node.child_value();
-        break;
-      case Piece::Kind::kRunChar: {
-        const std::string_view local = names_.Local(piece.node);
-        const std::string_view type = names_.Find(piece.node, "type").value();
-        text += local == "tab" ? '\t' : (local == "br" && type == "page" ? '\f' : '\v');
-        break;
-      }
-      case Piece::Kind::kParagraphEnd:
-        text += '\r';
-        break;
-      case Piece::Kind::kCellEnd:
-      case Piece::Kind::kRowEnd:
-        text += '\a';
-        break;
+    if (piece.kind == Piece::Kind::kText) {
+      text += piece.node.child_value();
+    } else {
+      text += EncodeUtf8(std::u32string(1, CharacterOf(piece)));
     }
   }
   return text;
+}
+
+void MainText::AppendTextTo(host::memory::TextStore& store) const {
+  for (PieceRef ref = pieces_.First(); ref != Pieces::kEnd; ref = pieces_.Next(ref)) {
+    const Piece& piece = pieces_[ref];
+    if (piece.kind == Piece::Kind::kText) {
+      store.AppendUtf8(piece.node.child_value());
+    } else {
+      const char32_t c = CharacterOf(piece);
+      store.Append(std::u32string_view(&c, 1));
+    }
+  }
 }
 
 std::vector<MarkedBookmark> MainText::Bookmarks() const {
@@ -398,7 +415,7 @@ pugi::xml_node& MainText::EndOf(pugi::xml_node paragraph, PieceRef from) {
 }
 
 void MainText::SetText(pugi::xml_node t, std::string_view text) {
-  t.text().set(std::string(text).c_str());
+  t.text().set(text.data(), text.size());
   if (text.find(' ') != std::string_view::npos && !t.attribute("xml:space")) {
     t.append_attribute("xml:space") = "preserve";
   }
@@ -411,11 +428,20 @@ void MainText::SplitTextAt(std::int32_t position) {
   const std::int32_t start = StartOf(index);
   const std::int32_t length = LengthOf(index);
   if (piece.kind != Piece::Kind::kText || start == position) return;
-  const std::u32string text = DecodeUtf8(piece.node.child_value());
-  const auto head = static_cast<std::size_t>(position - start);
-  pugi::xml_node second = piece.node.parent().insert_copy_after(piece.node, piece.node);
-  SetText(piece.node, EncodeUtf8(text.substr(0, head)));
-  SetText(second, EncodeUtf8(text.substr(head)));
+  // Cut in the UTF-8 itself (a w:t holds valid UTF-8 only), which may be long.
+  const std::string_view text = piece.node.child_value();
+  std::size_t cut = 0;
+  for (std::int32_t before = position - start; before > 0; --before) {
+    ++cut;
+    while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) ++cut;
+  }
+  pugi::xml_node second = piece.node.parent().insert_child_after(piece.node.name(), piece.node);
+  for (const pugi::xml_attribute attribute : piece.node.attributes()) {
+    second.append_attribute(attribute.name()) = attribute.value();
+  }
+  SetText(second, text.substr(cut));
+  const std::string head(text.substr(0, cut));  // the value it is cut from is replaced
+  SetText(piece.node, head);
   pieces_.SetWeight(index, position - start);
   pieces_.Insert(pieces_.Next(index), Piece{Piece::Kind::kText, second}, start + length - position);
 }

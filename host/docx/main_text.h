@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "host/docx/xml_part.h"
+#include "host/memory/text_store.h"
 #include "host/memory/weighted_sequence.h"
 
 namespace docx {
@@ -45,6 +46,8 @@ class MainText {
 
   // The text, UTF-8.
   std::string Text() const;
+  // The text added to `store` a piece at a time, never held whole beside it.
+  void AppendTextTo(host::memory::TextStore& store) const;
   // Every bookmark whose start and end markers are both found, in the order of their start
   // markers; a marker without its partner, an empty name and a name met before are left out.
   // A start is paired with the first end of its w:id behind it that no earlier start of that
@@ -146,6 +149,8 @@ class MainText {
   // What becomes of a node inside an edit's stretch.
   enum class Action : std::uint8_t { kKeep, kRemove, kDescend };
 
+  // What the piece reads as, unless it is text (a w:t, whose text is its own).
+  char32_t CharacterOf(const Piece& piece) const;
   void Scan();
   void Visit(pugi::xml_node container, std::vector<OpenField>& open);
   void VisitRun(pugi::xml_node run, std::vector<OpenField>& open);

@@ -13,10 +13,12 @@
 
 namespace docx {
 
-// The parse options of every part.
+// The parse options of every part. The text that is an element's first child is kept as the
+// element's value (parse_embed_pcdata), not as a node of its own: a w:t costs one node, not
+// two; child_value() and text() read and write it alike, and it is written back the same.
 inline constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single |
                                           pugi::parse_declaration | pugi::parse_comments |
-                                          pugi::parse_pi;
+                                          pugi::parse_pi | pugi::parse_embed_pcdata;
 
 // The deepest nesting of elements a part may have: far beyond what a word processor writes
 // (tables nested in tables add three levels each), low enough that no walk of the part runs

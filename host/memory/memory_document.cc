@@ -171,8 +171,8 @@ class SelectionImpl final : public host::Selection {
 class DocumentImpl final : public MemoryDocument,
                            public std::enable_shared_from_this<DocumentImpl> {
  public:
-  explicit DocumentImpl(std::u32string_view text)
-      : text_(text), selection_(anchors_.Add(Extent{})) {}
+  explicit DocumentImpl(TextStore text)
+      : text_(std::move(text)), selection_(anchors_.Add(Extent{})) {}
 
   // host::Document and MemoryDocument.
   std::shared_ptr<host::Range> Content() override { return NewRange(Extent{0, length()}); }
@@ -594,7 +594,10 @@ class MemoryApplicationImpl final : public MemoryApplication {
 }  // namespace
 
 std::shared_ptr<MemoryDocument> NewMemoryDocument(const DocumentData& data) {
-  std::u32string text = DecodeUtf8(data.text);
+  return NewMemoryDocument(data, TextStore::FromUtf8(data.text));
+}
+
+std::shared_ptr<MemoryDocument> NewMemoryDocument(const DocumentData& data, TextStore text) {
   if (static_cast<std::int64_t>(text.size()) > kMaxLength) {
     throw invalid_document("text is longer than 2147483647 characters");
   }
@@ -607,7 +610,7 @@ std::shared_ptr<MemoryDocument> NewMemoryDocument(const DocumentData& data) {
   check_names(data.bookmarks, "bookmarks");
   check_names(data.variables, "variables");
 
-  auto document = std::make_shared<DocumentImpl>(text);
+  auto document = std::make_shared<DocumentImpl>(std::move(text));
   document->Load(data);
   return document;
 }
