@@ -98,4 +98,20 @@ std::vector<std::string> WrittenAmountSet(std::size_t count, Commas commas, std:
   return amounts;
 }
 
+ScatteredSet::ScatteredSet(const std::vector<std::string>& amounts, std::uint64_t seed)
+    : amounts_(amounts.size()) {
+  // The places of the set in a shuffled order (Fisher-Yates with the set's own generator),
+  // each amount allocated when its place comes.
+  std::vector<std::size_t> order(amounts.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  SplitMix64 random(seed ^ 0x5ca7'7e2e'd000'0001);
+  for (std::size_t i = order.size(); i > 1; --i)
+    std::swap(order[i - 1], order[random.between(0, i - 1)]);
+  for (const std::size_t place : order) amounts_[place] = new std::string(amounts[place]);
+}
+
+ScatteredSet::~ScatteredSet() {
+  for (const std::string* amount : amounts_) delete amount;
+}
+
 }  // namespace bench

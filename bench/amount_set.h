@@ -30,4 +30,20 @@ enum class Commas { kIndian, kInternational };
 std::vector<std::string> WrittenAmountSet(std::size_t count, Commas commas,
                                           std::uint64_t seed = kAmountSeed);
 
+// The amounts of a set as a program holding many texts has them: each in an allocation of
+// its own, made in an order drawn at random, so that one amount after another in the set
+// lies anywhere in memory. The set keeps the amounts' order and owns them.
+class ScatteredSet {
+ public:
+  explicit ScatteredSet(const std::vector<std::string>& amounts, std::uint64_t seed = kAmountSeed);
+  ScatteredSet(const ScatteredSet&) = delete;
+  ScatteredSet& operator=(const ScatteredSet&) = delete;
+  ~ScatteredSet();
+
+  const std::vector<const std::string*>& amounts() const { return amounts_; }
+
+ private:
+  std::vector<const std::string*> amounts_;
+};
+
 }  // namespace bench

@@ -23,13 +23,17 @@ class WordsSum {
   std::uint64_t value_ = 0xcbf2'9ce4'8422'2325;
 };
 
-// The sum of `convert`'s words over `amounts`; `convert` gives each amount's words as a
-// text or a view of one.
-template <class Convert>
-std::uint64_t Checksum(std::span<const std::string> amounts, Convert&& convert) {
+// An amount of a set: held in the set itself, or one of its own allocation.
+inline const std::string& AmountOf(const std::string& amount) { return amount; }
+inline const std::string& AmountOf(const std::string* amount) { return *amount; }
+
+// The sum of `convert`'s words over `amounts`, in their order; `convert` gives each
+// amount's words as a text or a view of one.
+template <class Amount, class Convert>
+std::uint64_t Checksum(std::span<const Amount> amounts, Convert&& convert) {
   WordsSum sum;
-  for (const std::string& amount : amounts) {
-    const auto& words = convert(amount);
+  for (const Amount& amount : amounts) {
+    const auto& words = convert(AmountOf(amount));
     sum.Add(std::string_view(words));
   }
   return sum.value();

@@ -5,9 +5,10 @@
 // libnumbertext's money function (on a tenth of the set, it is slow); and the copy floor.
 //
 // The main set has one to nine digits before the point, the lengths drawn at random; beside
-// it a set of 10 to 15 digits and a set of amounts as users type them (blanks, grouping
-// commas, more than two decimals, the query answered OK). Every conversion row sums its
-// words into a checksum after it is timed, with the same objects, and fails unless the sum
+// it a set of 10 to 15 digits (also with each amount in an allocation of its own, scattered
+// in memory, as a program holding many texts has them) and a set of amounts as users type them
+// (blanks, grouping commas, more than two decimals, the query answered OK). Every conversion row
+// sums its words into a checksum after it is timed, with the same objects, and fails unless the sum
 // equals that of the general way on the same set: the engines composing every group from
 // their tables, the words finished by the plain text functions. So a fast way that goes
 // wrong fails the benchmark instead of flattering it.
@@ -24,6 +25,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,6 +38,7 @@
 #include "bench/amount_set.h"
 #include "bench/bench_options.h"
 #include "bench/checksum.h"
+#include "bench/temp_folder.h"
 #include "bench/words_pipe.h"
 #include "cli/amount_words.h"
 #include "converter/amount.h"
@@ -228,12 +232,12 @@ class Expected {
 // Times `convert` (which gives a view of an amount's words, valid until its next call) over
 // the set, then sums its words over the set once more and fails the row unless the sum is
 // the expected one.
-template <class Convert>
-void Conversions(benchmark::State& state, Amounts amounts, Convert convert,
+template <class Amount, class Convert>
+void Conversions(benchmark::State& state, std::span<const Amount> amounts, Convert convert,
                  const Expected& expected) {
   for (auto _ : state) {
-    for (const std::string& amount : amounts) {
-      const std::string_view words = convert(amount);
+    for (const Amount& amount : amounts) {
+      const std::string_view words = convert(bench::AmountOf(amount));
       benchmark::DoNotOptimize(words.data());
     }
   }
@@ -293,14 +297,16 @@ void NumbertextMoney(benchmark::State& state, Amounts amounts) {
 // The floor: for each amount its figures read and 80 bytes, about the length of its words,
 // written at its own place in a buffer the size of the whole output.
 constexpr char kFloorLabel[] = "reads each amount and writes 80 bytes for it into an output buffer";
-void CopyFloor(benchmark::State& state, Amounts amounts) {
+template <class Amount>
+void CopyFloor(benchmark::State& state, std::span<const Amount> amounts) {
   static constexpr char kWords[81] =
       "one crore twenty three lakh forty five thousand six hundred seventy eight and **";
   constexpr std::size_t kBytes = 80;
   std::string out(kBytes * amounts.size(), ' ');
   for (auto _ : state) {
     char* to = out.data();
-    for (const std::string& amount : amounts) {
+    for (const Amount& held : amounts) {
+      const std::string& amount = bench::AmountOf(held);
       std::memcpy(to, kWords, kBytes);
       std::memcpy(to, amount.data(), std::min(amount.size(), kBytes));
       to += kBytes;
@@ -334,6 +340,36 @@ void WordsBatch(benchmark::State& state, Amounts amounts, const Expected& expect
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(amounts.size()));
 }
 
+// The same words through `orvel words --batch <FILE >/dev/null`: the wall time of the
+// program alone. One more run into a file must give the lines of the in-process words.
+void WordsBatchFile(benchmark::State& state, Amounts amounts, const Expected& expected) {
+  const bench::TempFolder folder("orvel-words-batch");
+  const std::string input = (folder.path() / "amounts.txt").string();
+  {
+    std::ofstream file(input, std::ios::binary);
+    for (const std::string& amount : amounts) file << amount << '\n';
+  }
+  for (auto _ : state) {
+    const bench::PipeResult result =
+        bench::RunWithFiles(ORVEL_PROGRAM, {"words", "--batch"}, input, "/dev/null");
+    state.SetIterationTime(result.seconds);
+    if (!result.ok) {
+      state.SkipWithError(result.error.c_str());
+      return;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(amounts.size()));
+  const std::string output = (folder.path() / "words.txt").string();
+  const bench::PipeResult result =
+      bench::RunWithFiles(ORVEL_PROGRAM, {"words", "--batch"}, input, output);
+  std::string words(result.ok ? std::filesystem::file_size(output) : 0, '\0');
+  std::ifstream(output, std::ios::binary)
+      .read(words.data(), static_cast<std::streamsize>(words.size()));
+  if (!result.ok || bench::LinesChecksum(words) != expected()) {
+    state.SkipWithError("the batch's lines differ from the in-process words");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -342,6 +378,7 @@ int main(int argc, char** argv) {
   const std::size_t count = options.smoke ? 900 : bench::kAmountCount;
   const std::vector<std::string> main_set = bench::AmountSet(count, 1, 9);
   const std::vector<std::string> long_set = bench::AmountSet(count, 10, 15);
+  const bench::ScatteredSet scattered_long_set(long_set);
   const std::vector<std::string> indian_written =
       bench::WrittenAmountSet(count, bench::Commas::kIndian);
   const std::vector<std::string> international_written =
@@ -355,10 +392,11 @@ int main(int argc, char** argv) {
     return registered;
   };
   // A conversion row, held to the checksum of `general` on its set.
-  const auto row = [&]<class Convert>(const std::string& name, Amounts set, Convert convert,
-                                      const Expected& expected) {
-    configure(
-        benchmark::RegisterBenchmark(name.c_str(), Conversions<Convert>, set, convert, expected));
+  const auto row = [&]<class Amount, class Convert>(const std::string& name,
+                                                    std::span<const Amount> set, Convert convert,
+                                                    const Expected& expected) {
+    configure(benchmark::RegisterBenchmark(name.c_str(), Conversions<Amount, Convert>, set, convert,
+                                           expected));
   };
   const auto general = [](Amounts set, auto convert) {
     return Expected([set, convert]() mutable { return bench::Checksum(set, convert); });
@@ -366,16 +404,28 @@ int main(int argc, char** argv) {
   const Expected indian_words = general(all, GeneralWords<false>());
   for (const auto& [suffix, set] : {std::pair<std::string, Amounts>{"", all},
                                     std::pair<std::string, Amounts>{" 10-15 digits", long_set}}) {
-    row("indian amt_words" + suffix, set, IndianAmtWords(), general(set, IndianAmtWords(true)));
-    row("international amt_words" + suffix, set, InternationalAmtWords(),
-        general(set, InternationalAmtWords(true)));
-    row("indian words" + suffix, set, Words<false>(),
-        suffix.empty() ? indian_words : general(set, GeneralWords<false>()));
-    row("international words" + suffix, set, Words<true>(), general(set, GeneralWords<true>()));
+    const Expected indian = general(set, IndianAmtWords(true));
+    const Expected international = general(set, InternationalAmtWords(true));
+    const Expected indian_finished =
+        suffix.empty() ? indian_words : general(set, GeneralWords<false>());
+    const Expected international_finished = general(set, GeneralWords<true>());
+    row("indian amt_words" + suffix, set, IndianAmtWords(), indian);
+    row("international amt_words" + suffix, set, InternationalAmtWords(), international);
+    row("indian words" + suffix, set, Words<false>(), indian_finished);
+    row("international words" + suffix, set, Words<true>(), international_finished);
+    if (suffix.empty()) continue;
+    // The same amounts, each in an allocation of its own, scattered: the same sums.
+    const std::span<const std::string* const> scattered(scattered_long_set.amounts());
+    row("indian amt_words" + suffix + " scattered", scattered, IndianAmtWords(), indian);
+    row("international amt_words" + suffix + " scattered", scattered, InternationalAmtWords(),
+        international);
+    row("indian words" + suffix + " scattered", scattered, Words<false>(), indian_finished);
+    row("international words" + suffix + " scattered", scattered, Words<true>(),
+        international_finished);
   }
-  row("indian words written", indian_written, Words<false>(),
+  row("indian words written", Amounts(indian_written), Words<false>(),
       general(indian_written, GeneralWords<false>()));
-  row("international words written", international_written, Words<true>(),
+  row("international words written", Amounts(international_written), Words<true>(),
       general(international_written, GeneralWords<true>()));
 
   if (!IcuWords().ok()) {
@@ -395,10 +445,19 @@ int main(int argc, char** argv) {
     configure(benchmark::RegisterBenchmark(("icu en_IN utf16" + suffix).c_str(), IcuUtf16, set,
                                            generic_utf16));
     row("icu en_IN utf8" + suffix, set, IcuUtf8(), generic);
+    if (!suffix.empty()) {
+      row("icu en_IN utf8" + suffix + " scattered",
+          std::span<const std::string* const>(scattered_long_set.amounts()), IcuUtf8(), generic);
+    }
   }
   configure(benchmark::RegisterBenchmark("libnumbertext money", NumbertextMoney, tenth));
-  configure(benchmark::RegisterBenchmark("copy floor", CopyFloor, all));
+  configure(benchmark::RegisterBenchmark("copy floor", CopyFloor<std::string>, all));
+  configure(benchmark::RegisterBenchmark(
+      "copy floor 10-15 digits scattered", CopyFloor<const std::string*>,
+      std::span<const std::string* const>(scattered_long_set.amounts())));
   configure(benchmark::RegisterBenchmark("words batch", WordsBatch, all, indian_words))
+      ->UseManualTime();
+  configure(benchmark::RegisterBenchmark("words batch file", WordsBatchFile, all, indian_words))
       ->UseManualTime();
 
   benchmark::Initialize(&argc, argv);

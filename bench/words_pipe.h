@@ -1,5 +1,6 @@
 // A program run with a text written into its standard input and its standard output read
-// back whole, through pipes, as a shell pipeline runs it.
+// back whole, through pipes, as a shell pipeline runs it; or with both redirected to files,
+// as a shell runs `program <in >out`.
 #pragma once
 
 #include <string>
@@ -18,5 +19,11 @@ struct PipeResult {
 // output is read. Its standard error stays the caller's.
 PipeResult RunThroughPipe(const std::string& program, const std::vector<std::string>& args,
                           const std::string& input);
+
+// Runs `program` with `args`, its standard input read from the file `input` and its
+// standard output written to the file `output` (created or emptied). `seconds` is from its
+// start to its exit; `output` of the result stays empty.
+PipeResult RunWithFiles(const std::string& program, const std::vector<std::string>& args,
+                        const std::string& input, const std::string& output);
 
 }  // namespace bench

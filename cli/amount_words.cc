@@ -1,6 +1,7 @@
 // The steps of a run from the amount to the finished words, for one amount after another.
 #include "cli/amount_words.h"
 
+#include <optional>
 #include <utility>
 
 #include "converter/amount.h"
@@ -13,6 +14,7 @@ namespace cli {
 
 AmountWords::AmountWords(WordsSettings settings) : settings_(std::move(settings)) {
   settings_.kcase = vb::Trim(settings_.kcase);
+  words_indian::INIT_ARR(tables_);
 }
 
 void AmountWords::engine_words() {
@@ -26,11 +28,33 @@ void AmountWords::engine_words() {
 }
 
 std::string_view AmountWords::Finished(std::string_view figures) {
-  converter::AmountText(figures, amount_);
+  finished_.clear();
+  AppendFinished(figures, finished_);
+  return finished_;
+}
+
+void AmountWords::AppendFinished(std::string_view figures, std::string& out) {
+  // Plain figures go from the figures to the finished words in one pass, without a text of
+  // their own on the way; other figures once the reading has written their amount text.
+  std::string_view amount;
+  if (const std::optional<std::string_view> plain = converter::PlainAmountText(figures)) {
+    amount = *plain;
+  } else {
+    converter::AmountText(figures, amount_);
+    amount = amount_;
+  }
+  const words_common::Finish finish =
+      converter::FinishOf(settings_.unit1, settings_.unit2, settings_.kcase);
+  if (settings_.international
+          ? words_international::append_finished_words(tables_, amount, finish, out)
+          : words_indian::append_finished_words(tables_, amount, finish, out)) {
+    return;
+  }
+  if (amount.data() != amount_.data()) amount_.assign(amount);
   engine_words();
   converter::FinishBareWords(in_words_, settings_.unit1, settings_.unit2, settings_.kcase,
-                             finished_);
-  return finished_;
+                             general_);
+  out.append(general_);
 }
 
 std::string_view AmountWords::Raw(std::string_view amount) {

@@ -30,6 +30,9 @@ class AmountWords {
   // Raises what reading the amount and the engine raise; asks the decimals query through
   // the process's message box.
   std::string_view Finished(std::string_view figures);
+  // The same words appended to `out`, which must not be a text of this object; for plain
+  // figures written there in one pass.
+  void AppendFinished(std::string_view figures, std::string& out);
   // What the engine's amt_words gives for the text as it is, with "**" for the unit of the
   // hundredths; valid until the next call.
   std::string_view Raw(std::string_view amount);
@@ -44,6 +47,7 @@ class AmountWords {
   std::string in_words_;
   std::string amount_;
   std::string finished_;
+  std::string general_;  // the finished words of an amount that goes the general way
   const std::string unt_{converter::kPlaceholder};
   const vb::Variant UNT_{std::string(converter::kPlaceholder)};
 };

@@ -101,6 +101,11 @@ const WordsSettings kSettings[] = {
     {.international = true},
     {.international = false, .unit1 = "Rs", .unit2 = "p", .kcase = " Proper"},
     {.international = true, .unit1 = "₹", .unit2 = "पैसे", .kcase = "lower"},
+    {.international = true, .unit1 = "us$", .unit2 = " cents ** ", .kcase = "PROPER"},
+    {.international = false, .unit1 = "rs", .unit2 = "PAISE", .kcase = " lower "},
+    // Units longer than the one pass copies whole go the general way.
+    {.international = false, .unit1 = std::string(70, 'r'), .unit2 = "p", .kcase = "Proper"},
+    {.international = true, .unit1 = "r", .unit2 = std::string(65, 'p'), .kcase = ""},
 };
 
 TEST(AmountWords, GivesTheWordsOfTheGeneralWay) {
@@ -118,13 +123,12 @@ TEST(AmountWords, GivesTheWordsOfTheGeneralWay) {
   }
 }
 
-// Plain figures as the engines take them whole: up to nine digits before the point for the
-// Indian engine, and for the international one as many as the reading writes back unchanged
-// (fifteen significant digits with the two decimals).
+// Plain figures as the engines take them whole: as many digits as the reading writes back
+// unchanged (fifteen significant digits with the two decimals).
 TEST(AmountWords, AllocatesNothingForPlainFiguresOnceItsBuffersHaveGrown) {
   for (const WordsSettings& settings : kSettings) {
     SCOPED_TRACE(settings.international ? "international" : "Indian");
-    const std::vector<std::string> amounts = SeededAmounts(settings.international ? 13 : 9, true);
+    const std::vector<std::string> amounts = SeededAmounts(13, true);
     AmountWords words(settings);
     for (const std::string& amount : amounts) words.Finished(amount);
     std::size_t bytes = 0;

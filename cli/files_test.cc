@@ -286,6 +286,47 @@ TEST_F(OrvelFilesTest, APartnerOverTheFiguresIsLeftAloneAndTheRunSaysSo) {
   EXPECT_EQ(saved["messages"][0]["prompt"], message);
 }
 
+TEST_F(OrvelFilesTest, ABaseInATextBoxFillsPartnersInEveryStory) {
+  // The figures 250 are the base bookmark AMT in a text box (both copies); its partners lie
+  // in the main text, the page header and a footnote.
+  const auto figures = [](const char* id) {
+    return std::string("<w:p><w:bookmarkStart w:id=\"") + id +
+           "\" w:name=\"AMT\"/><w:r><w:t>250</w:t></w:r><w:bookmarkEnd w:id=\"" + id + "\"/></w:p>";
+  };
+  const auto partner = [](const char* name, const char* id) {
+    return std::string("<w:p><w:r><w:t xml:space=\"preserve\">In words: </w:t></w:r>") +
+           "<w:bookmarkStart w:id=\"" + id + "\" w:name=\"" + name +
+           "\"/><w:r><w:t>old</w:t></w:r><w:bookmarkEnd w:id=\"" + id + "\"/></w:p>";
+  };
+  const std::string body =
+      "<w:p>" + docx::testing::TextBoxRun(figures("1"), figures("2")) + "</w:p>" +
+      partner("AMT_MAIN", "3") +
+      "<w:p><w:r><w:t>See</w:t></w:r><w:r><w:footnoteReference w:id=\"1\"/></w:r></w:p>"
+      "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rIdP1\"/></w:sectPr>";
+  docx::testing::WriteZip(
+      At("in.docx"),
+      docx::testing::DocxWithParts(
+          body, {{"header", "word/header1.xml", "header+xml",
+                  docx::testing::PartXml("w:hdr", partner("AMT_HEAD", "4"))},
+                 {"footnotes", "word/footnotes.xml", "footnotes+xml",
+                  docx::testing::PartXml(
+                      "w:footnotes",
+                      "<w:footnote w:id=\"1\">" + partner("AMT_NOTE", "5") + "</w:footnote>")}}));
+
+  const Outcome outcome =
+      Orvel({"run", At("in.docx"), "--select-bookmark", "AMT", "--out", At("out.docx")});
+
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(docx::testing::StrictReaderProblems(At("out.docx")), "");
+  const docx::testing::BookmarkTexts texts = docx::testing::StrictReaderBookmarks(At("out.docx"));
+  const std::vector<std::string> words = {" RS.  TWO HUNDRED FIFTY  ONLY"};
+  EXPECT_EQ(texts.at("word/document.xml").at("AMT"), (std::vector<std::string>{"250", "250"}));
+  EXPECT_EQ(texts.at("word/document.xml").at("AMT_MAIN"), words);
+  EXPECT_EQ(texts.at("word/header1.xml").at("AMT_HEAD"), words);
+  EXPECT_EQ(texts.at("word/footnotes.xml").at("AMT_NOTE"), words);
+}
+
 // --- The real program, in processes of its own ---
 
 // A started `orvel`: its pid, and where its standard output and error go.

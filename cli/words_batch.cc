@@ -86,7 +86,11 @@ class LineWords {
       WarnNoFigures(err_, where(line), amount);
     }
     try {
-      output_.buffer().append(options_.raw ? words_.Raw(amount) : words_.Finished(amount));
+      if (options_.raw) {
+        output_.buffer().append(words_.Raw(amount));
+      } else {
+        words_.AppendFinished(amount, output_.buffer());
+      }
       return true;
     } catch (const vb::Error& error) {
       err_ << where(line) << "error " << error.number() << ": " << error.description() << "\n";

@@ -240,30 +240,45 @@ std::optional<FigureParts> parts_in_blocks(std::string_view selected) {
   return parts;
 }
 
-// The text of an amount of plain figures, written where the two rules would give the same:
-// at most two decimals, and either at most fifteen significant digits, so the value read is
-// the one written back, or sixteen to three hundred digits before the point, which are
-// written in full. False for any other text.
-bool plain_amount_text(std::string_view selected, std::string& text) {
+}  // namespace
+
+namespace {
+
+// How the two rules treat plain figures: they give them back as written (at most fifteen
+// significant digits, so the value read is the one written back; or sixteen to three
+// hundred digits before the point, which are written in full instead of an exponent form),
+// or round them to fifteen significant digits (fifteen digits or fewer before the point,
+// more with the decimals).
+struct PlainFigures {
+  std::string_view as_written;  // the amount text, when the figures are given back
+  bool rounded = false;
+};
+
+std::optional<PlainFigures> plain_figures(std::string_view selected) {
   const std::size_t n = selected.size();
   const std::optional<FigureParts> parts =
       n >= 4 && n <= 16 ? parts_in_blocks(selected) : parts_by_character(selected);
-  if (!parts) return false;
-  // Up to fifteen significant digits the value is written back as read; from sixteen
-  // digits before the point the number-to-text rule writes an exponent form, and the exact
-  // digits are written instead. Between the two the rule rounds.
+  if (!parts) return std::nullopt;
   const std::size_t whole_digits = parts->whole_end - parts->first;
   const bool exact = whole_digits + parts->decimals <= 15;
   const bool written_in_full = whole_digits >= 16 && whole_digits <= 300;
-  if (!exact && !written_in_full) return false;
+  if (!exact && !written_in_full) {
+    if (whole_digits > 15) return std::nullopt;
+    return PlainFigures{{}, true};
+  }
   // The text is one stretch of the figures: from the first digit that is not a leading
   // zero, or from the last leading zero when the whole part is 0, to the last decimal kept.
   const std::size_t start = parts->first == parts->whole_end ? parts->first - 1 : parts->first;
-  text.assign(selected.data() + start, parts->fraction_end - start);
-  return true;
+  return PlainFigures{selected.substr(start, parts->fraction_end - start), false};
 }
 
 }  // namespace
+
+std::optional<std::string_view> PlainAmountText(std::string_view selected) {
+  const std::optional<PlainFigures> figures = plain_figures(selected);
+  if (!figures || figures->rounded) return std::nullopt;
+  return figures->as_written;
+}
 
 std::string AmountText(std::string_view selected) {
   const std::string compact = without_skipped(selected);
@@ -276,7 +291,22 @@ std::string AmountText(std::string_view selected) {
 }
 
 void AmountText(std::string_view selected, std::string& text) {
-  if (!plain_amount_text(selected, text)) text = AmountText(selected);
+  const std::optional<PlainFigures> figures = plain_figures(selected);
+  if (figures && !figures->rounded) {
+    text.assign(figures->as_written);
+    return;
+  }
+  // Plain figures have no blanks and no grouping to skip, so the rules read the text as it
+  // is; the rounded value stays below 10^15 unless it rounds up to it, which the
+  // number-to-text rule writes as an exponent form.
+  if (figures) {
+    std::string rounded = vb::CStr(vb::Val(selected));
+    if (rounded.find('E') == std::string::npos) {
+      text.assign(rounded);
+      return;
+    }
+  }
+  text = AmountText(selected);
 }
 
 bool HasFiguresInFront(std::string_view selected) {

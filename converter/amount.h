@@ -2,6 +2,7 @@
 // plain decimal text that the word engines take (step 3 of the run).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,10 @@ std::string AmountText(std::string_view selected);
 // before the point, written in full) is written directly and allocates nothing once the
 // capacity of `text` holds it.
 void AmountText(std::string_view selected, std::string& text);
+
+// For such an amount of plain figures, the amount text as a part of `selected`, without a
+// copy; nothing for every other text.
+std::optional<std::string_view> PlainAmountText(std::string_view selected);
 
 // Whether the leading-number rule finds figures at the front of the text: after blanks, a
 // sign and a point, a digit; or a radix prefix ("&H", "&O") and a digit of its base. A text

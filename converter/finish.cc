@@ -9,29 +9,14 @@
 
 #include "converter/messages.h"
 #include "vb/strings.h"
+#include "words_common/finished_texts.h"
 #include "words_common/word_texts.h"
 
 namespace converter {
 namespace {
 
-enum class LetterCase { kUpper, kLower, kProper };
-
-// The case a keyword selects, as ConvertCase compares it, without a text of its own.
-LetterCase CaseOf(std::string_view KCASE_TXT) {
-  const auto is = [KCASE_TXT](std::string_view keyword) {
-    if (KCASE_TXT.size() != keyword.size()) return false;
-    for (std::size_t i = 0; i < keyword.size(); ++i) {
-      const char c = KCASE_TXT[i];
-      if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != keyword[i]) {
-        return false;
-      }
-    }
-    return true;
-  };
-  if (is("PROPER")) return LetterCase::kProper;
-  if (is("LOWER")) return LetterCase::kLower;
-  return LetterCase::kUpper;
-}
+using words_common::CaseOf;
+using words_common::LetterCase;
 
 constexpr std::uint64_t kEveryByte = 0x0101'0101'0101'0101;
 
@@ -96,8 +81,6 @@ char* copy_flipped(char* to, const char* from, std::size_t n) {
   return to + n;
 }
 
-bool separates_words(char c) { return c == '\0' || c == ' ' || (c >= '\t' && c <= '\r'); }
-
 // Copies a piece of the words to `to` in the letter case; for proper case `word_start`
 // carries whether the piece begins a word, and then whether the next one does.
 char* copy_cased(char* to, std::string_view piece, LetterCase letter_case, bool& word_start) {
@@ -115,7 +98,7 @@ char* copy_cased(char* to, std::string_view piece, LetterCase letter_case, bool&
     } else {
       *to++ = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     }
-    word_start = separates_words(c);
+    word_start = words_common::SeparatesWords(c);
   }
   return to;
 }
@@ -198,6 +181,12 @@ std::string FinishWords(std::string_view words, std::string_view UNIT1_TXT,
 void FinishWords(std::string_view words, std::string_view UNIT1_TXT, std::string_view UNIT2_TXT,
                  std::string_view KCASE_TXT, std::string& finished) {
   finish(words, kNoTail, UNIT1_TXT, UNIT2_TXT, KCASE_TXT, finished);
+}
+
+words_common::Finish FinishOf(std::string_view UNIT1_TXT, std::string_view UNIT2_TXT,
+                              std::string_view KCASE_TXT) {
+  const LetterCase letter_case = CaseOf(KCASE_TXT);
+  return {UNIT1_TXT, UNIT2_TXT, letter_case, kOnlyCased[static_cast<std::size_t>(letter_case)]};
 }
 
 void FinishBareWords(std::string_view in_words, std::string_view UNIT1_TXT,

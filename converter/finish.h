@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "words_common/finished_texts.h"
+
 namespace converter {
 
 // The text in the letter case that a case keyword selects: the keyword in upper case
@@ -33,5 +35,11 @@ void FinishWords(std::string_view words, std::string_view UNIT1_TXT, std::string
 // `finished`.
 void FinishBareWords(std::string_view in_words, std::string_view UNIT1_TXT,
                      std::string_view UNIT2_TXT, std::string_view KCASE_TXT, std::string& finished);
+
+// Steps 12 to 16 as the engines' one pass takes them (append_finished_words): the units,
+// the letter case the keyword selects and "  Only" in that case. The texts are views of
+// the arguments.
+words_common::Finish FinishOf(std::string_view UNIT1_TXT, std::string_view UNIT2_TXT,
+                              std::string_view KCASE_TXT);
 
 }  // namespace converter

@@ -60,7 +60,8 @@ void FrontEnd::Convert() {
   if (V_EXISTS(std::string(kUnit1Variable)) > 0) UNIT1_TXT = VariableValue(kUnit1Variable);
   WRDS = in_words + std::string(kOnly);
   if (V_EXISTS(std::string(kCaseVariable)) > 0) KCASE_TXT = vb::Trim(VariableValue(kCaseVariable));
-  WRDS = FinishWords(WRDS, UNIT1_TXT, UNIT2_TXT, KCASE_TXT);
+  // Steps 14 to 16 in one pass from the bare words, into the buffer WRDS already has.
+  FinishBareWords(in_words, UNIT1_TXT, UNIT2_TXT, KCASE_TXT, WRDS);
   // Step 17: the marked place, then the user's selection again; the remembered range
   // follows the edit.
   if (PLC_MODE == 1 || PLC_MODE == 4) {

@@ -291,7 +291,7 @@ TYPED_TEST(RunTest, GateFailuresGoToTheCaller) {
   auto converter = this->template New<typename TestFixture::Object>();
 
   // A gate that cannot read the system.
-  converter->putref_REGFUNS(NewFailingGate(vb::Error(424, "Object required")));
+  converter->putref_REGFUNS(NewFailingGate(vb::testing::InjectedError(424, "Object required")));
   EXPECT_TRUE(vb::testing::RaisesError([&] { this->Run(*converter); }, 424, "Object required"));
 
   // No gate, and no gate class to create one from.

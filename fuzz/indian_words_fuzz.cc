@@ -1,7 +1,8 @@
 // The Indian word engine on amounts of any bytes: both paths agree, only errors 5, 6 and 9
 // come out, the words are table words, " crore ", " lakh ", " thousand ", " hundred ",
-// " and ", the placeholder and blanks, and the words of plain figures read back as them
-// (crore nesting: "one lakh crore" is 10^12).
+// " and ", the placeholder and blanks, the words of plain figures read back as them
+// (crore nesting: "one lakh crore" is 10^12); and the one pass to finished words
+// gives what finishing the words step by step gives.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         words_indian::amt_words(engine_tables, WRDS, amount, in_words, unt);
       },
       [&](const fuzz::Outcome& done, std::string_view amount, vb::MsgBoxResult answer) {
+        fuzz::CheckFinishedWords(done, amount, tables, words_indian::append_finished_words);
         fuzz::CheckMeaning(done, amount, answer, tables, "hundred", scales, unt);
       });
 

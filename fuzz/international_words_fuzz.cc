@@ -1,7 +1,8 @@
 // The international word engine on amounts of any bytes: both paths agree, only errors 5,
 // 6 and 9 come out, the words are the limit text or table words, the scale joiners,
 // " HUNDRED ", " and ", the placeholder and blanks, and the words of plain figures of up to
-// 18 digits read back as them (past 18 digits the limit text comes instead).
+// 18 digits read back as them (past 18 digits the limit text comes instead); and the one
+// pass to finished words gives what finishing the words step by step gives.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           fuzz::Check(whole > 18, "the limit text only past 18 digits", fuzz::Delimited(amount));
           return;
         }
+        fuzz::CheckFinishedWords(done, amount, tables, words_international::append_finished_words);
         fuzz::CheckMeaning(done, amount, answer, tables, "HUNDRED", scales, "**");
       });
 

@@ -16,11 +16,14 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
+#include "vb/strings.h"
+#include "words_common/finished_texts.h"
 #include "words_common/word_tables_testing.h"
 
 namespace fuzz {
@@ -237,6 +240,43 @@ inline void CheckMeaning(const Outcome& outcome, std::string_view amount, vb::Ms
   Check(read == figures, "the words mean the figures",
         "amount " + Delimited(amount) + " means " + Story(*figures) + ", words " +
             Delimited(outcome.in_words) + " read as " + (read ? Story(*read) : "nothing"));
+}
+
+// The engine's one pass to finished words agrees with finishing its bare words step by
+// step, in every letter case, whenever it takes the amount: the case of the words with
+// "  Only", then every placeholder replaced by the unit of the hundredths, then the main
+// unit and a blank in front. `append(tables, amount, finish, out)` is the one pass.
+template <class Append>
+void CheckFinishedWords(const Outcome& outcome, std::string_view amount,
+                        const words_common::WordTables& tables, Append append) {
+  constexpr std::string_view kUnit1 = " Rs*";
+  constexpr std::string_view kUnit2 = "p** ";
+  const std::pair<words_common::LetterCase, std::string_view> cases[] = {
+      {words_common::LetterCase::kUpper, "  ONLY"},
+      {words_common::LetterCase::kLower, "  only"},
+      {words_common::LetterCase::kProper, "  Only"}};
+  for (const auto& [letter_case, tail] : cases) {
+    std::string out = "before ";
+    if (!append(tables, amount, words_common::Finish{kUnit1, kUnit2, letter_case, tail}, out)) {
+      continue;
+    }
+    Check(!outcome.error, "the one pass takes no amount that raises", Delimited(amount));
+    const std::string words = outcome.in_words + "  Only";
+    const std::string cased = letter_case == words_common::LetterCase::kUpper ? vb::UCase(words)
+                              : letter_case == words_common::LetterCase::kLower
+                                  ? vb::LCase(words)
+                                  : vb::ProperCase(words);
+    std::string expected = "before " + std::string(kUnit1) + " ";
+    std::size_t from = 0;
+    for (std::size_t at = cased.find("**"); at != std::string::npos; at = cased.find("**", from)) {
+      expected.append(cased, from, at - from).append(kUnit2);
+      from = at + 2;
+    }
+    expected.append(cased, from);
+    Check(
+        out == expected, "one pass gives the finished words",
+        "amount " + Delimited(amount) + ": " + Delimited(out) + " against " + Delimited(expected));
+  }
 }
 
 // Runs one input through both kinds of tables and checks the outcomes. `init` fills the

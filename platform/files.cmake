@@ -11,4 +11,4 @@ target_link_libraries(orvel_platform_word PUBLIC orvel_vb)
 orvel_warnings(orvel_platform_word)
 
 orvel_test(platform_files_test SOURCES file_system_test.cc LIBS orvel_platform_files)
-orvel_test(platform_word_test SOURCES word_application_test.cc LIBS orvel_platform_word)
+orvel_test(platform_word_test SOURCES word_application_test.cc LIBS orvel_platform_word orvel_vb_testing)

@@ -184,7 +184,7 @@ TEST(FakeWordProcessor, CountsInstancesAndRaisesItsFaults) {
   EXPECT_EQ(word.quit(), 1);
   EXPECT_EQ(word.running(), 0);
 
-  word.FailPath(vb::Error(-2147417851, "The server threw an exception."));
+  word.FailPath(vb::testing::InjectedError(-2147417851, "The server threw an exception."));
   const auto app = word.NewInstance();
   EXPECT_TRUE(RaisesError([&] { app->Path(); }, -2147417851, "The server threw an exception."));
   word.FailStart(vb::cannot_create_object());

@@ -25,17 +25,21 @@ class SetupRealWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string root = (fs::temp_directory_path() / "orvel-setup-x-XXXXXX").string();
-    root_ = ::mkdtemp(root.data());
+    ASSERT_NE(::mkdtemp(root.data()), nullptr) << root;
+    root_ = root;
+    office_ = root_ / "office" / "program";
     // A stand-in word processor that runs until it is told to quit, and its startup folder.
     fs::create_directories(office_ / "Startup");
     fs::create_directories(root_ / "tmp");
     std::ofstream(office_ / "soffice") << "#!/bin/sh\nexec sleep 600\n";
     fs::permissions(office_ / "soffice", fs::perms::owner_all);
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override {
+    if (!root_.empty()) fs::remove_all(root_);
+  }
 
   fs::path root_;
-  fs::path office_ = root_ / "office" / "program";
+  fs::path office_;  // the stand-in's program folder, inside root_
 };
 
 TEST_F(SetupRealWindowTest, TitleFramesAndReturnOnCommand1) {

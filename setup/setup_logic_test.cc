@@ -10,6 +10,7 @@
 
 #include "platform/fake_word_processor.h"
 #include "platform/memory_file_system.h"
+#include "vb/error_testing.h"
 #include "vb/msgbox.h"
 
 namespace setup {
@@ -92,7 +93,9 @@ class NoFileExists final : public platform::FileSystem {
    public:
     explicit Object(std::unique_ptr<platform::FileSystemObject> fso) : fso_(std::move(fso)) {}
     bool FolderExists(std::string_view path) override { return fso_->FolderExists(path); }
-    bool FileExists(std::string_view) override { throw vb::Error(57, "Device I/O error"); }
+    bool FileExists(std::string_view) override {
+      throw vb::testing::InjectedError(57, "Device I/O error");
+    }
     std::unique_ptr<platform::File> GetFile(std::string_view path) override {
       return fso_->GetFile(path);
     }
@@ -368,7 +371,7 @@ TEST_F(SetupLogicTest, FailingWordProcessorTouchesNoFile) {
       {"start", &platform::FakeWordProcessor::FailStart, vb::cannot_create_object(),
        "THE WORD PROCESSOR COULD NOT BE STARTED: ActiveX component can't create object" + tail},
       {"path", &platform::FakeWordProcessor::FailPath,
-       vb::Error(-2147417851, "The server threw an exception."),
+       vb::testing::InjectedError(-2147417851, "The server threw an exception."),
        "THE WORD PROCESSOR DID NOT TELL THE FOLDER OF ITS PROGRAM FILES: The server threw an "
        "exception." +
            tail},

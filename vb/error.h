@@ -1,9 +1,12 @@
 // The one error type of the system: a number and a description, as the automation
 // runtime reports a failure. Everything that fails raises a vb::Error made by one of the
 // factories below, the one place that gives numbers their meaning, so that a number always
-// means one thing and each standard description is written once (scripts/check-layers
-// refuses a vb::Error made anywhere else). The registry's result codes are another scheme
-// with a type of their own (platform/registry_error.h).
+// means one thing and each standard description is written once: the constructor is
+// private and the factories are the error's friends, so an error made anywhere else does
+// not compile. Tests that inject a failure of another number make it with
+// vb::testing::InjectedError (vb/error_testing.h, the test library orvel_vb_testing). The
+// registry's result codes are another scheme with a type of their own
+// (platform/registry_error.h).
 #pragma once
 
 #include <cstdint>
@@ -13,15 +16,40 @@
 
 namespace vb {
 
+class Error;
+namespace testing {
+// Defined in the test library alone: production code that calls it does not link.
+Error InjectedError(std::int32_t number, std::string description);
+}  // namespace testing
+
 class Error : public std::runtime_error {
  public:
-  Error(std::int32_t number, std::string description);
-
   std::int32_t number() const noexcept { return number_; }
   // The text a caller shows, what the runtime calls Err.Description.
   const std::string& description() const noexcept { return description_; }
 
  private:
+  Error(std::int32_t number, std::string description);
+  friend Error invalid_procedure_call(std::string_view description);
+  friend Error overflow();
+  friend Error subscript_out_of_range();
+  friend Error type_mismatch();
+  friend Error file_not_found(std::string_view description);
+  friend Error permission_denied(std::string_view description);
+  friend Error path_file_access_error(std::string_view description);
+  friend Error path_not_found(std::string_view description);
+  friend Error object_not_set();
+  friend Error cannot_create_object(std::string_view reason);
+  friend Error server_unavailable(std::string_view reason);
+  friend Error no_document();
+  friend Error value_out_of_range();
+  friend Error bookmark_not_found();
+  friend Error object_deleted();
+  friend Error bad_bookmark_name();
+  friend Error variable_exists();
+  friend Error missing_member();
+  friend Error testing::InjectedError(std::int32_t number, std::string description);
+
   std::int32_t number_;
   std::string description_;
 };

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "vb/error_testing.h"
+
 namespace vb {
 namespace {
 
@@ -52,6 +54,8 @@ TEST(ErrorFactories, GiveStandardNumbersAndDescriptions) {
       {"variable_exists", variable_exists, 5903, "The variable name already exists."},
       {"missing_member", missing_member, 5941,
        "The requested member of the collection does not exist."},
+      {"an injected error", [] { return testing::InjectedError(424, "Object required"); }, 424,
+       "Object required"},
   };
   for (const FactoryCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -99,16 +99,19 @@ inline void CopyShortText(char* to, const char* from, std::size_t n) {
 }
 
 // The words of a plain amount, put together in storage of fixed size: a text from a table
-// or a joiner is copied as its whole 16-byte slot, which the room behind the end allows.
-// The storage is not part of the buffer, so that its end can stay in a register while
-// texts are copied into the storage.
+// or a joiner is copied as its whole slot, which the room behind the end allows. The
+// storage is not part of the buffer, so that its end can stay in a register while texts
+// are copied into the storage.
 class WordsBuffer {
  public:
-  // The most bytes a unit text may have for the words to go through this buffer.
+  // The most bytes a unit text (or the tail of finished words) may have for the words to go
+  // through this buffer.
   static constexpr std::size_t kMostUnitBytes = 64;
-  // Room for six groups of three with their joiners, " and ", a unit text, a blank and the
-  // hundredths, and the spare slot behind the last text.
-  using Storage = std::array<char, 448>;
+  // The room for the words themselves; each engine checks that its longest words fit.
+  static constexpr std::size_t kMostWordsBytes = 384;
+  // The words, the two units, a blank before each, the tail, and the spare slot behind the
+  // last text.
+  using Storage = std::array<char, kMostWordsBytes + 3 * kMostUnitBytes + 2 + sizeof(GroupText)>;
 
   explicit WordsBuffer(Storage& storage) : begin_(storage.data()), end_(storage.data()) {}
 
@@ -131,11 +134,14 @@ class WordsBuffer {
     CopyShortText(end_, text.data(), text.size());
     end_ += text.size();
   }
+  void put(char c) { *end_++ = c; }
+
   bool empty() const { return end_ == begin_; }
+  std::size_t size() const { return static_cast<std::size_t>(end_ - begin_); }
   // Sets `text` to the words; no allocation once its capacity holds them.
-  void copy_to(std::string& text) const {
-    text.assign(begin_, static_cast<std::size_t>(end_ - begin_));
-  }
+  void copy_to(std::string& text) const { text.assign(begin_, size()); }
+  // Appends the words to `text`.
+  void append_to(std::string& text) const { text.append(begin_, size()); }
 
  private:
   char* begin_;

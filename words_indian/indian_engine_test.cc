@@ -242,10 +242,16 @@ TEST_F(IndianEngineTest, PrebuiltTextsGiveTheWordsTheTablesCompose) {
   words_common::WordTables composed = tables_;
   words_common::testing::WordTablesAccess::Unmark(composed);
   std::vector<std::string> amounts = {
-      "",    ".",    "5.",          ".5",         ".05",           "0",
-      "00",  "0.00", "007",         "1000000000", "123456789.123", "12a",
-      "1 2", "+5",   "99999999.99", "100000000",  "0000000001.5"};
+      "", ".", "5.", ".5", ".05", "0", "00", "0.00", "007", "1000000000", "123456789.123", "12a",
+      "1 2", "+5", "99999999.99", "100000000", "0000000001.5",
+      // Crore of crore: levels of zeros inside, the most digits the value holds, one more.
+      "100000000000000", "100000000000000.01", "10000000000000000", "1000000000000000000",
+      "9999999999999999999.99", "10000000000000000000", "0000000000000000001",
+      "00000000000000000001", "12345678901234567.8", "1000000010000000"};
   for (std::string& amount : words_indian::testing::SeededAmounts(9)) {
+    amounts.push_back(std::move(amount));
+  }
+  for (std::string& amount : words_indian::testing::SeededAmounts(20)) {
     amounts.push_back(std::move(amount));
   }
   for (const std::string& amount : amounts) {

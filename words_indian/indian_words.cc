@@ -16,6 +16,7 @@ namespace words_indian {
 
 using words_common::GroupText;
 using words_common::kTwoDigitTexts;
+using words_common::LetterCase;
 using words_common::Phrase;
 using words_common::ShortText;
 using words_common::WordsBuffer;
@@ -144,9 +145,6 @@ constexpr std::array<GroupText, 100> GroupsWith(std::string_view joiner) {
   }
   return texts;
 }
-constexpr std::array<GroupText, 100> kCroreTexts = GroupsWith(kCrore);
-constexpr std::array<GroupText, 100> kLakhTexts = GroupsWith(kLakh);
-constexpr std::array<GroupText, 100> kThousandTexts = GroupsWith(kThousand);
 
 // The words of the last three digits of each value 0 to 999: the hundreds digit and
 // " hundred " unless it is 0, then the last two unless they are 0.
@@ -161,36 +159,115 @@ constexpr std::array<GroupText, 1000> LastThreeTexts() {
   }
   return texts;
 }
-constexpr std::array<GroupText, 1000> kLastThreeTexts = LastThreeTexts();
 
-constexpr ShortText kAndSlot(kAnd);
+// The prebuilt texts the words of a plain amount are copied together from, in one letter
+// case.
+struct IndianTexts {
+  std::array<GroupText, 100> crore;        // a two-digit crore group and " crore "
+  std::array<GroupText, 100> lakh;         // a two-digit lakh group and " lakh "
+  std::array<GroupText, 100> thousand;     // a two-digit thousand group and " thousand "
+  std::array<GroupText, 1000> last_three;  // the hundreds digit and the last two
+  std::array<ShortText, 100> two_digits;   // the hundredths
+  ShortText crore_joiner;                  // between the levels of seven digits
+  ShortText and_joiner;                    // before the unit of the hundredths
+};
+
+constexpr IndianTexts InCase(const IndianTexts& texts, LetterCase letter_case) {
+  return {words_common::InCase(texts.crore, letter_case),
+          words_common::InCase(texts.lakh, letter_case),
+          words_common::InCase(texts.thousand, letter_case),
+          words_common::InCase(texts.last_three, letter_case),
+          words_common::InCase(texts.two_digits, letter_case),
+          words_common::InCase(texts.crore_joiner, letter_case),
+          words_common::InCase(texts.and_joiner, letter_case)};
+}
+
+// The engine's own words, as INIT_ARR's tables compose them: in lower case.
+constexpr IndianTexts kEngineTexts = {GroupsWith(kCrore), GroupsWith(kLakh), GroupsWith(kThousand),
+                                      LastThreeTexts(),   kTwoDigitTexts,    ShortText(kCrore),
+                                      ShortText(kAnd)};
+// The same in each letter case, for finished words; each a constant of its own, which keeps
+// every evaluation within what a compiler allows one constant.
+constexpr IndianTexts kUpperTexts = InCase(kEngineTexts, LetterCase::kUpper);
+constexpr IndianTexts kLowerTexts = InCase(kEngineTexts, LetterCase::kLower);
+constexpr IndianTexts kProperTexts = InCase(kEngineTexts, LetterCase::kProper);
+// In the order of LetterCase.
+constexpr std::array<const IndianTexts*, words_common::kLetterCases> kCasedTexts = {
+    &kUpperTexts, &kLowerTexts, &kProperTexts};
+
 constexpr ShortText kBlankSlot(kBlank);
 
-// amt_words for an amount of plain figures of at most nine digits before the point, whose
-// groups are the arithmetic digit groups of its value: the same words as the cut of the
-// amount text gives, without a text or a number of its own for each group. Returns false,
-// having changed nothing, for any other amount, and before INIT_ARR has filled the tables.
+// The longest integer part has three levels of seven digits; then " and ", a blank and
+// the hundredths (the unit has room of its own).
+static_assert(3 * (words_common::LongestText(kEngineTexts.lakh) +
+                   words_common::LongestText(kEngineTexts.thousand) +
+                   words_common::LongestText(kEngineTexts.last_three) + kCrore.size()) +
+                  kAnd.size() + kBlank.size() +
+                  words_common::LongestText(kEngineTexts.two_digits) <=
+              WordsBuffer::kMostWordsBytes);
+
+// The words of a level of seven digits: lakh, thousand and the last three. These pieces are
+// always inlined, so that each caller copies from its own tables at fixed places.
+[[gnu::always_inline]] inline void put_seven(WordsBuffer& out, const IndianTexts& texts,
+                                             std::uint32_t level) {
+  out.put(texts.lakh[level / 100'000]);
+  out.put(texts.thousand[level / 1'000 % 100]);
+  out.put(texts.last_three[level % 1'000]);
+}
+
+constexpr std::uint64_t kCroreValue = 10'000'000;
+
+// The words of the integer part of a plain amount of up to nineteen digits, as the cut of
+// its text gives them: up to nine digits a crore group of at most two digits; beyond, each
+// level of seven digits joined to the next by " crore ", from the highest that is not 0,
+// a level of zeros within the amount included (ten crore crore is «one crore  crore »).
+[[gnu::always_inline]] inline void put_integer(WordsBuffer& out, const IndianTexts& texts,
+                                               std::uint64_t value) {
+  if (value < 100 * kCroreValue) {
+    const auto v = static_cast<std::uint32_t>(value);
+    out.put(texts.crore[v / kCroreValue]);
+    put_seven(out, texts, v % kCroreValue);
+    return;
+  }
+  if (value >= kCroreValue * kCroreValue) {
+    put_seven(out, texts, static_cast<std::uint32_t>(value / (kCroreValue * kCroreValue)));
+    out.put(texts.crore_joiner);
+  }
+  put_seven(out, texts, static_cast<std::uint32_t>(value / kCroreValue % kCroreValue));
+  out.put(texts.crore_joiner);
+  put_seven(out, texts, static_cast<std::uint32_t>(value % kCroreValue));
+}
+
+// The hundredths and their unit behind the words, when they are not 0.
+[[gnu::always_inline]] inline void put_hundredths(WordsBuffer& out, const IndianTexts& texts,
+                                                  std::uint32_t hundredths, std::string_view unit,
+                                                  bool no_words) {
+  if (hundredths == 0) return;
+  out.put(no_words ? kBlankSlot : texts.and_joiner);
+  out.put(unit);
+  out.put(kBlankSlot);
+  out.put(texts.two_digits[hundredths]);
+}
+
+// The most digits before the point that a plain amount's value holds.
+constexpr std::size_t kMostPlainDigits = 19;
+
+// amt_words for an amount of plain figures, whose groups are the arithmetic digit groups of
+// its value: the same words as the cut of the amount text gives, without a text or a number
+// of its own for each group. Returns false, having changed nothing, for any other amount,
+// and before INIT_ARR has filled the tables.
 bool write_plain_amount(const words_common::WordTables& tables, std::string& WRDS,
                         std::string_view ch_amt, std::string& in_words, const std::string& unt) {
   if (!tables.filled() || unt.size() > WordsBuffer::kMostUnitBytes || &unt == &WRDS) {
     return false;
   }
-  const std::optional<PlainAmount> amount = plain_amount(ch_amt, 9);
+  const std::optional<PlainAmount> amount = plain_amount(ch_amt, kMostPlainDigits);
   if (!amount) return false;
-  const auto v = static_cast<std::uint32_t>(amount->integer);
 
   WordsBuffer::Storage storage;
   WordsBuffer out(storage);
-  out.put(kCroreTexts[v / 10'000'000]);
-  out.put(kLakhTexts[v / 100'000 % 100]);
-  out.put(kThousandTexts[v / 1'000 % 100]);
-  out.put(kLastThreeTexts[v % 1'000]);
-  if (amount->hundredths != 0) {
-    out.put(out.empty() ? kBlankSlot : kAndSlot);
-    out.put(std::string_view(unt));
-    out.put(kBlankSlot);
-    out.put(kTwoDigitTexts[amount->hundredths]);
-  }
+  put_integer(out, kEngineTexts, amount->integer);
+  put_hundredths(out, kEngineTexts, amount->hundredths, unt, out.empty());
   out.copy_to(WRDS);
   if (out.empty()) {
     in_words.clear();
@@ -267,6 +344,25 @@ std::optional<AmountText> cut_amount(std::string_view ch_amt) {
     amount.hundredths_text[amount.hundredths_size++] = '0';
   }
   return amount;
+}
+
+bool append_finished_words(const words_common::WordTables& tables, std::string_view ch_amt,
+                           const words_common::Finish& finish, std::string& out) {
+  if (!tables.filled() || !finish.fits()) return false;
+  const std::optional<PlainAmount> amount = plain_amount(ch_amt, kMostPlainDigits);
+  if (!amount) return false;
+  const IndianTexts& texts = *kCasedTexts[static_cast<std::size_t>(finish.letter_case)];
+
+  WordsBuffer::Storage storage;
+  WordsBuffer words(storage);
+  words.put(finish.unit1);
+  words.put(' ');
+  const std::size_t start = words.size();
+  put_integer(words, texts, amount->integer);
+  put_hundredths(words, texts, amount->hundredths, finish.unit2, words.size() == start);
+  words.put(finish.tail);
+  words.append_to(out);
+  return true;
 }
 
 void amt_words(const words_common::WordTables& tables, std::string& WRDS, const std::string& ch_amt,

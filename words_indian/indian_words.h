@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "vb/conversion.h"
+#include "words_common/finished_texts.h"
 #include "words_common/word_tables.h"
 #include "words_common/word_texts.h"
 
@@ -43,6 +44,15 @@ std::string TWO_DIGITS(const words_common::WordTables& tables, std::string_view 
 // character of several bytes is one place of the amount («1½» has the last-two group «1½»).
 void amt_words(const words_common::WordTables& tables, std::string& WRDS, const std::string& ch_amt,
                std::string& in_words, const std::string& unt);
+
+// The finished words of an amount of plain figures (digits, then at most a point and two
+// digits; at most nineteen digits before it) appended to `out` in one pass: the words
+// amt_words gives with the placeholder as the unit of the hundredths, finished as `finish`
+// says, with the placeholder replaced by its second unit. Returns false, having appended
+// nothing, for any other amount, before INIT_ARR has filled the tables, and for units too
+// long to be copied whole; such an amount goes the general way.
+bool append_finished_words(const words_common::WordTables& tables, std::string_view ch_amt,
+                           const words_common::Finish& finish, std::string& out);
 
 // ---- Pieces shared with the international engine ----------------------------------
 

@@ -79,14 +79,6 @@ GroupWords group_words(const words_common::WordTables& tables, std::string_view 
   }
 }
 
-// The joiners as slots to copy whole, units first.
-constexpr std::array<words_common::ShortText, kScales.size()> kScaleSlots = {
-    words_common::ShortText(kScales[0]), words_common::ShortText(kScales[1]),
-    words_common::ShortText(kScales[2]), words_common::ShortText(kScales[3]),
-    words_common::ShortText(kScales[4]), words_common::ShortText(kScales[5])};
-constexpr words_common::ShortText kAndSlot(kAnd);
-constexpr words_common::ShortText kBlankSlot(kBlank);
-
 // HUNDREDS' words of each group value 0 to 999, as group_words gives them for the digits of
 // the value: the hundreds digit and " HUNDRED " unless it is 0, then the last two unless
 // they are 0.
@@ -101,12 +93,82 @@ constexpr std::array<words_common::GroupText, 1000> GroupTexts() {
   }
   return texts;
 }
-constexpr std::array<words_common::GroupText, 1000> kGroupTexts = GroupTexts();
 
-// amt_words for an amount of plain figures of at most eighteen digits before the point with
-// a text for UNT: each group of three is its arithmetic digit group, empty exactly when its
-// value is 0, and HUNDREDS cannot fail on it. Returns false, having changed nothing, for any
-// other amount, and before INIT_ARR has filled the tables.
+// The prebuilt texts the words of a plain amount are copied together from, in one letter
+// case or as the engine writes them.
+struct InternationalTexts {
+  std::array<words_common::GroupText, 1000> groups;            // each group of three
+  std::array<words_common::ShortText, kScales.size()> scales;  // the joiners, units first
+  std::array<words_common::ShortText, 100> two_digits;         // the hundredths
+  words_common::ShortText and_joiner;                          // before the unit
+};
+
+constexpr InternationalTexts InCase(const InternationalTexts& texts,
+                                    words_common::LetterCase letter_case) {
+  return {words_common::InCase(texts.groups, letter_case),
+          words_common::InCase(texts.scales, letter_case),
+          words_common::InCase(texts.two_digits, letter_case),
+          words_common::InCase(texts.and_joiner, letter_case)};
+}
+
+constexpr InternationalTexts kEngineTexts = {
+    GroupTexts(),
+    {words_common::ShortText(kScales[0]), words_common::ShortText(kScales[1]),
+     words_common::ShortText(kScales[2]), words_common::ShortText(kScales[3]),
+     words_common::ShortText(kScales[4]), words_common::ShortText(kScales[5])},
+    words_common::kTwoDigitTexts,
+    words_common::ShortText(kAnd)};
+// The same in each letter case, for finished words; each a constant of its own, which keeps
+// every evaluation within what a compiler allows one constant.
+constexpr InternationalTexts kUpperTexts = InCase(kEngineTexts, words_common::LetterCase::kUpper);
+constexpr InternationalTexts kLowerTexts = InCase(kEngineTexts, words_common::LetterCase::kLower);
+constexpr InternationalTexts kProperTexts = InCase(kEngineTexts, words_common::LetterCase::kProper);
+// In the order of LetterCase.
+constexpr std::array<const InternationalTexts*, words_common::kLetterCases> kCasedTexts = {
+    &kUpperTexts, &kLowerTexts, &kProperTexts};
+
+constexpr words_common::ShortText kBlankSlot(kBlank);
+
+// Six groups with their joiners, then " and ", a blank and the hundredths (the unit has
+// room of its own).
+static_assert(kScales.size() * (words_common::LongestText(kEngineTexts.groups) +
+                                words_common::LongestText(kEngineTexts.scales)) +
+                  kAnd.size() + kBlank.size() +
+                  words_common::LongestText(kEngineTexts.two_digits) <=
+              words_common::WordsBuffer::kMostWordsBytes);
+
+// The words of a plain amount of at most eighteen digits before the point with `unit` as
+// the unit of the hundredths: each group of three is its arithmetic digit group, empty
+// exactly when its value is 0, and HUNDREDS cannot fail on it.
+[[gnu::always_inline]] inline void put_plain_amount(words_common::WordsBuffer& out,
+                                                    const InternationalTexts& texts,
+                                                    const words_indian::PlainAmount& amount,
+                                                    std::string_view unit) {
+  // The groups of three, units first, split off by a constant divisor.
+  std::array<std::uint32_t, kScales.size()> groups{};
+  std::uint64_t rest = amount.integer;
+  for (std::uint32_t& group : groups) {
+    group = static_cast<std::uint32_t>(rest % 1000);
+    rest /= 1000;
+  }
+  // Each group is written and kept only when it is not 0, which costs no branch but the one
+  // for the number of groups.
+  const std::size_t count = (amount.digits + 2) / 3;
+  const std::size_t start = out.size();
+  for (std::size_t k = count; k-- > 0;) {
+    out.put(texts.groups[groups[k]]);
+    out.put_if(groups[k] != 0, texts.scales[k]);
+  }
+  if (amount.hundredths != 0) {
+    if (out.size() != start) out.put(texts.and_joiner);
+    out.put(unit);
+    out.put(kBlankSlot);
+    out.put(texts.two_digits[amount.hundredths]);
+  }
+}
+
+// amt_words for an amount of plain figures with a text for UNT. Returns false, having
+// changed nothing, for any other amount, and before INIT_ARR has filled the tables.
 bool write_plain_amount(const words_common::WordTables& tables, std::string& WRDS,
                         std::string_view ch_amt, std::string& in_words, const vb::Variant& UNT) {
   const auto* unit = std::get_if<std::string>(&UNT);
@@ -117,29 +179,9 @@ bool write_plain_amount(const words_common::WordTables& tables, std::string& WRD
   const std::optional<words_indian::PlainAmount> amount =
       words_indian::plain_amount(ch_amt, kMostDigits);
   if (!amount) return false;
-
-  // The groups of three, units first, split off by a constant divisor.
-  std::array<std::uint32_t, kScales.size()> groups{};
-  std::uint64_t rest = amount->integer;
-  for (std::uint32_t& group : groups) {
-    group = static_cast<std::uint32_t>(rest % 1000);
-    rest /= 1000;
-  }
-  // Each group is written and kept only when it is not 0, which costs no branch but the one
-  // for the number of groups.
-  const std::size_t count = (amount->digits + 2) / 3;
   words_common::WordsBuffer::Storage storage;
   words_common::WordsBuffer out(storage);
-  for (std::size_t k = count; k-- > 0;) {
-    out.put(kGroupTexts[groups[k]]);
-    out.put_if(groups[k] != 0, kScaleSlots[k]);
-  }
-  if (amount->hundredths != 0) {
-    if (!out.empty()) out.put(kAndSlot);
-    out.put(std::string_view(*unit));
-    out.put(kBlankSlot);
-    out.put(words_common::kTwoDigitTexts[amount->hundredths]);
-  }
+  put_plain_amount(out, kEngineTexts, *amount, *unit);
   out.copy_to(WRDS);
   if (out.empty()) {
     in_words.clear();
@@ -165,6 +207,23 @@ std::string HUNDREDS(const words_common::WordTables& tables, const std::string& 
   std::string words;
   group_words(tables, RUPE).append_to(words);
   return words;
+}
+
+bool append_finished_words(const words_common::WordTables& tables, std::string_view ch_amt,
+                           const words_common::Finish& finish, std::string& out) {
+  if (!tables.filled() || !finish.fits()) return false;
+  const std::optional<words_indian::PlainAmount> amount =
+      words_indian::plain_amount(ch_amt, kMostDigits);
+  if (!amount) return false;
+  words_common::WordsBuffer::Storage storage;
+  words_common::WordsBuffer words(storage);
+  words.put(finish.unit1);
+  words.put(' ');
+  put_plain_amount(words, *kCasedTexts[static_cast<std::size_t>(finish.letter_case)], *amount,
+                   finish.unit2);
+  words.put(finish.tail);
+  words.append_to(out);
+  return true;
 }
 
 void amt_words(const words_common::WordTables& tables, std::string& WRDS, const std::string& ch_amt,

@@ -38,4 +38,10 @@ std::string HUNDREDS(const words_common::WordTables& tables, const std::string& 
 void amt_words(const words_common::WordTables& tables, std::string& WRDS, const std::string& ch_amt,
                std::string& in_words, const vb::Variant& UNT);
 
+// The finished words of an amount of plain figures of at most eighteen digits before the
+// point, appended to `out` in one pass, as words_indian::append_finished_words does for the
+// Indian words; false, having appended nothing, for any other amount.
+bool append_finished_words(const words_common::WordTables& tables, std::string_view ch_amt,
+                           const words_common::Finish& finish, std::string& out);
+
 }  // namespace words_international

@@ -1,10 +1,12 @@
 // The .docx document: an in-memory document wrapped together with its package, whose edit
-// listener writes every edit into the main document part; bookmarks and variables are
-// compared with the XML when saving and only what differs is written.
+// listener writes every edit into the story it lies in (the main text, a header, footer,
+// note, comment or text box, and the other copy of a text box with it); bookmarks and
+// variables are compared with the XML when saving and only what differs is written.
 #include "host/docx/docx_document.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -39,6 +41,32 @@ bool is_strict(const pugi::xml_document& part) {
   return false;
 }
 
+// A part other than the main document that holds stories: a header, footer, the notes, the
+// comments.
+struct StoryPart {
+  std::string name;
+  std::size_t size = 0;  // of the part as read
+  pugi::xml_document xml;
+  bool changed = false;
+};
+
+// One story of the document and where it lies in the document's count (host/memory's
+// stories: the main text first, each further one a position behind the one before).
+struct Story {
+  MainText* text = nullptr;
+  // The other copy of a text box (the VML one beside the DrawingML one), which every change
+  // is made in as well; null when there is none.
+  MainText* copy = nullptr;
+  // Why the copy cannot follow a change (its text is not the box's); empty when it can.
+  std::string copy_differs;
+  bool* changed = nullptr;  // whether the part that holds it changed
+  std::int32_t start = 0;   // its first position in the document's count
+  // For a text box: the story it is anchored in, and the run content that holds it there.
+  std::size_t host = 0;
+  pugi::xml_node anchor;
+  bool gone = false;  // its text box was removed with the text around its anchor
+};
+
 // The package behind one loaded document and what has changed in it since loading.
 struct Package {
   explicit Package(ZipPackage zip_package) : zip(std::move(zip_package)) {}
@@ -50,6 +78,11 @@ struct Package {
   pugi::xml_document main_xml;
   std::optional<MainText> main_text;
   bool main_changed = false;
+  std::deque<StoryPart> story_parts;
+  std::deque<MainText> story_texts;  // of every story but the main text, and of the copies
+  std::vector<Story> stories;        // the main text first, then the others in their order
+  // The story each bookmark of the collection lies in, as the file has it.
+  std::map<std::string, std::size_t, std::less<>> bookmark_story;
   std::string settings_part;  // empty while the package has none
   pugi::xml_document settings_xml;
   bool settings_changed = false;
@@ -195,37 +228,302 @@ void create_settings_part(Package& package) {
   package.settings_part = name;
 }
 
-// Writes the model's bookmarks into the XML where they differ from it: a bookmark whose
-// markers still stand where the model has it is left alone; one that moved, went or came
-// is removed (its own markers only) and written again at its place.
-void write_bookmarks(Package& package, const std::vector<BookmarkData>& bookmarks) {
-  MainText& text = *package.main_text;
-  std::map<std::string, const BookmarkData*, std::less<>> wanted;
-  for (const BookmarkData& bookmark : bookmarks) wanted.emplace(bookmark.name, &bookmark);
-  std::int64_t next_id = text.HighestBookmarkId() + 1;
-  std::vector<std::pair<std::string, const BookmarkData*>> to_place;  // id, bookmark
-  std::set<std::string, std::less<>> in_file;
-  for (const MarkedBookmark& marked : text.Bookmarks()) {
-    if (marked.name.starts_with('_')) continue;
-    in_file.insert(marked.name);
-    const auto it = wanted.find(marked.name);
-    if (it != wanted.end() && it->second->start == marked.start && it->second->end == marked.end) {
+// The local name of an element of any namespace.
+std::string_view local_of(pugi::xml_node node) {
+  const std::string_view name = node.name();
+  const auto colon = name.rfind(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+// The markup-compatibility branch (mc:Choice or mc:Fallback) nearest around `node`, or none.
+pugi::xml_node branch_around(pugi::xml_node node) {
+  for (pugi::xml_node up = node.parent(); up; up = up.parent()) {
+    const std::string_view local = local_of(up);
+    if ((local == "Choice" || local == "Fallback") && local_of(up.parent()) == "AlternateContent") {
+      return up;
+    }
+  }
+  return {};
+}
+
+// Every text box (w:txbxContent) of a part, in document order.
+std::vector<pugi::xml_node> text_boxes(pugi::xml_node root, const QualifiedNames& names) {
+  std::vector<pugi::xml_node> boxes;
+  for (pugi::xml_node node = root; node;) {
+    if (names.Is(node, "txbxContent")) boxes.push_back(node);
+    if (node.first_child()) {
+      node = node.first_child();
       continue;
     }
-    text.RemoveBookmark(marked.name);
-    package.main_changed = true;
-    if (it != wanted.end()) to_place.emplace_back(marked.id, it->second);
+    while (node && node != root && !node.next_sibling()) node = node.parent();
+    node = node && node != root ? node.next_sibling() : pugi::xml_node();
   }
+  return boxes;
+}
+
+// Adds the stories of one part to the package: `own` (the part's own stories, in their
+// order), then its text boxes in document order, each DrawingML box with its VML copy.
+// `story_of` holds the element of each story of the part listed already.
+void add_stories(Package& package, pugi::xml_node root, const std::vector<pugi::xml_node>& own,
+                 bool* changed, std::string_view where,
+                 std::map<pugi::xml_node, std::size_t> story_of = {}) {
+  const QualifiedNames names = WordNames(root);
+  const auto add = [&](MainText* text, pugi::xml_node element) {
+    Story story;
+    story.text = text;
+    story.changed = changed;
+    story_of.emplace(element, package.stories.size());
+    package.stories.push_back(std::move(story));
+  };
+  for (pugi::xml_node element : own) {
+    add(&package.story_texts.emplace_back(element, names), element);
+  }
+
+  const std::vector<pugi::xml_node> boxes = text_boxes(root, names);
+  std::map<pugi::xml_node, std::vector<pugi::xml_node>> in_branch;
+  for (pugi::xml_node box : boxes) in_branch[branch_around(box)].push_back(box);
+  // The VML copy of each DrawingML box: the box at the same place in the fallback.
+  std::map<pugi::xml_node, pugi::xml_node> copy_of;
+  std::set<pugi::xml_node> copies;
+  for (const auto& [branch, held] : in_branch) {
+    if (!branch || local_of(branch) != "Fallback") continue;
+    pugi::xml_node choice;
+    for (pugi::xml_node child : branch.parent().children()) {
+      if (local_of(child) == "Choice") {
+        choice = child;
+        break;
+      }
+    }
+    const auto chosen = in_branch.find(choice);
+    if (!choice || chosen == in_branch.end()) continue;
+    for (std::size_t i = 0; i < held.size() && i < chosen->second.size(); ++i) {
+      copy_of.emplace(chosen->second[i], held[i]);
+      copies.insert(held[i]);
+    }
+  }
+  for (pugi::xml_node box : boxes) {
+    if (copies.contains(box)) continue;
+    // Where it is anchored: the story around it, and the content of the run there.
+    pugi::xml_node anchor;
+    bool in_copy = false;
+    std::size_t host = package.stories.size();
+    for (pugi::xml_node node = box; node.parent(); node = node.parent()) {
+      if (!anchor && names.Is(node.parent(), "r")) anchor = node;
+      in_copy = in_copy || copies.contains(node.parent());
+      if (const auto found = story_of.find(node.parent()); found != story_of.end()) {
+        host = found->second;
+        break;
+      }
+    }
+    // A box inside the other copy of a box is that copy's, not a story of its own.
+    if (in_copy || host == package.stories.size()) continue;
+    add(&package.story_texts.emplace_back(box, names), box);
+    Story& story = package.stories.back();
+    story.host = host;
+    story.anchor = anchor;
+    if (const auto copy = copy_of.find(box); copy != copy_of.end()) {
+      story.copy = &package.story_texts.emplace_back(copy->second, names);
+      if (story.copy->Text() != story.text->Text()) {
+        story.copy_differs = std::string(where) + " holds a text box whose DrawingML and VML " +
+                             "copies differ, so that neither can be edited alone";
+      }
+    }
+  }
+}
+
+// Every story of the package, the main text's first: the main document's text and text
+// boxes, then those of each header, footer, notes and comments part that the main document
+// relates, in the order of its relationships.
+void load_stories(Package& package) {
+  Story main;
+  main.text = &*package.main_text;
+  main.changed = &package.main_changed;
+  package.stories.push_back(main);
+  const pugi::xml_node document = package.main_xml.document_element();
+  add_stories(package, document, {}, &package.main_changed, package.Where(package.main_part),
+              {{document.child(WordNames(document)("body").c_str()), 0}});
+
+  const std::string rels_part = RelationshipsPartOf(package.main_part);
+  if (!package.zip.Has(rels_part)) return;
+  pugi::xml_document rels;
+  package.Parse(rels_part, rels);
+  std::vector<std::string> names_in_order;
+  for (const Relationship& relationship : RelationshipsOf(rels)) {
+    const std::string_view type = relationship.type;
+    const std::string_view kind = type.substr(type.rfind('/') + 1);
+    if (relationship.external || (kind != "header" && kind != "footer" && kind != "footnotes" &&
+                                  kind != "endnotes" && kind != "comments")) {
+      continue;
+    }
+    const std::optional<std::string> name = ResolveTarget(package.main_part, relationship.target);
+    if (name && *name != package.main_part && package.zip.Has(*name) &&
+        std::find(names_in_order.begin(), names_in_order.end(), *name) == names_in_order.end()) {
+      names_in_order.push_back(*name);
+    }
+  }
+  for (const std::string& name : names_in_order) {
+    StoryPart& part = package.story_parts.emplace_back();
+    part.name = name;
+    const std::string bytes = package.zip.ReadPart(name);
+    part.size = bytes.size();
+    ParsePart(package.Where(name), bytes, part.xml);
+    const pugi::xml_node root = part.xml.document_element();
+    const QualifiedNames names = WordNames(root);
+    std::vector<pugi::xml_node> own;
+    if (names.Is(root, "hdr") || names.Is(root, "ftr")) {
+      own.push_back(root);
+    } else if (names.Is(root, "footnotes") || names.Is(root, "endnotes") ||
+               names.Is(root, "comments")) {
+      const std::string item = names.Is(root, "comments")    ? "comment"
+                               : names.Is(root, "footnotes") ? "footnote"
+                                                             : "endnote";
+      for (pugi::xml_node child : root.children()) {
+        // The separators that the notes part keeps for the page are no notes.
+        const std::string_view type = names.Find(child, "type").value();
+        if (names.Is(child, item) && (type.empty() || type == "normal")) own.push_back(child);
+      }
+    } else {
+      continue;
+    }
+    add_stories(package, root, own, &part.changed, package.Where(name));
+  }
+}
+
+// Where each story begins: behind the one before and the position between them.
+void place_stories(Package& package) {
+  std::int32_t start = 0;
+  for (Story& story : package.stories) {
+    story.start = start;
+    start += story.text->Length() + 1;
+  }
+}
+
+// The story that the position `at` of the document's count lies in.
+std::size_t story_at(const Package& package, std::int32_t at) {
+  const auto after = std::upper_bound(
+      package.stories.begin(), package.stories.end(), at,
+      [](std::int32_t position, const Story& story) { return position < story.start; });
+  return static_cast<std::size_t>(after - package.stories.begin()) - 1;
+}
+
+// The text boxes anchored in story `host` whose anchors lie inside start..end (the story's
+// own positions), and the boxes anchored in those; raises cannot_save() when one holds a
+// bookmark of the document, which the edit would take away with it.
+std::vector<std::size_t> boxes_removed(const Package& package, std::size_t host, std::int32_t start,
+                                       std::int32_t end) {
+  std::vector<std::size_t> removed;
+  for (std::size_t i = host + 1; i < package.stories.size(); ++i) {
+    const Story& story = package.stories[i];
+    if (story.gone || !story.anchor) continue;
+    const bool inside_removed =
+        std::find(removed.begin(), removed.end(), story.host) != removed.end();
+    if (!inside_removed) {
+      if (story.host != host) continue;
+      const std::int32_t at = package.stories[host].text->PositionOf(story.anchor);
+      if (!(start < at && at < end)) continue;
+    }
+    removed.push_back(i);
+  }
+  if (removed.empty()) return removed;
+  for (const auto& [name, story] : package.bookmark_story) {
+    if (std::find(removed.begin(), removed.end(), story) != removed.end()) {
+      throw cannot_save("an edit removes a text box that holds the bookmark \"" + name + "\"");
+    }
+  }
+  return removed;
+}
+
+// Writes an edit of the document's count into the story it lies in, and into the other copy
+// of a text box; the stories behind it move.
+void edit_story(Package& package, std::int32_t start, std::int32_t end, std::u32string_view text) {
+  const std::size_t index = story_at(package, start);
+  Story& story = package.stories[index];
+  if (story.gone) throw cannot_save("an edit lies in a text box that an earlier edit removed");
+  if (story.copy && !story.copy_differs.empty()) throw cannot_save(story.copy_differs);
+  const std::int32_t local_start = start - story.start;
+  const std::int32_t local_end = end - story.start;
+  const std::vector<std::size_t> removed =
+      local_start < local_end ? boxes_removed(package, index, local_start, local_end)
+                              : std::vector<std::size_t>();
+  story.text->Replace(local_start, local_end, text);
+  if (story.copy) story.copy->Replace(local_start, local_end, text);
+  *story.changed = true;
+  for (const std::size_t box : removed) package.stories[box].gone = true;
+  const auto difference = static_cast<std::int32_t>(text.size()) - (end - start);
+  for (std::size_t later = index + 1; later < package.stories.size(); ++later) {
+    package.stories[later].start += difference;
+  }
+}
+
+// Whether a marker of any story has the w:id `id`, and the highest w:id there.
+bool bookmark_id_in_use(const Package& package, std::string_view id) {
+  return std::any_of(package.stories.begin(), package.stories.end(), [&](const Story& story) {
+    return !story.gone &&
+           (story.text->BookmarkIdInUse(id) || (story.copy && story.copy->BookmarkIdInUse(id)));
+  });
+}
+std::int64_t highest_bookmark_id(const Package& package) {
+  std::int64_t highest = -1;
+  for (const Story& story : package.stories) {
+    if (story.gone) continue;
+    highest = std::max(highest, story.text->HighestBookmarkId());
+    if (story.copy) highest = std::max(highest, story.copy->HighestBookmarkId());
+  }
+  return highest;
+}
+
+// Writes the model's bookmarks into the XML where they differ from it: a bookmark whose
+// markers still stand where the model has it, in its story, is left alone; one that moved,
+// went or came is removed (its own markers only) and written again at its place, in the
+// other copy of a text box as well.
+void write_bookmarks(Package& package, const std::vector<BookmarkData>& bookmarks) {
+  std::map<std::string, const BookmarkData*, std::less<>> wanted;
+  for (const BookmarkData& bookmark : bookmarks) wanted.emplace(bookmark.name, &bookmark);
+  std::int64_t next_id = highest_bookmark_id(package) + 1;
+  std::vector<std::pair<std::string, const BookmarkData*>> to_place;  // id, bookmark
+  for (std::size_t index = 0; index < package.stories.size(); ++index) {
+    Story& story = package.stories[index];
+    if (story.gone) continue;
+    for (const MarkedBookmark& marked : story.text->Bookmarks()) {
+      const auto owner = package.bookmark_story.find(marked.name);
+      if (owner == package.bookmark_story.end() || owner->second != index) continue;
+      const auto it = wanted.find(marked.name);
+      if (it != wanted.end() && it->second->start == story.start + marked.start &&
+          it->second->end == story.start + marked.end) {
+        continue;
+      }
+      if (story.copy && !story.copy_differs.empty()) throw cannot_save(story.copy_differs);
+      story.text->RemoveBookmark(marked.name);
+      if (story.copy) story.copy->RemoveBookmark(marked.name);
+      *story.changed = true;
+      package.bookmark_story.erase(owner);
+      if (it != wanted.end()) to_place.emplace_back(marked.id, it->second);
+    }
+  }
+  std::set<std::string_view> placed_again;
+  for (const auto& [id, bookmark] : to_place) placed_again.insert(bookmark->name);
   for (const BookmarkData& bookmark : bookmarks) {
-    if (!in_file.contains(bookmark.name)) to_place.emplace_back("", &bookmark);
+    if (!package.bookmark_story.contains(bookmark.name) && !placed_again.contains(bookmark.name)) {
+      to_place.emplace_back("", &bookmark);
+    }
   }
   for (const auto& [id, bookmark] : to_place) {
+    const std::size_t index = story_at(package, bookmark->start);
+    Story& story = package.stories[index];
+    if (story.gone) continue;
+    if (story.copy && !story.copy_differs.empty()) throw cannot_save(story.copy_differs);
     // A bookmark keeps its id unless another marker has it: another bookmark sharing it, or
     // one written again before.
     const std::string placed_id =
-        id.empty() || text.BookmarkIdInUse(id) ? std::to_string(next_id++) : id;
-    text.PlaceBookmark(placed_id, bookmark->name, bookmark->start, bookmark->end);
-    package.main_changed = true;
+        id.empty() || bookmark_id_in_use(package, id) ? std::to_string(next_id++) : id;
+    const std::int32_t start = bookmark->start - story.start;
+    const std::int32_t end = bookmark->end - story.start;
+    story.text->PlaceBookmark(placed_id, bookmark->name, start, end);
+    if (story.copy) {
+      story.copy->PlaceBookmark(std::to_string(next_id++), bookmark->name, start, end);
+    }
+    *story.changed = true;
+    package.bookmark_story[bookmark->name] = index;
   }
 }
 
@@ -283,8 +581,11 @@ void check_writable(const Package& package, const std::vector<BookmarkData>& boo
     }
   };
   std::map<std::string, std::pair<std::int32_t, std::int32_t>, std::less<>> in_file;
-  for (const MarkedBookmark& marked : package.main_text->Bookmarks()) {
-    in_file.try_emplace(marked.name, marked.start, marked.end);
+  for (const Story& story : package.stories) {
+    if (story.gone) continue;
+    for (const MarkedBookmark& marked : story.text->Bookmarks()) {
+      in_file.try_emplace(marked.name, story.start + marked.start, story.start + marked.end);
+    }
   }
   for (const BookmarkData& bookmark : bookmarks) {
     const auto it = in_file.find(bookmark.name);
@@ -327,10 +628,23 @@ std::shared_ptr<MemoryDocument> LoadDocx(const std::filesystem::path& path) {
     package->saved_variables = ReadDocVars(package->settings_xml);
   }
 
-  host::memory::DocumentData data;  // all but the text, which goes into its store directly
-  for (const MarkedBookmark& bookmark : package->main_text->Bookmarks()) {
-    if (!bookmark.name.starts_with('_')) {
-      data.bookmarks.push_back({bookmark.name, bookmark.start, bookmark.end});
+  load_stories(*package);
+  place_stories(*package);
+
+  // All but the main text, which goes into its store directly; the other stories are short.
+  host::memory::DocumentData data;
+  for (std::size_t index = 0; index < package->stories.size(); ++index) {
+    const Story& story = package->stories[index];
+    if (index > 0) data.stories.push_back(story.text->Text());
+    // A name met in an earlier story is that story's; the word processor keeps one bookmark
+    // of a name.
+    for (const MarkedBookmark& bookmark : story.text->Bookmarks()) {
+      if (bookmark.name.starts_with('_') || package->bookmark_story.contains(bookmark.name)) {
+        continue;
+      }
+      package->bookmark_story.emplace(bookmark.name, index);
+      data.bookmarks.push_back(
+          {bookmark.name, story.start + bookmark.start, story.start + bookmark.end});
     }
   }
   data.variables = package->saved_variables;
@@ -341,8 +655,7 @@ std::shared_ptr<MemoryDocument> LoadDocx(const std::filesystem::path& path) {
   memory->SetEditListener([package](std::int32_t start, std::int32_t end, std::string_view text) {
     if (!package->failure) {
       try {
-        package->main_text->Replace(start, end, host::memory::DecodeUtf8(text));
-        package->main_changed = true;
+        edit_story(*package, start, end, host::memory::DecodeUtf8(text));
       } catch (const vb::Error& error) {
         package->failure = error;
       }
@@ -357,7 +670,11 @@ void SaveDocx(const std::filesystem::path& path, const MemoryDocument& document)
   if (!docx) throw cannot_save("the document was not loaded from a .docx file");
   Package& package = docx->package();
   if (package.failure) throw *package.failure;
-  package.main_text->Settle();
+  for (const Story& story : package.stories) {
+    if (story.gone) continue;
+    story.text->Settle();
+    if (story.copy) story.copy->Settle();
+  }
   const std::vector<BookmarkData> bookmarks = bookmarks_of(docx->memory());
   std::vector<VariableData> variables = variables_of(docx->memory());
   check_writable(package, bookmarks, variables);
@@ -371,6 +688,9 @@ void SaveDocx(const std::filesystem::path& path, const MemoryDocument& document)
   std::map<std::string, std::string> parts;
   if (package.main_changed) {
     parts[package.main_part] = SerializePart(package.main_xml, package.main_bytes.size());
+  }
+  for (const StoryPart& part : package.story_parts) {
+    if (part.changed) parts[part.name] = SerializePart(part.xml, part.size);
   }
   if (package.settings_changed) parts[package.settings_part] = SerializePart(package.settings_xml);
   for (const auto& [part, xml] : package.bookkeeping) parts[part] = SerializePart(xml);

@@ -3,12 +3,16 @@
 // written into the package's XML as it happens, and saving writes the package back with
 // everything the run did not change kept as it was.
 //
-// What the model holds: the main text as host/docx/main_text.h counts it (headers,
-// footers, footnotes and text boxes are other stories and are not loaded); the bookmarks
-// whose start and end markers are both there, except the hidden ones (names beginning
-// with "_", such as "_GoBack"), which the word processor leaves out of its collections too
-// and which stay untouched in the file; the document variables of the settings part. The
-// selection starts as an insertion point at 0 and is not saved.
+// What the model holds: the main text as host/docx/main_text.h counts it, and behind it
+// the other stories in their order (the main document's text boxes; then each header,
+// footer, notes and comments part the main document relates, in the order of its
+// relationships: its headers, footers, notes that are no separators, comments, and then its
+// text boxes); the bookmarks of every story whose start and end markers are both there,
+// a name met before left out, except the hidden ones (names beginning with "_", such as
+// "_GoBack"), which the word processor leaves out of its collections too and which stay
+// untouched in the file; the document variables of the settings part. A text box's VML
+// copy is edited with its DrawingML one. The selection starts as an insertion point at 0
+// and is not saved.
 //
 // Errors: LoadDocx raises file_not_found() or file_access_error() for the file, and
 // invalid_document() for everything that makes it no sound .docx, one unsafe to pass on, or
@@ -23,8 +27,9 @@
 // line and column), a part read as UTF-8 that is not, a document type or entity
 // declaration, elements nested past 1,000, a part past 256 MiB. SaveDocx raises
 // cannot_save() for a document that LoadDocx did not make, or when an edit could not be
-// written into the XML (an edit across a table cell end, say; the model took it, the file
-// cannot), or when a part it writes would hold a character that XML cannot hold (a control
+// written into the XML (an edit across a table cell end, say, or in a text box whose two
+// copies differ, or one that removes a text box holding a bookmark; the model took it, the
+// file cannot), or when a part it writes would hold a character that XML cannot hold (a control
 // character other than tab, line feed and carriage return, NUL included; U+FFFE, U+FFFF):
 // in a bookmark's name or a document variable's name or value, named so, the document's own
 // variables included when the settings are written again, or anywhere else in a part
@@ -44,11 +49,11 @@ namespace docx {
 std::shared_ptr<host::memory::MemoryDocument> LoadDocx(const std::filesystem::path& path);
 
 // Writes `document`, which LoadDocx made, to `path` (the file it came from or another) as
-// a new file beside `path` that replaces it only when complete: the main document part
-// when its text or bookmarks changed, the settings part when the variables changed
-// (created beside the main document when the package had none, with a new relationship and
-// its content type, in the main document's conformance, transitional or strict), every
-// other entry copied byte for byte. A part written again keeps what parsing would lose
+// a new file beside `path` that replaces it only when complete: each part holding stories
+// (the main document, a header, ...) when its text or bookmarks changed, the settings part when the
+// variables changed (created beside the main document when the package had none, with a new
+// relationship and its content type, in the main document's conformance, transitional or strict),
+// every other entry copied byte for byte. A part written again keeps what parsing would lose
 // outside the edit (xml_part.h).
 void SaveDocx(const std::filesystem::path& path, const host::memory::MemoryDocument& document);
 

@@ -159,6 +159,83 @@ Entries MinimalDocx(std::string_view body, const std::string* settings) {
   return entries;
 }
 
+std::string PartXml(std::string_view root, std::string_view content) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<" + std::string(root) +
+         " " + std::string(kWordNamespaces) + ">" + std::string(content) + "</" +
+         std::string(root) + ">";
+}
+
+Entries DocxWithParts(std::string_view body, const std::vector<RelatedPart>& parts) {
+  const std::string relationships =
+      "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  std::string types =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<Default Extension=\"rels\" "
+      "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+      "<Override PartName=\"/word/document.xml\" "
+      "ContentType=\"application/"
+      "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>";
+  std::string rels =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    types += "<Override PartName=\"/" + parts[i].name +
+             "\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml." +
+             parts[i].content_type + "\"/>";
+    rels += "<Relationship Id=\"rIdP" + std::to_string(i + 1) + "\" Type=\"" + relationships +
+            parts[i].type + "\" Target=\"" + parts[i].name.substr(parts[i].name.find('/') + 1) +
+            "\"/>";
+  }
+  types += "</Types>";
+  rels += "</Relationships>";
+  const std::string package_rels =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"" +
+      relationships + "officeDocument\" Target=\"word/document.xml\"/></Relationships>";
+  const bool own_section = body.find("<w:sectPr") != std::string_view::npos;
+  Entries entries = {
+      {"[Content_Types].xml", types},
+      {"_rels/.rels", package_rels},
+      {"word/document.xml", own_section
+                                ? "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                                  "<w:document " +
+                                      std::string(kWordNamespaces) + "><w:body>" +
+                                      std::string(body) + "</w:body></w:document>"
+                                : DocumentXml(body)},
+      {"word/_rels/document.xml.rels", rels}};
+  for (const RelatedPart& part : parts) entries.emplace_back(part.name, part.xml);
+  return entries;
+}
+
+std::string TextBoxRun(std::string_view choice, std::string_view fallback) {
+  return "<w:r><mc:AlternateContent "
+         "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
+         "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\" "
+         "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+         "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+         "xmlns:v=\"urn:schemas-microsoft-com:vml\"><mc:Choice Requires=\"wps\"><w:drawing>"
+         "<wp:anchor behindDoc=\"0\" distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\" "
+         "simplePos=\"0\" locked=\"0\" layoutInCell=\"0\" allowOverlap=\"1\" relativeHeight=\"2\">"
+         "<wp:simplePos x=\"0\" y=\"0\"/><wp:positionH relativeFrom=\"column\"><wp:align>center"
+         "</wp:align></wp:positionH><wp:positionV relativeFrom=\"line\"><wp:align>top</wp:align>"
+         "</wp:positionV><wp:extent cx=\"3600000\" cy=\"720000\"/><wp:wrapSquare "
+         "wrapText=\"bothSides\"/><wp:docPr id=\"1\" name=\"Box\"/><a:graphic><a:graphicData "
+         "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><wps:wsp>"
+         "<wps:cNvSpPr txBox=\"1\"/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext "
+         "cx=\"3600000\" cy=\"720000\"/></a:xfrm><a:prstGeom prst=\"rect\"/></wps:spPr><wps:txbx>"
+         "<w:txbxContent>" +
+         std::string(choice) +
+         "</w:txbxContent></wps:txbx><wps:bodyPr/></wps:wsp></a:graphicData></a:graphic>"
+         "</wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict><v:rect "
+         "style=\"width:283pt;height:56pt\"><v:textbox><w:txbxContent>" +
+         std::string(fallback) +
+         "</w:txbxContent></v:textbox></v:rect></w:pict></mc:Fallback>"
+         "</mc:AlternateContent></w:r>";
+}
+
 std::string BodyOf(const host::memory::DocumentData& data) {
   const std::u32string text = host::memory::DecodeUtf8(data.text);
   std::string body = "<w:p>";
@@ -257,6 +334,22 @@ std::vector<std::pair<std::string, std::string>> StrictReaderVariables(
     variables.emplace_back(pair.at(0).get<std::string>(), pair.at(1).get<std::string>());
   }
   return variables;
+}
+
+BookmarkTexts StrictReaderBookmarks(const std::filesystem::path& path, bool odf) {
+  const auto [output, passed] = run_strict_reader(odf ? "odf-bookmarks" : "bookmarks", path);
+  BookmarkTexts texts;
+  if (!passed) {
+    ADD_FAILURE() << "the strict reader refused " << path << ": " << output;
+    return texts;
+  }
+  const nlohmann::json parsed = nlohmann::json::parse(output);
+  for (auto part = parsed.begin(); part != parsed.end(); ++part) {
+    for (auto bookmark = part->begin(); bookmark != part->end(); ++bookmark) {
+      texts[part.key()][bookmark.key()] = bookmark->get<std::vector<std::string>>();
+    }
+  }
+  return texts;
 }
 
 std::map<std::string, std::string> ReadZip(const std::filesystem::path& path) {

@@ -39,6 +39,34 @@ std::string SettingsXml(std::string_view content);
 // its relationship.
 Entries MinimalDocx(std::string_view body, const std::string* settings = nullptr);
 
+// A part beside the main document that the main document relates, for the stories of a
+// header, footer, notes or comments.
+struct RelatedPart {
+  std::string type;          // the relationship type's last segment: "header", "footnotes"
+  std::string name;          // the entry: "word/header1.xml"
+  std::string content_type;  // its content type's last segment: "header+xml"
+  std::string xml;           // the whole part
+};
+// A part whose root `root` ("w:hdr", "w:footnotes") holds `content`, with the fixtures'
+// namespaces.
+std::string PartXml(std::string_view root, std::string_view content);
+// The entries of a minimal .docx whose main document holds `body` (a w:sectPr of its own
+// at its end when it brings one) and relates `parts` under the ids "rIdP1", "rIdP2", ...
+// in their order.
+Entries DocxWithParts(std::string_view body, const std::vector<RelatedPart>& parts);
+
+// A run holding a text box as a word processor writes it, its DrawingML copy and its VML
+// copy: `choice` and `fallback` are the paragraphs of each.
+std::string TextBoxRun(std::string_view choice, std::string_view fallback);
+
+// The text each bookmark covers in each XML part of a package, as the strict reader reads
+// it: part name, then bookmark name, then one text per bookmark of that name (a text box's
+// two copies give two). Text is the runs' text; a tab reads "\t", a break "\n", a
+// paragraph end "\r", an optional hyphen U+00AD, a non-breaking one U+2011, a symbol
+// "{sym}". With `odf`, the package is an OpenDocument one (content.xml and styles.xml).
+using BookmarkTexts = std::map<std::string, std::map<std::string, std::vector<std::string>>>;
+BookmarkTexts StrictReaderBookmarks(const std::filesystem::path& path, bool odf = false);
+
 // The w:body content of a document holding `data`: paragraphs from its "\r", its text in
 // runs of at most three characters that are bold and plain by turns, a tab for "\t", its
 // bookmarks as markers; and the w:settings content holding its variables.

@@ -59,6 +59,11 @@ const std::set<std::string_view, std::less<>> kMarkers = {"bookmarkStart",
                                                           "customXmlDelRangeEnd",
                                                           "lastRenderedPageBreak"};
 
+// Elements that may stand around paragraphs, and between two paragraphs that an edit joins,
+// as the word processor edits across their edges: block content controls, custom XML.
+const std::set<std::string_view, std::less<>> kAroundParagraphs = {"sdt", "sdtContent",
+                                                                   "customXml"};
+
 // Elements around runs that go when an edit leaves them holding nothing.
 const std::set<std::string_view, std::less<>> kEmptiable = {
     "hyperlink", "smartTag",  "customXml", "ins", "del", "moveTo",
@@ -71,6 +76,11 @@ std::int32_t code_point_count(std::string_view text) {
                                  [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   return static_cast<std::int32_t>(ascii ? text.size() : DecodeUtf8(text).size());
 }
+
+// The run content that shows as one character each, besides text: tabs, breaks, hyphens,
+// symbols.
+const std::set<std::string_view, std::less<>> kRunCharacters = {
+    "tab", "ptab", "br", "cr", "softHyphen", "noBreakHyphen", "sym"};
 
 // Whether a character can be written into a run: XML holds no other control character, no
 // lone surrogate, and the document's stand-ins for bytes that were not UTF-8 are none.
@@ -147,12 +157,41 @@ bool goes_whole(const Field& field, std::int32_t start, std::int32_t end) {
 
 }  // namespace
 
+char32_t SymbolCharacter(std::string_view code) {
+  char32_t value = 0;
+  const bool hex =
+      !code.empty() && code.size() <= 6 && std::all_of(code.begin(), code.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+      });
+  if (!hex) return kUnreadableSymbol;
+  for (const char c : code) {
+    const int digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+    value = value * 16 + static_cast<char32_t>(digit);
+  }
+  if (value < 0x100) value += 0xF000;
+  return value > 0x10FFFF || !writable(value) ? kUnreadableSymbol : value;
+}
+
 MainText::MainText(pugi::xml_document& document, std::string_view where)
     : names_(WordNames(document.document_element())) {
   pugi::xml_node root = document.document_element();
   if (names_.Is(root, "document")) body_ = root.child(names_("body").c_str());
   if (!body_) throw host::memory::invalid_document(std::string(where) + " has no body");
   Scan();
+}
+
+MainText::MainText(pugi::xml_node story, QualifiedNames names)
+    : names_(std::move(names)), body_(story) {
+  Scan();
+}
+
+// Whether `paragraph` stands in the story's element itself, or only inside content controls
+// and custom XML there: its end may be the story's last, which no edit removes.
+bool MainText::AtStoryLevel(pugi::xml_node paragraph) const {
+  for (pugi::xml_node node = paragraph.parent(); node != body_; node = node.parent()) {
+    if (!node || !kAroundParagraphs.contains(names_.Local(node))) return false;
+  }
+  return true;
 }
 
 void MainText::Scan() {
@@ -165,7 +204,7 @@ void MainText::Scan() {
   std::erase_if(fields_, [](const Field& field) { return !field.end; });
   const PieceRef last = pieces_.Last();
   if (last != Pieces::kEnd && pieces_[last].kind == Piece::Kind::kParagraphEnd &&
-      pieces_[last].node.parent() == body_) {
+      AtStoryLevel(pieces_[last].node)) {
     final_paragraph_ = pieces_[last].node;
     pieces_.Erase(last);
     --length_;
@@ -287,7 +326,7 @@ void MainText::VisitRun(pugi::xml_node run, std::vector<OpenField>& open) {
     if (in_instructions(open)) continue;
     if (local == "t") {
       AddPiece(Piece::Kind::kText, child, code_point_count(child.child_value()));
-    } else if (local == "tab" || local == "br" || local == "cr") {
+    } else if (kRunCharacters.contains(local)) {
       AddPiece(Piece::Kind::kRunChar, child, 1);
     }
   }
@@ -295,11 +334,8 @@ void MainText::VisitRun(pugi::xml_node run, std::vector<OpenField>& open) {
 
 char32_t MainText::CharacterOf(const Piece& piece) const {
   switch (piece.kind) {
-    case Piece::Kind::kRunChar: {
-      const std::string_view local = names_.Local(piece.node);
-      const std::string_view type = names_.Find(piece.node, "type").value();
-      return local == "tab" ? U'\t' : (local == "br" && type == "page" ? U'\f' : U'\v');
-    }
+    case Piece::Kind::kRunChar:
+      return RunCharacter(piece.node);
     case Piece::Kind::kParagraphEnd:
       return U'\r';
     case Piece::Kind::kCellEnd:
@@ -335,6 +371,16 @@ void MainText::AppendTextTo(host::memory::TextStore& store) const {
       store.Append(std::u32string_view(&c, 1));
     }
   }
+}
+
+char32_t MainText::RunCharacter(pugi::xml_node node) const {
+  const std::string_view local = names_.Local(node);
+  if (local == "tab" || local == "ptab") return U'\t';
+  if (local == "softHyphen") return kSoftHyphen;
+  if (local == "noBreakHyphen") return kNonBreakingHyphen;
+  if (local == "sym") return SymbolCharacter(names_.Find(node, "char").value());
+  const std::string_view type = names_.Find(node, "type").value();
+  return local == "br" && type == "page" ? U'\f' : U'\v';
 }
 
 std::vector<MarkedBookmark> MainText::Bookmarks() const {
@@ -380,6 +426,13 @@ std::int32_t MainText::EditableEnd(std::int32_t end) const {
     end = StartOf(before);
   }
   return end;
+}
+
+std::int32_t MainText::PositionOf(pugi::xml_node node) const {
+  return StartOf(pieces_.PartitionPoint([&](const Piece& piece) {
+    // A paragraph, cell or row end comes after all its element holds.
+    return !is_ancestor(piece.node, node) && precedes(piece.node, node);
+  }));
 }
 
 std::int64_t MainText::HighestBookmarkId() const {
@@ -593,11 +646,24 @@ pugi::xml_node MainText::SplitParagraphAt(pugi::xml_node cursor) {
   return second;
 }
 
-void MainText::MergeParagraphs(pugi::xml_node first, pugi::xml_node second) {
-  for (pugi::xml_node node = first.next_sibling(); node && node != second;) {
-    pugi::xml_node next = node.next_sibling();
-    first.append_move(node);
+void MainText::MergeParagraphs(pugi::xml_node first, pugi::xml_node second,
+                               std::vector<pugi::xml_node>& touched) {
+  // The markers between the two, which may stand around content controls, go to the end of
+  // the first; the controls' properties stay.
+  for (pugi::xml_node node = next_outside(first); node && node != second;) {
+    if (is_ancestor(node, second)) {
+      node = node.first_child();
+      continue;
+    }
+    pugi::xml_node next = next_outside(node);
+    if (node.type() != pugi::node_element || !names_.Local(node).ends_with("Pr")) {
+      first.append_move(node);
+    }
     node = next;
+  }
+  // A content control that the second one leaves empty goes.
+  for (pugi::xml_node node = second.parent(); node && node != body_; node = node.parent()) {
+    touched.push_back(node);
   }
   // The joined paragraph keeps the first one's properties; the first one's end is gone, so
   // the section that ended there now ends where the second one's ended.
@@ -683,12 +749,31 @@ std::vector<std::pair<pugi::xml_node, pugi::xml_node>> MainText::PlanJoins(std::
       j = pieces_.Next(j);
     }
     pugi::xml_node next = j != Pieces::kEnd ? pieces_[j].node : final_paragraph_;
-    if (!next || next.parent() != pieces_[i].node.parent()) {
-      throw cannot_save("an edit joins a paragraph with a table");
-    }
+    if (!next) throw cannot_save("an edit removes the end of the text's last paragraph");
+    CheckJoin(pieces_[i].node, next);
     joins.emplace_back(pieces_[i].node, next);
   }
   return joins;
+}
+
+// Two paragraphs join across the edges of the block content controls and custom XML around
+// either, not across a table or anything else.
+void MainText::CheckJoin(pugi::xml_node first, pugi::xml_node second) const {
+  const auto in_the_way = [this](pugi::xml_node from, pugi::xml_node common) -> std::string {
+    for (pugi::xml_node node = from.parent(); node != common; node = node.parent()) {
+      const std::string_view local = names_.Local(node);
+      if (local == "tbl" || local == "tr" || local == "tc") return "a table";
+      if (!kAroundParagraphs.contains(local)) {
+        return "the element " + std::string(node.name()) + " around paragraphs";
+      }
+    }
+    return {};
+  };
+  pugi::xml_node common = first.parent();
+  while (common && !is_ancestor(common, second)) common = common.parent();
+  std::string what = in_the_way(first, common);
+  if (what.empty()) what = in_the_way(second, common);
+  if (!what.empty()) throw cannot_save("an edit joins a paragraph with " + what);
 }
 
 MainText::FieldPlan MainText::PlanFields(std::int32_t start, std::int32_t end) const {
@@ -915,9 +1000,9 @@ MainText::Action MainText::ActionInStretch(pugi::xml_node node) const {
 }
 
 void MainText::JoinParagraphs(const std::vector<std::pair<pugi::xml_node, pugi::xml_node>>& joins,
-                              PieceRef stop) {
+                              PieceRef stop, std::vector<pugi::xml_node>& touched) {
   for (auto join = joins.rbegin(); join != joins.rend(); ++join) {
-    MergeParagraphs(join->first, join->second);
+    MergeParagraphs(join->first, join->second, touched);
   }
   // The end behind the stretch is now the end of the first joined paragraph.
   if (!joins.empty()) EndOf(joins.back().second, stop) = joins.front().first;
@@ -969,6 +1054,12 @@ std::vector<MainText::NewPiece> MainText::WriteText(pugi::xml_node cursor, std::
         break;
       case U'\f':
         add("br").append_attribute(names_.Attribute("type").c_str()) = "page";
+        break;
+      case kSoftHyphen:
+        add("softHyphen");
+        break;
+      case kNonBreakingHyphen:
+        add("noBreakHyphen");
         break;
       default:
         chunk += c;
@@ -1076,7 +1167,7 @@ void MainText::Replace(std::int32_t start, std::int32_t end, std::u32string_view
   MarkRemovedText(start, end, first, text);
   std::vector<pugi::xml_node> touched;  // runs and containers that lost or gained content
   RemoveStretch(start, end, first, stop, plan, touched);
-  JoinParagraphs(joins, stop);
+  JoinParagraphs(joins, stop, touched);
   std::vector<NewPiece> added;
   if (cursor) added = WriteText(cursor, text, stop, touched);
   std::int32_t added_length = 0;

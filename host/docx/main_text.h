@@ -1,11 +1,15 @@
-// The main text of a document part, as the host counts it, and where each of its
-// characters lives in the XML. Each code point of a run's text, each tab and break is one
-// position; each paragraph end is one ("\r"), each table cell end and row end one ("\a"),
-// except the end of the document's last paragraph, which no edit can remove and which the
-// text does not hold (so "one\rtwo" is two paragraphs); a field counts by its result (the runs of a
-// simple field, the runs between "separate" and "end" of a complex one); deleted text, text boxes,
-// symbols, optional and non-breaking hyphens, note references and every other story count
-// nothing. Edits and bookmark markers are written into the XML here, so that reading the text
+// The text of one story of a document (the main text, or a header, footer, note, comment or
+// text box), as the host counts it, and where each of its characters lives in the XML. Each
+// code point of a run's text is one position, and so is each other run content that shows
+// as a character: a tab or positional tab ("\t"), a line break or carriage return ("\v"), a
+// page break ("\f"), an optional hyphen (U+00AD), a non-breaking hyphen (U+2011), a symbol
+// (SymbolCharacter below); each paragraph end is one ("\r"), each table cell end and row
+// end one ("\a"), except the end of the story's last paragraph (standing in the story's
+// element, or only inside content controls there), which no edit can remove and which the
+// text does not hold (so "one\rtwo" is two paragraphs); a field counts by its result (the
+// runs of a simple field, the runs between "separate" and "end" of a complex one); deleted
+// text, note references, pictures and the text boxes and other stories anchored in it
+// count nothing. Edits and bookmark markers are written into the XML here, so that reading the text
 // again gives what the edit made. The body is walked once, when the text is made; every change
 // then keeps the index of pieces, markers and fields in step by itself. The pieces and the
 // markers are kept in balanced trees (host/memory/weighted_sequence.h) that weigh a piece by
@@ -27,6 +31,19 @@
 
 namespace docx {
 
+// What an optional and a non-breaking hyphen read as; text written with them gets the
+// hyphen elements back.
+inline constexpr char32_t kSoftHyphen = 0x00AD;
+inline constexpr char32_t kNonBreakingHyphen = 0x2011;
+// What a symbol whose code cannot be read as a character reads as.
+inline constexpr char32_t kUnreadableSymbol = 0xFFFD;
+
+// The character a symbol (w:sym) reads as, from its w:char, a hexadecimal code: a code
+// below 0x100 moved into U+F000..U+F0FF, where the word processor keeps the characters of a
+// symbol font, a higher one as it is; kUnreadableSymbol for a code that is no hexadecimal
+// number or names no character that a document can hold.
+char32_t SymbolCharacter(std::string_view code);
+
 // A bookmark of the part, from its start and end markers (paired by w:id).
 struct MarkedBookmark {
   std::string name;
@@ -43,17 +60,24 @@ class MainText {
   // beginning with `where` (the file and the part), when it has no w:document root with a
   // w:body.
   MainText(pugi::xml_document& document, std::string_view where);
+  // The story held by the element `story` (a w:hdr, w:ftr, w:footnote, w:endnote,
+  // w:comment or w:txbxContent), whose part names WordprocessingML elements by `names`.
+  MainText(pugi::xml_node story, QualifiedNames names);
 
-  // The text, UTF-8.
+  // The text, UTF-8, and its length in positions.
   std::string Text() const;
   // The text added to `store` a piece at a time, never held whole beside it.
   void AppendTextTo(host::memory::TextStore& store) const;
+  std::int32_t Length() const { return length_; }
   // Every bookmark whose start and end markers are both found, in the order of their start
   // markers; a marker without its partner, an empty name and a name met before are left out.
   // A start is paired with the first end of its w:id behind it that no earlier start of that
   // id took. A bookmark ends ahead of the last paragraph end of a table cell and of cell and
   // row ends that its end marker stands behind, as no edit can remove those.
   std::vector<MarkedBookmark> Bookmarks() const;
+  // The position in front of `node`, an element of the story outside the text's pieces (a
+  // run holding a drawing, say): where the first character behind it begins.
+  std::int32_t PositionOf(pugi::xml_node node) const;
   // The highest w:id of a bookmark marker, -1 when there is none.
   std::int64_t HighestBookmarkId() const;
   // Whether a bookmark marker has the w:id `id`.
@@ -69,10 +93,15 @@ class MainText {
   // that of the run before it, or of the run after it at a paragraph start. It is written
   // outside every field whose result the edit does not change from inside and outside every
   // tracked insertion, and a content control it goes into stops showing its placeholder.
-  // "\r" in it ends a paragraph, "\t" is a tab, "\v" and "\n" a line break, "\f" a page break.
+  // "\r" in it ends a paragraph, "\t" is a tab, "\v" and "\n" a line break, "\f" a page break,
+  // U+00AD an optional hyphen, U+2011 a non-breaking one.
+  // Paragraphs whose end goes join across the edges of the block content controls around
+  // either, as plain paragraphs do.
   // Raises cannot_save(), changing nothing the text reads, when the XML cannot follow: the
   // stretch holds a table cell or row end, the last paragraph end of a cell, a paragraph end
-  // before or behind a table, or part of a field's result together with its start or end;
+  // before or behind a table (or another element around paragraphs than a content control
+  // or custom XML, which the message names), or part of a field's result together with its
+  // start or end;
   // text goes behind the last paragraph end of a cell or row; the text holds a character
   // that XML cannot hold, or a paragraph end while it goes into a run outside any paragraph
   // (which only a malformed body holds).
@@ -101,7 +130,7 @@ class MainText {
     Piece(Kind piece_kind, pugi::xml_node piece_node) noexcept
         : kind(piece_kind), node(piece_node) {}
     Kind kind = Kind::kText;
-    pugi::xml_node node;  // the w:t, w:tab/w:br/w:cr, w:p, w:tc or w:tr
+    pugi::xml_node node;  // the w:t, the run content of kRunChar, w:p, w:tc or w:tr
   };
   using Pieces = host::memory::WeightedSequence<Piece>;
   using PieceRef = Pieces::Handle;  // Pieces::kEnd: behind the last piece
@@ -152,6 +181,9 @@ class MainText {
   // What the piece reads as, unless it is text (a w:t, whose text is its own).
   char32_t CharacterOf(const Piece& piece) const;
   void Scan();
+  bool AtStoryLevel(pugi::xml_node paragraph) const;
+  char32_t RunCharacter(pugi::xml_node node) const;
+  void CheckJoin(pugi::xml_node first, pugi::xml_node second) const;
   void Visit(pugi::xml_node container, std::vector<OpenField>& open);
   void VisitRun(pugi::xml_node run, std::vector<OpenField>& open);
   void AddPiece(Piece::Kind kind, pugi::xml_node node, std::int32_t length);
@@ -178,7 +210,8 @@ class MainText {
   pugi::xml_node SplitRunBefore(pugi::xml_node child);
   pugi::xml_node SplitRunAfter(pugi::xml_node child);
   pugi::xml_node SplitParagraphAt(pugi::xml_node cursor);
-  void MergeParagraphs(pugi::xml_node first, pugi::xml_node second);
+  void MergeParagraphs(pugi::xml_node first, pugi::xml_node second,
+                       std::vector<pugi::xml_node>& touched);
   pugi::xml_node ShallowCopyAfter(pugi::xml_node element);
   void SetText(pugi::xml_node t, std::string_view text);
   std::int32_t EditableEnd(std::int32_t end) const;
@@ -203,7 +236,7 @@ class MainText {
   void RemoveStretch(std::int32_t start, std::int32_t end, PieceRef first, PieceRef stop,
                      const FieldPlan& plan, std::vector<pugi::xml_node>& touched);
   void JoinParagraphs(const std::vector<std::pair<pugi::xml_node, pugi::xml_node>>& joins,
-                      PieceRef stop);
+                      PieceRef stop, std::vector<pugi::xml_node>& touched);
   std::vector<NewPiece> WriteText(pugi::xml_node cursor, std::u32string_view text, PieceRef stop,
                                   std::vector<pugi::xml_node>& touched);
   void MoveMarkersAndFields(std::int32_t start, std::int32_t end, std::int32_t added_length,
@@ -213,7 +246,7 @@ class MainText {
                      std::int32_t difference);
 
   QualifiedNames names_;
-  pugi::xml_node body_;
+  pugi::xml_node body_;  // the story's element: the w:body of the main text, a w:hdr, ...
   Pieces pieces_;
   Markers markers_;
   std::int32_t last_marker_position_ = 0;  // while the body is walked

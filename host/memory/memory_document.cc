@@ -26,6 +26,9 @@ namespace host::memory {
 namespace {
 
 constexpr std::int64_t kMaxLength = std::numeric_limits<std::int32_t>::max();
+// What the text holds at the position between two stories: a noncharacter, which no
+// document file holds and no search or range reaches.
+constexpr char32_t kBetweenStories = 0xFFFF;
 
 using AnchorId = AnchorTable::Id;
 
@@ -171,13 +174,21 @@ class SelectionImpl final : public host::Selection {
 class DocumentImpl final : public MemoryDocument,
                            public std::enable_shared_from_this<DocumentImpl> {
  public:
-  explicit DocumentImpl(TextStore text)
-      : text_(std::move(text)), selection_(anchors_.Add(Extent{})) {}
+  // `text` holds the main text and the other stories, each behind a position of its own;
+  // `story_ends` the end of each, the main text's first.
+  DocumentImpl(TextStore text, std::vector<std::int32_t> story_ends)
+      : text_(std::move(text)),
+        story_ends_(std::move(story_ends)),
+        selection_(anchors_.Add(Extent{})) {}
 
   // host::Document and MemoryDocument.
-  std::shared_ptr<host::Range> Content() override { return NewRange(Extent{0, length()}); }
+  std::shared_ptr<host::Range> Content() override {
+    return NewRange(Extent{0, story_ends_.front()});
+  }
   std::shared_ptr<host::Range> Range(std::int32_t start, std::int32_t end) override {
-    return NewRange(Checked(start, end));
+    const Extent extent = Checked(start, end);
+    if (extent.end > story_ends_.front()) throw value_out_of_range();
+    return NewRange(extent);
   }
   std::shared_ptr<host::Bookmarks> Bookmarks() override {
     return std::make_shared<BookmarksImpl>(shared_from_this(), false);
@@ -199,15 +210,30 @@ class DocumentImpl final : public MemoryDocument,
     return EncodeUtf8(text_.Substr(static_cast<std::size_t>(extent.start),
                                    static_cast<std::size_t>(extent.end - extent.start)));
   }
-  // The stretch from start to end; raises value_out_of_range() unless it lies in the text.
+  // The stretch from start to end; raises value_out_of_range() unless it lies in one story.
   Extent Checked(std::int64_t start, std::int64_t end) const {
     if (start < 0 || start > end || end > length()) throw value_out_of_range();
+    const std::size_t story = StoryAt(static_cast<std::int32_t>(start));
+    if (story == story_ends_.size() || end > story_ends_[story]) throw value_out_of_range();
     return Extent{static_cast<std::int32_t>(start), static_cast<std::int32_t>(end)};
   }
-  // The first occurrence of `needle` at or behind `from`.
+  // The story that holds `position` (its end included), or the count of stories for the
+  // position between two stories.
+  std::size_t StoryAt(std::int32_t position) const {
+    const auto it = std::lower_bound(story_ends_.begin(), story_ends_.end(), position);
+    const auto story = static_cast<std::size_t>(it - story_ends_.begin());
+    const std::int32_t story_start = story == 0 ? 0 : story_ends_[story - 1] + 1;
+    return it == story_ends_.end() || position < story_start ? story_ends_.size() : story;
+  }
+  // The first occurrence of `needle` at or behind `from` that ends in the story of `from`.
   std::optional<Extent> Find(std::u32string_view needle, std::int32_t from) const {
+    const std::size_t story = StoryAt(from);
+    if (story == story_ends_.size()) return std::nullopt;
     const std::size_t at = text_.Find(needle, static_cast<std::size_t>(from));
-    if (at == TextStore::npos) return std::nullopt;
+    if (at == TextStore::npos ||
+        at + needle.size() > static_cast<std::size_t>(story_ends_[story])) {
+      return std::nullopt;
+    }
     return Extent{static_cast<std::int32_t>(at), static_cast<std::int32_t>(at + needle.size())};
   }
 
@@ -266,6 +292,7 @@ class DocumentImpl final : public MemoryDocument,
   }
 
   TextStore text_;
+  std::vector<std::int32_t> story_ends_;  // where each story ends, the main text's first
   AnchorTable anchors_;
   AnchorId selection_;
   BookmarkSequence bookmarks_;
@@ -281,7 +308,12 @@ class DocumentImpl final : public MemoryDocument,
 
 DocumentData DocumentImpl::Data() const {
   DocumentData data;
-  data.text = EncodeUtf8(text_.Substr(0, text_.size()));
+  data.text = EncodeUtf8(text_.Substr(0, static_cast<std::size_t>(story_ends_.front())));
+  for (std::size_t story = 1; story < story_ends_.size(); ++story) {
+    const auto start = static_cast<std::size_t>(story_ends_[story - 1] + 1);
+    data.stories.push_back(
+        EncodeUtf8(text_.Substr(start, static_cast<std::size_t>(story_ends_[story]) - start)));
+  }
   const Extent selected = selection();
   data.selection_start = selected.start;
   data.selection_end = selected.end;
@@ -318,9 +350,18 @@ void DocumentImpl::EditAtSelection(Extent stretch, std::string_view text) {
   const std::int32_t selection_start = selection().start;
   const bool changes = stretch.start != stretch.end || inserted_length != 0;
   if (changes) {
+    // The story it lies in grows or shrinks; those behind it move.
+    const std::size_t story = StoryAt(stretch.start);
+    if (story == story_ends_.size() || stretch.end > story_ends_[story]) {
+      throw value_out_of_range();
+    }
     text_.Replace(static_cast<std::size_t>(stretch.start), static_cast<std::size_t>(stretch.end),
                   inserted);
     anchors_.Follow(Edit{stretch.start, stretch.end, inserted_length});
+    const std::int32_t difference = inserted_length - (stretch.end - stretch.start);
+    for (std::size_t later = story; later < story_ends_.size(); ++later) {
+      story_ends_[later] += difference;
+    }
   }
   Select(Extent{selection_start, stretch.start + inserted_length});
   if (changes && listener_) listener_(stretch.start, stretch.end, text);
@@ -531,14 +572,22 @@ std::string outside_text(const std::string& field, std::int64_t value, std::int6
          std::to_string(length);
 }
 
+// `story_ends`: where each story ends, the main text's first.
 void check_stretch(const std::string& field, std::int64_t start, std::int64_t end,
-                   std::int64_t length) {
+                   const std::vector<std::int32_t>& story_ends) {
+  const std::int64_t length = story_ends.back();
   if (start < 0 || start > length)
     throw invalid_document(outside_text(field + ".start", start, length));
   if (end < 0 || end > length) throw invalid_document(outside_text(field + ".end", end, length));
   if (start > end) {
     throw invalid_document(field + ".start " + std::to_string(start) + " lies behind " + field +
                            ".end " + std::to_string(end));
+  }
+  const auto story = std::lower_bound(story_ends.begin(), story_ends.end(), start);
+  const std::int64_t story_start = story == story_ends.begin() ? 0 : *(story - 1) + 1;
+  if (start < story_start || end > *story) {
+    throw invalid_document(field + " " + std::to_string(start) + ".." + std::to_string(end) +
+                           " does not lie in one story");
   }
 }
 
@@ -598,19 +647,30 @@ std::shared_ptr<MemoryDocument> NewMemoryDocument(const DocumentData& data) {
 }
 
 std::shared_ptr<MemoryDocument> NewMemoryDocument(const DocumentData& data, TextStore text) {
-  if (static_cast<std::int64_t>(text.size()) > kMaxLength) {
-    throw invalid_document("text is longer than 2147483647 characters");
+  std::vector<std::int32_t> story_ends;
+  const auto end_story = [&] {
+    if (static_cast<std::int64_t>(text.size()) > kMaxLength) {
+      throw invalid_document("text is longer than 2147483647 characters");
+    }
+    story_ends.push_back(static_cast<std::int32_t>(text.size()));
+  };
+  end_story();
+  for (const std::string& story : data.stories) {
+    // The position between two stories holds a character no story holds.
+    const char32_t between = kBetweenStories;
+    text.Append(std::u32string_view(&between, 1));
+    text.AppendUtf8(story);
+    end_story();
   }
-  const auto length = static_cast<std::int64_t>(text.size());
-  check_stretch("selection", data.selection_start, data.selection_end, length);
+  check_stretch("selection", data.selection_start, data.selection_end, story_ends);
   for (std::size_t i = 0; i < data.bookmarks.size(); ++i) {
     const BookmarkData& bookmark = data.bookmarks[i];
-    check_stretch("bookmarks[" + std::to_string(i) + "]", bookmark.start, bookmark.end, length);
+    check_stretch("bookmarks[" + std::to_string(i) + "]", bookmark.start, bookmark.end, story_ends);
   }
   check_names(data.bookmarks, "bookmarks");
   check_names(data.variables, "variables");
 
-  auto document = std::make_shared<DocumentImpl>(std::move(text));
+  auto document = std::make_shared<DocumentImpl>(std::move(text), std::move(story_ends));
   document->Load(data);
   return document;
 }

@@ -4,12 +4,18 @@
 // model and saves from it) all use it.
 //
 // Positions count Unicode code points of the main text; a paragraph end is the one
-// character "\r". Every range handed out, the selection and every bookmark follow edits by
+// character "\r". A document may hold other stories beside its main text (a header, a
+// footnote, a text box, as a word processor has them): they follow the main text in the
+// count, each one position behind the end of the one before (that position belongs to no
+// story), so that a bookmark or the selection in a story has positions of its own. The
+// main text is what Document.Content, Document.Range and searching from it reach; a search
+// from a range in another story ends with that story; an edit never crosses from one
+// story into another. Every range handed out, the selection and every bookmark follow edits by
 // the rules of host/memory/follow_edit.h; the selection operations then set the selection
 // as their contract says. Bookmarks are ordered by name (byte by byte), so deleting one and
 // adding it again keeps every index; variables are ordered as they were added.
 //
-// Not modelled: headers, footers, text boxes and every story but the main text; formatting,
+// Not modelled: what a story belongs to (a header, a note, a text box); formatting,
 // fields and tables; undo; the word processor's rules for bookmark names (only an empty
 // name is refused); Selection.Delete at an insertion point deletes nothing (the word
 // processor deletes the next character); a range of another document passed to
@@ -57,13 +63,16 @@ struct VariableData {
   friend bool operator==(const VariableData&, const VariableData&) = default;
 };
 
-// A document as plain data. Positions are code-point offsets into `text`, ends exclusive.
+// A document as plain data. Positions are code-point offsets into `text`, ends exclusive;
+// a position behind the main text lies in `stories`: the first story begins at the main
+// text's length + 1, each further one at the end of the one before + 1.
 struct DocumentData {
   std::string text = {};  // UTF-8; "\r" ends a paragraph
   std::int32_t selection_start = 0;
   std::int32_t selection_end = 0;
   std::vector<BookmarkData> bookmarks = {};  // read back in collection order (by name)
   std::vector<VariableData> variables = {};  // in collection order
+  std::vector<std::string> stories = {};     // the other stories' texts, UTF-8, in their order
 
   friend bool operator==(const DocumentData&, const DocumentData&) = default;
 };
@@ -87,9 +96,10 @@ class MemoryDocument : public host::Document {
 };
 
 // A document holding `data`; bookmarks may come in any order and are kept by name.
-// Raises invalid_document(), naming the field, for a text longer than 2,147,483,647 code
-// points, a position outside the text, a start behind its end, an empty or repeated
-// bookmark or variable name.
+// Raises invalid_document(), naming the field, for a text (the stories and the positions
+// between them included) longer than 2,147,483,647 code points, a position outside the
+// text, a bookmark or selection that crosses from one story into another, a start behind its end,
+// an empty or repeated bookmark or variable name.
 std::shared_ptr<MemoryDocument> NewMemoryDocument(const DocumentData& data);
 // The same with the text given as a store of its own (data.text is not read), which a
 // caller builds a piece at a time, so that the whole text is held once: a loaded file.

@@ -89,6 +89,58 @@ TEST(MemoryDocument, RefusesUnsoundData) {
   }
 }
 
+TEST(MemoryDocument, OtherStoriesFollowTheMainTextOutOfItsReach) {
+  // "Pay 250" is the main text (0..7); "old" the first story (8..11), "box" the second
+  // (12..15).
+  auto document = NewMemoryDocument({.text = "Pay 250",
+                                     .bookmarks = {{"AMT", 4, 7}, {"AMT_1", 8, 11}, {"B", 12, 15}},
+                                     .stories = {"old", "box"}});
+  EXPECT_EQ(document->Content()->End(), 7);
+  EXPECT_EQ(document->Content()->Text(), "Pay 250");
+  EXPECT_EQ(document->Bookmarks()->Item("AMT_1")->Range()->Text(), "old");
+
+  // Document.Range and a search from the main text stay in it; a search from a story ends
+  // with that story.
+  EXPECT_TRUE(RaisesError([&] { document->Range(0, 9); }, 4608, "Value out of range"));
+  EXPECT_TRUE(RaisesError([&] { document->Range(8, 11); }, 4608, "Value out of range"));
+  EXPECT_FALSE(document->Content()->FindExecute("old"));
+  const auto in_story = document->Bookmarks()->Item("AMT_1")->Range();
+  EXPECT_FALSE(in_story->FindExecute("box"));
+  EXPECT_TRUE(in_story->FindExecute("ld"));
+  EXPECT_EQ(in_story->Start(), 9);
+
+  // An edit in a story moves the stories behind it and what they hold, and nothing before.
+  document->Bookmarks()->Item("AMT_1")->Select();
+  document->Selection()->SetText("TWO HUNDRED");
+  document->Bookmarks()->Add("AMT_1", *document->Selection()->Range());
+  EXPECT_EQ(document->Data(),
+            (DocumentData{.text = "Pay 250",
+                          .selection_start = 8,
+                          .selection_end = 19,
+                          .bookmarks = {{"AMT", 4, 7}, {"AMT_1", 8, 19}, {"B", 20, 23}},
+                          .stories = {"TWO HUNDRED", "box"}}));
+  EXPECT_EQ(document->Bookmarks()->Item("B")->Range()->Text(), "box");
+  // An insertion at the story's end stays in that story.
+  document->Range(7, 7)->Select();
+  document->Bookmarks()->Item("AMT_1")->Range()->Select();
+  document->Selection()->InsertAfter("!");
+  EXPECT_EQ(document->Data().stories, (std::vector<std::string>{"TWO HUNDRED!", "box"}));
+  EXPECT_EQ(document->Content()->Text(), "Pay 250");
+}
+
+TEST(MemoryDocument, RefusesDataThatCrossesFromOneStoryIntoAnother) {
+  const DocumentData crossing{.text = "ab", .bookmarks = {{"A", 1, 4}}, .stories = {"cd"}};
+  EXPECT_TRUE(RaisesError([&] { NewMemoryDocument(crossing); }, 5,
+                          "Invalid document: bookmarks[0] 1..4 does not lie in one story"));
+  const DocumentData between{
+      .text = "ab", .selection_start = 2, .selection_end = 3, .stories = {"cd"}};
+  EXPECT_TRUE(RaisesError([&] { NewMemoryDocument(between); }, 5,
+                          "Invalid document: selection 2..3 does not lie in one story"));
+  const DocumentData in_story{
+      .text = "ab", .selection_start = 3, .selection_end = 5, .stories = {"cd"}};
+  EXPECT_EQ(NewMemoryDocument(in_story)->Selection()->Text(), "cd");
+}
+
 TEST(MemoryDocument, EmptyVariableNameIsRefused) {
   auto document = NewMemoryDocument({.text = ""});
   EXPECT_TRUE(RaisesError([&] { document->Variables()->Add("", "x"); }, 5,
