@@ -43,6 +43,7 @@
 #include "cli/amount_words.h"
 #include "converter/amount.h"
 #include "converter/finish.h"
+#include "converter/finish_testing.h"
 #include "converter/messages.h"
 #include "vb/msgbox.h"
 #include "vb/variant.h"
@@ -127,10 +128,10 @@ class GeneralWords {
     } else {
       words_indian::amt_words(tables_, WRDS_, amount, in_words, unt_);
     }
-    const std::string cased =
-        converter::ConvertCase(in_words + std::string(converter::kOnly), converter::kDefaultCase);
+    const std::string cased = converter::testing::ConvertCase(
+        in_words + std::string(converter::kOnly), converter::kDefaultCase);
     WRDS_ = std::string(converter::kDefaultUnit1) + " " +
-            converter::ReplacePlaceholder(cased, converter::kDefaultUnit2);
+            converter::testing::ReplacePlaceholder(cased, converter::kDefaultUnit2);
     return WRDS_;
   }
 

@@ -6,14 +6,13 @@
 
 #include "converter/amount.h"
 #include "converter/finish.h"
-#include "vb/strings.h"
 #include "words_indian/indian_words.h"
 #include "words_international/international_words.h"
 
 namespace cli {
 
 AmountWords::AmountWords(WordsSettings settings) : settings_(std::move(settings)) {
-  settings_.kcase = vb::Trim(settings_.kcase);
+  settings_.kcase = converter::CaseKeyword(settings_.kcase);
   words_indian::INIT_ARR(tables_);
 }
 

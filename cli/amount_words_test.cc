@@ -15,6 +15,7 @@
 
 #include "converter/amount.h"
 #include "converter/finish.h"
+#include "converter/finish_testing.h"
 #include "converter/messages.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
@@ -81,9 +82,9 @@ std::string GeneralWords(const WordsSettings& settings, const std::string& figur
   } else {
     words_indian::amt_words(tables, WRDS, amount, in_words, std::string(converter::kPlaceholder));
   }
-  const std::string cased =
-      converter::ConvertCase(in_words + std::string(converter::kOnly), vb::Trim(settings.kcase));
-  return settings.unit1 + " " + converter::ReplacePlaceholder(cased, settings.unit2);
+  const std::string cased = converter::testing::ConvertCase(
+      in_words + std::string(converter::kOnly), vb::Trim(settings.kcase));
+  return settings.unit1 + " " + converter::testing::ReplacePlaceholder(cased, settings.unit2);
 }
 
 // The words, or the error raised.
