@@ -82,8 +82,8 @@ class BatchMessageBox final : public vb::MessageBox {
 // One line's words after its diagnostics, or its error, with the line's status.
 class LineWords {
  public:
-  LineWords(const WordsSettings& settings, const BatchOptions& options, Console& console,
-            Output& output)
+  LineWords(const amount_words::WordsSettings& settings, const BatchOptions& options,
+            Console& console, Output& output)
       : words_(settings),
         options_(options),
         err_(console.err),
@@ -121,7 +121,7 @@ class LineWords {
     return std::string(kCommand) + "line " + std::to_string(line) + ": ";
   }
 
-  AmountWords words_;
+  amount_words::AmountWords words_;
   const BatchOptions& options_;
   std::ostream& err_;
   Output& output_;
@@ -253,7 +253,7 @@ int Records(LineInput& lines, const std::string& column_option, LineWords& words
 }
 
 // A unit text with a line break would break the one line of words of each amount.
-void RefuseLineBreaks(const WordsSettings& settings) {
+void RefuseLineBreaks(const amount_words::WordsSettings& settings) {
   const struct {
     const char* option;
     const std::string& text;
@@ -293,7 +293,8 @@ bool WarnOfReading(std::ostream& err, std::size_t line, std::string_view amount)
   return false;
 }
 
-int WordsBatch(const WordsSettings& settings, const BatchOptions& options, Console& console) {
+int WordsBatch(const amount_words::WordsSettings& settings, const BatchOptions& options,
+               Console& console) {
   if (options.column.empty() && !options.raw) RefuseLineBreaks(settings);
   std::istream empty(nullptr);
   const bool typed = console.terminal != nullptr || console.out_terminal;

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/amount_words.h"
+#include "amount_words/amount_words.h"
 #include "cli/command.h"
 #include "vb/msgbox.h"
 
@@ -35,7 +35,8 @@ struct BatchOptions {
 // CSV record or one without the column; kExitFailed for a CSV record with more fields than
 // the header. Raises UsageError for a COLUMN that is no column and, with --batch, for a
 // unit text that holds a line break; OutputError when standard output cannot be written.
-int WordsBatch(const WordsSettings& settings, const BatchOptions& options, Console& console);
+int WordsBatch(const amount_words::WordsSettings& settings, const BatchOptions& options,
+               Console& console);
 
 // The warning for an amount that the leading-number rule does not read as its user wrote
 // it: one that holds digits of another script than 0 to 9, or has no figures in front and

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "cli/amount_words.h"
+#include "amount_words/amount_words.h"
 #include "cli/terminal_message_box.h"
 #include "cli/words_batch.h"
 #include "converter/amount.h"
@@ -18,7 +18,7 @@ namespace cli {
 namespace {
 
 struct WordsOptions {
-  WordsSettings settings;
+  amount_words::WordsSettings settings;
   bool raw = false;
   std::string answer = "ok";
   std::string amount;
@@ -51,7 +51,7 @@ int Words(const WordsOptions& options, Console& console) {
   auto box = std::make_shared<TerminalMessageBox>(console, AnswerNamed(options.answer));
   vb::ScopedMessageBox scoped(box);
   try {
-    AmountWords words(options.settings);
+    amount_words::AmountWords words(options.settings);
     const bool warned = !options.raw && WarnOfReading(console.err, 0, options.amount);
     console.out << (options.raw ? words.Raw(options.amount) : words.Finished(options.amount))
                 << "\n";
