@@ -237,8 +237,8 @@ int main(int argc, char** argv) {
       add(std::string(row.name) + "/" + document, row.bench, path, row.iterations);
     }
   }
-  // A voucher of 10 MB of text: a run through the file host against the office's own
-  // conversion of the same file.
+  // A voucher of 10 MB of text (175,000 paragraphs): a run through the file host against the
+  // office's own conversion of the same file.
   const fs::path voucher_10mb = LargeDocument(options.smoke ? 2'000 : 175'000);
   add("file/10MB", FileHost, voucher_10mb, runs);
   add("convert_warm/10MB", ConvertWarm, voucher_10mb, options.smoke ? 1 : 3);
