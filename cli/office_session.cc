@@ -46,19 +46,24 @@ std::unique_ptr<host::office::OfficeConnection> Connect(const std::optional<std:
 }  // namespace
 
 OfficeSession::OfficeSession(const std::optional<std::string>& pipe,
-                             const std::filesystem::path& file)
+                             const std::filesystem::path& file, host::office::Links links)
     : connection_(Connect(pipe)) {
+  auto application = host::office::NewOfficeApplication(connection_->context());
   try {
     // The private copy goes with a started office, so that it goes with it in every case.
     file_ = std::make_unique<host::office::OfficeFile>(connection_->context(), file,
-                                                       connection_->scratch());
+                                                       connection_->scratch(), links);
+    host::office::InOffice("reach the document's window", [&] {
+      application->SetFrame(file_->model()->getCurrentController()->getFrame());
+    });
   } catch (const vb::Error& error) {
-    throw UsageError(error.description());
+    file_.reset();
+    if (connection_->lost()) throw host::office::office_lost("open " + file.string());
+    // A missing file, or one that is not a document of its kind, is the user's input; a file
+    // that cannot be read, and an office that cannot be used, are failures.
+    if (error.number() == 5 || error.number() == 53) throw UsageError(error.description());
+    throw;
   }
-  auto application = host::office::NewOfficeApplication(connection_->context());
-  host::office::InOffice("reach the document's window", [&] {
-    application->SetFrame(file_->model()->getCurrentController()->getFrame());
-  });
   application_ = application;
   previous_ = host::SetApplication(application_);
 }

@@ -27,8 +27,11 @@ std::optional<std::string> OfficePipe(const std::optional<std::string>& option);
 class OfficeSession {
  public:
   // Raises vb::Error 429 with one line naming the cause when the office cannot be used,
-  // and UsageError naming the file when the office cannot open it.
-  OfficeSession(const std::optional<std::string>& pipe, const std::filesystem::path& file);
+  // office_lost() when the office goes away while the file is opened, vb::Error 75 when the
+  // file cannot be read, and UsageError naming the file when it is missing or not a document
+  // of its kind. `links` says whether the document may fetch what it links to.
+  OfficeSession(const std::optional<std::string>& pipe, const std::filesystem::path& file,
+                host::office::Links links = host::office::Links::kKept);
   OfficeSession(const OfficeSession&) = delete;
   OfficeSession& operator=(const OfficeSession&) = delete;
   ~OfficeSession();
@@ -37,6 +40,8 @@ class OfficeSession {
   std::shared_ptr<host::Document> document() const { return application_->ActiveDocument(); }
   // Saves the document as `target`, in the format of its extension; raises vb::Error.
   void Save(const std::filesystem::path& target) const { file_->Save(target); }
+  // Whether the office has gone away (ended, crashed, closed the connection).
+  bool lost() const { return connection_->lost(); }
 
  private:
   std::unique_ptr<host::office::OfficeConnection> connection_;

@@ -17,6 +17,7 @@
 #include "cli/session.h"
 #include "cli/terminal_message_box.h"
 #include "host/office/office_file.h"
+#include "host/office/uno_text.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
 #include "words_indian/cl_ind_words.h"
@@ -37,6 +38,7 @@ struct RunOptions {
   bool verbose = false;
   bool office = false;
   std::optional<std::string> office_pipe;
+  bool update_links = false;
 };
 
 UsageError BadSpan(const std::string& span) {
@@ -95,16 +97,26 @@ void Convert(const RunOptions& options, const std::shared_ptr<host::Document>& d
   }
 }
 
+// The one line of a run whose office went away while it was `doing` something.
+int TellLost(Console& console, const std::string& doing) {
+  console.err << "orvel run: " << host::office::office_lost(doing).description() << "\n";
+  return kExitFailed;
+}
+
 // Runs the converter over the document as the options ask and tells how it went; the
-// document is left as the run made it.
+// document is left as the run made it. `office` is the session of a document in the office.
 int ConvertAndTell(const RunOptions& options, Console& console,
                    const std::shared_ptr<host::Document>& document,
-                   const std::shared_ptr<TerminalMessageBox>& box) {
+                   const std::shared_ptr<TerminalMessageBox>& box,
+                   const OfficeSession* office = nullptr) {
   try {
     RegisterComponents(options.verbose ? &console.err : nullptr);
     vb::ScopedMessageBox scoped(box);
     Convert(options, document);
   } catch (const vb::Error& error) {
+    if (office != nullptr && office->lost()) {
+      return TellLost(console, "run the converter over " + options.file);
+    }
     console.err << "orvel run: the run failed: error " << error.number() << ": "
                 << error.description() << "\n";
     return kExitFailed;
@@ -129,33 +141,48 @@ int RunInOffice(const RunOptions& options, Console& console) {
     throw UsageError(target.string() +
                      ": the office saves .odt, .fodt, .ott, .doc, .dot, .rtf, .docx or .pdf files");
   }
+  std::optional<OfficeSession> session;
+  // What the run is doing, for the line that tells of an office gone away under it.
+  std::string doing = "open " + options.file;
   try {
-    OfficeSession session(OfficePipe(options.office_pipe), source);
-    Select(options, *session.document());
+    session.emplace(
+        OfficePipe(options.office_pipe), source,
+        options.update_links ? host::office::Links::kUpdated : host::office::Links::kKept);
+    doing = "read " + options.file;
+    try {
+      Select(options, *session->document());
+    } catch (const UsageError&) {
+      if (session->lost()) return TellLost(console, doing);
+      throw;
+    }
     if (options.verbose) {
       console.err << "orvel run: " << options.file << ": selected «"
-                  << session.application()->Selection()->Text() << "»\n";
+                  << session->application()->Selection()->Text() << "»\n";
     }
     auto box = std::make_shared<TerminalMessageBox>(console, AnswerNamed(options.answer));
-    if (const int status = ConvertAndTell(options, console, session.document(), box);
+    doing = "run the converter over " + options.file;
+    if (const int status = ConvertAndTell(options, console, session->document(), box, &*session);
         status != kExitOk) {
       return status;
     }
     const std::string extension = target.extension().string();
     if (!host::office::KeepsVariables(extension) && extension != ".pdf" &&
-        session.document()->Variables()->Count() > 0) {
+        session->document()->Variables()->Count() > 0) {
       console.err << "orvel run: " << target.string() << ": a " << extension
                   << " file keeps no document variables; a later run will not find them "
                      "(.odt and .docx keep them)\n";
     }
+    doing = "save " + target.string();
     try {
-      session.Save(target);
+      session->Save(target);
     } catch (const vb::Error& error) {
+      if (session->lost()) return TellLost(console, doing);
       console.err << "orvel run: cannot save: " << error.description() << "\n";
       return kExitFailed;
     }
     if (options.verbose) console.err << "orvel run: wrote " << target.string() << "\n";
   } catch (const vb::Error& error) {
+    if (session && session->lost()) return TellLost(console, doing);
     console.err << "orvel run: " << error.description() << "\n";
     return kExitFailed;
   }
@@ -254,6 +281,10 @@ Command AddRunCommand(CLI::App& orvel, Console& /*console*/) {
                   "Use the LibreOffice listening on the named pipe NAME and leave it running "
                   "(default: ORVEL_OFFICE_PIPE, else a headless office started for the run)")
       ->type_name("NAME");
+  run->add_flag("--update-links", options->update_links,
+                "Let LibreOffice fetch and update what the document links to (images, sections, "
+                "objects, data outside it) while it is open; without it nothing outside the "
+                "document is fetched or read, whatever the output format");
   run->add_flag(
       "--verbose", options->verbose,
       "Tell on standard error what was selected, the text after the run (one line for each "

@@ -133,6 +133,19 @@ TEST_F(SaveFileTest, SavesReplaceTheFileTheirPathEndsAt) {
        "sub/real",
        {"first", "sub"},
        0644},
+      {"a chain of relative links across folders, each read from its own folder",
+       [](SaveFileTest& t) {
+         fs::create_directory(t.At("a"));
+         fs::create_directory(t.At("b"));
+         Put(t.At("b/real"), "old");
+         Put(t.At("a/real"), "another file of the same name, beside the first link");
+         fs::create_symlink("../b/middle", t.At("a/first"));
+         fs::create_symlink("real", t.At("b/middle"));
+       },
+       "a/first",
+       "b/real",
+       {"a", "b"},
+       0644},
       {"a link to nothing creates the file it names",
        [](SaveFileTest& t) { fs::create_symlink("made", t.At("link")); },
        "link",

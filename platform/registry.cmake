@@ -10,9 +10,17 @@ add_library(orvel_platform_sysinfo SHARED system_info.cc)
 target_link_libraries(orvel_platform_sysinfo PUBLIC orvel_platform_registry)
 orvel_warnings(orvel_platform_sysinfo)
 
+# How the tests show the store's data and a profile in a failed comparison (the PrintTo of
+# registry_tree.h and system_info.h).
+add_library(orvel_platform_registry_testing STATIC registry_printing_testing.cc)
+target_link_libraries(orvel_platform_registry_testing PUBLIC orvel_platform_registry
+                      orvel_platform_sysinfo)
+set_target_properties(orvel_platform_registry_testing PROPERTIES ORVEL_TESTING TRUE)
+orvel_test_warnings(orvel_platform_registry_testing)
+
 orvel_test(orvel_platform_registry_test
   SOURCES registry_format_test.cc registry_store_test.cc registry_api_test.cc
-  LIBS orvel_platform_registry)
+  LIBS orvel_platform_registry orvel_platform_registry_testing)
 
-orvel_test(orvel_platform_sysinfo_test SOURCES system_info_test.cc LIBS orvel_platform_sysinfo)
+orvel_test(orvel_platform_sysinfo_test SOURCES system_info_test.cc LIBS orvel_platform_sysinfo orvel_platform_registry_testing)
 

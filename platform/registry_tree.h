@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -93,6 +94,14 @@ class RegistryTree {
  private:
   std::array<RegistryKey, 5> roots_;
 };
+
+// How a test's failed comparison shows a value (its name, type and data), a key (its path
+// below a root, values and sub-keys, as the store's file form writes it) and a tree (its
+// file form). Defined in the test library orvel_platform_registry_testing, so that
+// GoogleTest finds them wherever the types are compared.
+void PrintTo(const RegistryValue& value, std::ostream* out);
+void PrintTo(const RegistryKey& key, std::ostream* out);
+void PrintTo(const RegistryTree& tree, std::ostream* out);
 
 // The names of a backslash-separated key path ("SOFTWARE\Orvel"); an empty text is the
 // root itself and a final backslash is ignored. None when a name in it is empty.

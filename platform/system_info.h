@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +68,8 @@ struct CompatibilityProfile {
 
   bool operator==(const CompatibilityProfile&) const = default;
 };
+// How a test's failed comparison shows a profile; in orvel_platform_registry_testing.
+void PrintTo(const CompatibilityProfile& profile, std::ostream* out);
 
 // The profile of a store that has none: Windows 7 Professional, platform 2, release 6.1.
 CompatibilityProfile Windows7Profile();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -80,6 +81,10 @@ struct StoredEntry {
   std::int32_t method = 0;
   std::uint32_t crc = 0;
   friend bool operator==(const StoredEntry&, const StoredEntry&) = default;
+  friend void PrintTo(const StoredEntry& entry, std::ostream* out) {
+    *out << "{method " << entry.method << ", crc " << entry.crc << ", " << entry.bytes.size()
+         << " bytes stored}";
+  }
 };
 std::map<std::string, StoredEntry> ReadStoredZip(const std::filesystem::path& path);
 

@@ -1,9 +1,9 @@
 // What a document filled the way a run fills it holds in its XML: a partner or a marker
 // holds the words and nothing else of what it held (fields, hyphens, symbols, note
 // references, deleted text), the words take the formatting of the text they replace, they
-// are nobody's tracked insertion, bookmarks that share an id or a name keep their markers,
-// and a content control stops showing its placeholder. Every saved main part is read back
-// by xmllint.
+// are nobody's tracked insertion, bookmarks that share an id or a name keep their markers, a
+// bookmark placed again takes an id no other bookmark has, and a content control stops showing its
+// placeholder. Every saved main part is read back by xmllint.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -352,6 +352,51 @@ TEST(FilledBookmarks, BookmarksSharingAnIdOrANameOrEndingBehindACellKeepTheirMar
       bookmarks.push_back(bookmark->Name() + "=" + bookmark->Range()->Text());
     }
     EXPECT_EQ(bookmarks, c.bookmarks);
+  }
+}
+
+// A bookmark written again at another place keeps its id unless another bookmark has it:
+// the office pairs a start with the end of its id, so a shared id would join one bookmark's
+// start to the other's end, and a save in place would move the wrong bookmark.
+TEST(FilledBookmarks, ABookmarkPlacedAgainTakesAnIdNoOtherBookmarkHas) {
+  struct Case {
+    const char* story;
+    const char* keep_id;  // the id of the bookmark that stays where it is
+    const char* moved_id;
+    bool moved_keeps_its_id;
+  };
+  const Case cases[] = {
+      {"the moved bookmark shares the other's id", "5", "5", false},
+      {"the moved bookmark's id is its own", "4", "5", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    const std::filesystem::path folder = NewTestFolder();
+    WriteZip(folder / "in.docx",
+             MinimalDocx("<w:p>" + Start(c.keep_id, "KEEP") + TextRun("keep") + End(c.keep_id) +
+                         TextRun(" ") + Start(c.moved_id, "AMT_1") + TextRun("old") +
+                         End(c.moved_id) + TextRun(" tail") + "</w:p>"));
+    const auto document = LoadDocx(folder / "in.docx");
+    document->Bookmarks()->Item("AMT_1")->Delete();
+    document->Bookmarks()->Add("AMT_1", *document->Range(9, 13));  // "tail"
+    SaveDocx(folder / "out.docx", *document);
+    const std::string part = ReadZip(folder / "out.docx").at("word/document.xml");
+    pugi::xml_document xml;
+    ASSERT_TRUE(xml.load_string(part.c_str()));
+
+    EXPECT_EQ(Count(xml, "//w:bookmarkStart[@w:id = preceding::w:bookmarkStart/@w:id]"), 0) << part;
+    EXPECT_EQ(Count(xml, "//w:bookmarkEnd[@w:id = preceding::w:bookmarkEnd/@w:id]"), 0) << part;
+    EXPECT_EQ(Count(xml, "//w:bookmarkEnd[not(@w:id = //w:bookmarkStart/@w:id)]"), 0) << part;
+    EXPECT_EQ(
+        Count(xml, std::string("//w:bookmarkStart[@w:name='KEEP'][@w:id='") + c.keep_id + "']"), 1)
+        << part;
+    EXPECT_EQ(
+        Count(xml, std::string("//w:bookmarkStart[@w:name='AMT_1'][@w:id='") + c.moved_id + "']"),
+        c.moved_keeps_its_id ? 1 : 0)
+        << part;
+    const auto again = LoadDocx(folder / "out.docx");
+    EXPECT_EQ(again->Bookmarks()->Item("KEEP")->Range()->Text(), "keep");
+    EXPECT_EQ(again->Bookmarks()->Item("AMT_1")->Range()->Text(), "tail");
   }
 }
 

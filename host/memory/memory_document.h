@@ -38,6 +38,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,6 +76,13 @@ struct DocumentData {
 
   friend bool operator==(const DocumentData&, const DocumentData&) = default;
 };
+
+// How a test's failed comparison shows the document: its text quoted and escaped, the
+// selection, each bookmark and variable. Defined in the test library orvel_host_memory_testing
+// (memory_printing_testing.cc), so that GoogleTest finds them wherever the types are compared.
+void PrintTo(const BookmarkData& bookmark, std::ostream* out);
+void PrintTo(const VariableData& variable, std::ostream* out);
+void PrintTo(const DocumentData& data, std::ostream* out);
 
 // Called after every edit of the main text, once the text, the ranges and the selection
 // are updated: the stretch from start to end (exclusive, positions before the edit) now

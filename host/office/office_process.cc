@@ -138,6 +138,14 @@ class Connected : public OfficeConnection {
   std::string version() const override { return version_; }
   std::filesystem::path scratch() const override { return {}; }
 
+  bool lost() const override {
+    try {
+      return !context_->getServiceManager().is();
+    } catch (const uno::Exception&) {
+      return true;
+    }
+  }
+
  protected:
   uno::Reference<uno::XComponentContext> context_;
   std::string version_;
@@ -273,6 +281,21 @@ std::unique_ptr<OfficeConnection> StartOffice(int timeout_seconds) {
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  // The office's temporary files (its lu*.tmp, the copies it makes while saving) go into the
+  // profile, so that they go with it however the office ends.
+  const fs::path temporary = profile / "tmp";
+  std::error_code made;
+  const bool own_temporary = fs::create_directory(temporary, made);
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    if (!own_temporary || !std::string_view(*variable).starts_with("TMPDIR=")) {
+      variables.emplace_back(*variable);
+    }
+  }
+  if (own_temporary) variables.push_back("TMPDIR=" + temporary.string());
+  std::vector<char*> envp;
+  for (auto& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
   posix_spawnattr_t attributes;
   ::posix_spawnattr_init(&attributes);
   // The office starts with SIGPIPE at its default, whatever this process ignores.
@@ -289,7 +312,7 @@ std::unique_ptr<OfficeConnection> StartOffice(int timeout_seconds) {
   ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const int spawned = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  const int spawned = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
   ::posix_spawn_file_actions_destroy(&actions);
   ::posix_spawnattr_destroy(&attributes);
   if (spawned != 0) {

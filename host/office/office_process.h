@@ -1,8 +1,8 @@
 // A connection to a running office over a named pipe (a local socket; never a TCP port):
-// either an office started for the connection, headless, with a throw-away profile, in a
-// process group of its own, and ended with its group when the connection goes (or, by a
-// watchdog process, when this process ends without ending it); or an office already
-// listening on a pipe, left running.
+// either an office started for the connection, headless, with a throw-away profile that
+// also holds its temporary files, in a process group of its own, and ended with its group when the
+// connection goes (or, by a watchdog process, when this process ends without ending it); or an
+// office already listening on a pipe, left running.
 //
 // The office is found as the installer finds it: the program named by ORVEL_SOFFICE, or
 // else `soffice` on PATH, symbolic links resolved; its program folder must hold the UNO
@@ -35,6 +35,9 @@ class OfficeConnection {
   // A folder that goes with the office: its throw-away profile for an office started here
   // (removed with it, by the watchdog too), empty for an office that was running already.
   virtual std::filesystem::path scratch() const = 0;
+  // Whether the connection is gone: the office ended, crashed or closed it. Asks the office
+  // (one call over the pipe); never raises.
+  virtual bool lost() const = 0;
 };
 
 // The office's program folder (where soffice really lives), found as said above.
