@@ -10,10 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "automation/creatable_classes.h"
 #include "automation/object.h"
 #include "automation/registration.h"
 #include "automation/regsvr32.h"
@@ -78,9 +81,10 @@ class ComponentTest : public ::testing::Test {
 };
 
 TEST_F(ComponentTest, RegistrationIsFoundAndItsRemovalLeavesTheRestOfTheStore) {
-  auto api = platform::NewStoreRegistryApi(platform::OpenFileRegistryStore(store_path_));
+  const auto store = platform::OpenFileRegistryStore(store_path_);
+  auto api = platform::NewStoreRegistryApi(store);
   // Stage 1: an unrelated key that must survive.
-  RegisterClassInStore(*api,
+  RegisterClassInStore(*store,
                        {.prog_id = "Other.Other",
                         .class_id = "{0}",
                         .default_interface = "_O",
@@ -91,7 +95,7 @@ TEST_F(ComponentTest, RegistrationIsFoundAndItsRemovalLeavesTheRestOfTheStore) {
   const auto before = Store();
 
   // Stage 2: the class is found by both identifiers with its library.
-  RegisterClassInStore(*api, SampleClass(), "/opt/x.dll");
+  RegisterClassInStore(*store, SampleClass(), "/opt/x.dll");
   for (const char* id : {"Proj_X.X", "{11111111-2222-3333-4444-555555555555}"}) {
     SCOPED_TRACE(id);
     auto found = FindRegisteredClass(*api, id);
@@ -101,97 +105,135 @@ TEST_F(ComponentTest, RegistrationIsFoundAndItsRemovalLeavesTheRestOfTheStore) {
   }
 
   // Stage 3: unregistration removes exactly what registration wrote.
-  UnregisterClassFromStore(*api, SampleClass());
+  UnregisterClassFromStore(*store, SampleClass());
   EXPECT_FALSE(FindRegisteredClass(*api, "Proj_X.X").has_value());
   EXPECT_EQ(Store(), before);
 }
 
-// Registry calls over another, of which the write or removal numbered `fail_at` (from 0)
-// and every one after it are refused with ERROR_ACCESS_DENIED.
-class RefusingRegistryApi final : public platform::RegistryApiWrapper {
+// A store over another that counts its changes and, while `refuse` is set, refuses every
+// one as a full disk does.
+class CountingStore final : public platform::RegistryStore {
  public:
-  RefusingRegistryApi(std::shared_ptr<platform::RegistryApi> target, int fail_at)
-      : RegistryApiWrapper(std::move(target)), fail_at_(fail_at) {}
+  explicit CountingStore(std::shared_ptr<platform::RegistryStore> target)
+      : target_(std::move(target)) {}
 
-  platform::LONG RegCreateKeyExA(platform::HKEY key, const char* sub_key, platform::DWORD reserved,
-                                 char* class_name, platform::DWORD options,
-                                 platform::REGSAM sam_desired, const void* security,
-                                 platform::HKEY* result, platform::DWORD* disposition) override {
-    if (Refused()) return platform::ERROR_ACCESS_DENIED;
-    return RegistryApiWrapper::RegCreateKeyExA(key, sub_key, reserved, class_name, options,
-                                               sam_desired, security, result, disposition);
+  std::string Describe() const override { return target_->Describe(); }
+  platform::RegistryTree Read() const override { return target_->Read(); }
+  void Update(const std::function<bool(platform::RegistryTree&)>& change) override {
+    ++updates;
+    if (refuse) {
+      throw platform::RegistryError(platform::ERROR_REGISTRY_IO_FAILED,
+                                    "registry store (test): cannot save: No space left on device");
+    }
+    target_->Update(change);
   }
-  platform::LONG RegSetValueExA(platform::HKEY key, const char* value_name,
-                                platform::DWORD reserved, platform::DWORD type,
-                                const platform::BYTE* data, platform::DWORD data_size) override {
-    if (Refused()) return platform::ERROR_ACCESS_DENIED;
-    return RegistryApiWrapper::RegSetValueExA(key, value_name, reserved, type, data, data_size);
-  }
-  platform::LONG RegDeleteTreeA(platform::HKEY key, const char* sub_key) override {
-    if (Refused()) return platform::ERROR_ACCESS_DENIED;
-    return RegistryApiWrapper::RegDeleteTreeA(key, sub_key);
-  }
+
+  int updates = 0;
+  bool refuse = false;  // every change refused
 
  private:
-  bool Refused() { return calls_++ >= fail_at_; }
-
-  int fail_at_;
-  int calls_ = 0;
+  std::shared_ptr<platform::RegistryStore> target_;
 };
 
-// Whether the programmatic identifier in the store names a class identifier.
-bool ProgIdLinked(const platform::RegistryStore& store) {
-  const platform::RegistryTree tree = store.Read();
-  const platform::RegistryKey* link =
-      tree.Find(platform::RegistryRoot::kClassesRoot, {SampleClass().prog_id, "CLSID"});
-  return link != nullptr && link->FindValue("") != nullptr;
+// A registration and an unregistration are one change of the store each, so a refused or
+// cut-off save leaves the store as it was: all of the class, or nothing of it.
+TEST(Registration, IsOneChangeOfTheStoreAllOrNothing) {
+  CountingStore store(platform::NewMemoryRegistryStore());
+  // Another class, which stays.
+  RegisterClassInStore(store,
+                       {.prog_id = "Other.Other",
+                        .class_id = "{0}",
+                        .default_interface = "_O",
+                        .type_library = "Other",
+                        .interface_id = "{1}",
+                        .type_library_id = "{2}"},
+                       "/opt/other.dll");
+  const platform::RegistryTree other = store.Read();
+  store.updates = 0;
+  RegisterClassInStore(store, SampleClass(), "/opt/x.dll");
+  EXPECT_EQ(store.updates, 1);
+  const platform::RegistryTree complete = store.Read();
+  UnregisterClassFromStore(store, SampleClass());
+  EXPECT_EQ(store.updates, 2);
+  EXPECT_EQ(store.Read(), other);
+
+  const struct {
+    const char* what;
+    bool registered_before;
+    std::function<void()> step;
+    const char* description;
+  } cases[] = {
+      {"registration", false, [&] { RegisterClassInStore(store, SampleClass(), "/opt/x.dll"); },
+       "Registering Proj_X.X: registry store (test): cannot save: No space left on device"},
+      {"unregistration", true, [&] { UnregisterClassFromStore(store, SampleClass()); },
+       "Unregistering Proj_X.X: registry store (test): cannot save: No space left on device"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    store.refuse = false;
+    if (c.registered_before) RegisterClassInStore(store, SampleClass(), "/opt/x.dll");
+    const platform::RegistryTree before = store.Read();
+    EXPECT_EQ(before, c.registered_before ? complete : other);
+    store.refuse = true;
+    try {
+      c.step();
+      ADD_FAILURE() << "the store refused, and yet no failure";
+    } catch (const platform::RegistryError& e) {
+      EXPECT_EQ(e.code(), platform::ERROR_REGISTRY_IO_FAILED);
+      EXPECT_EQ(e.description(), c.description);
+    }
+    EXPECT_EQ(store.Read(), before);
+  }
 }
 
-// A registration or unregistration cut off at any write leaves the programmatic
-// identifier's link to the class only when the class is complete, because the link is
-// written last and removed first.
-TEST(Registration, TheProgrammaticIdentifierLeadsToTheClassOnlyWhileItIsComplete) {
-  const auto registered = platform::NewMemoryRegistryStore();
-  RegisterClassInStore(*platform::NewStoreRegistryApi(registered), SampleClass(), "/opt/x.dll");
-  const platform::RegistryTree complete = registered->Read();
+ClassInfo ProbeClass(int n) {
+  const std::string name = "PROBE" + std::to_string(n);
+  const std::string id = name + "-0001";
+  return {.prog_id = "Proj_" + name + "." + name,
+          .class_id = "{" + id + "}",
+          .default_interface = "_" + name,
+          .type_library = "Proj_" + name,
+          .interface_id = "{" + id + "-I}",
+          .type_library_id = "{" + id + "-T}"};
+}
 
-  int cut_registrations = 0;
-  for (int fail_at = 0;; ++fail_at) {
-    SCOPED_TRACE("registration refused from write " + std::to_string(fail_at));
-    const auto store = platform::NewMemoryRegistryStore();
-    RefusingRegistryApi api(platform::NewStoreRegistryApi(store), fail_at);
-    try {
-      RegisterClassInStore(api, SampleClass(), "/opt/x.dll");
-    } catch (const platform::RegistryError& e) {
-      EXPECT_EQ(e.code(), platform::ERROR_ACCESS_DENIED);
-      EXPECT_FALSE(ProgIdLinked(*store));
-      ++cut_registrations;
-      continue;
-    }
-    EXPECT_EQ(store->Read(), complete);
-    break;
-  }
-  EXPECT_GT(cut_registrations, 2);
+// A program that hosts the components: the registered class comes from the library the
+// store names, even where the process had a factory of its own for it; the other from the
+// program's folder; a component missing from the folder fails when it is created, saying so.
+TEST_F(ComponentTest, ClassesAreCreatableFromTheStoreElseFromTheProgramsFolder) {
+  auto& registry = *platform::DefaultRegistryApi();
+  RegisterClassInStore(*platform::DefaultRegistryStore(), ProbeClass(2), kProbe2);
+  RegisterClassFactory(ProbeClass(2), [] { return std::shared_ptr<Object>(); });
+  const std::string folder = fs::path(kProbe1).parent_path().string();
 
-  for (int fail_at = 0; fail_at < 4; ++fail_at) {
-    SCOPED_TRACE("removal refused from step " + std::to_string(fail_at));
-    const auto store = platform::NewMemoryRegistryStore();
-    store->Update([&](platform::RegistryTree& tree) {
-      tree = complete;
-      return true;
-    });
-    RefusingRegistryApi api(platform::NewStoreRegistryApi(store), fail_at);
-    try {
-      UnregisterClassFromStore(api, SampleClass());
-      ADD_FAILURE() << "removed the class although the store refused";
-    } catch (const platform::RegistryError& e) {
-      EXPECT_EQ(e.code(), platform::ERROR_ACCESS_DENIED);
-      EXPECT_TRUE(e.description().starts_with("Removing HKEY_CLASSES_ROOT\\")) << e.description();
-    }
-    if (ProgIdLinked(*store)) {
-      EXPECT_EQ(store->Read(), complete);
-    }
+  const std::vector<CreatableClass> creatable = MakeClassesCreatable(
+      registry,
+      {{ProbeClass(1), "PROBE1.dll"}, {ProbeClass(2), "PROBE2.dll"}, {ProbeClass(4), "PROBE4.dll"}},
+      folder);
+
+  ASSERT_EQ(creatable.size(), 3u);
+  EXPECT_EQ(creatable[0].prog_id, "Proj_PROBE1.PROBE1");
+  EXPECT_EQ(creatable[0].library, folder + "/PROBE1.dll");
+  EXPECT_FALSE(creatable[0].registered);
+  EXPECT_EQ(creatable[1].prog_id, "Proj_PROBE2.PROBE2");
+  EXPECT_EQ(creatable[1].library, kProbe2);
+  EXPECT_TRUE(creatable[1].registered);
+  EXPECT_EQ(creatable[2].library, folder + "/PROBE4.dll");
+  {
+    const auto one = QueryInterface<testing::Probe>(CreateObject("Proj_PROBE1.PROBE1"));
+    ASSERT_NE(one, nullptr);
+    EXPECT_TRUE(IsLoaded(kProbe1));
+    EXPECT_NE(QueryInterface<testing::Probe>(CreateObject("Proj_PROBE2.PROBE2")), nullptr);
   }
+  try {
+    CreateObject("Proj_PROBE4.PROBE4");
+    ADD_FAILURE() << "created a class whose library is not in the folder";
+  } catch (const vb::Error& error) {
+    EXPECT_EQ(error.number(), 429);
+    EXPECT_NE(error.description().find("PROBE4.dll"), std::string::npos) << error.description();
+  }
+  RevokeClassFactory("Proj_PROBE1.PROBE1");
+  RevokeClassFactory("Proj_PROBE4.PROBE4");
 }
 
 TEST_F(ComponentTest, Regsvr32TellsWhyARegistrationFailed) {
@@ -202,8 +244,8 @@ TEST_F(ComponentTest, Regsvr32TellsWhyARegistrationFailed) {
   ASSERT_EQ(box_->prompts().size(), 1u);
   EXPECT_EQ(box_->prompts()[0],
             "DllRegisterServer in \"" + kProbe1 +
-                "\" failed with code 0x80040201: Creating "
-                "HKEY_CLASSES_ROOT\\CLSID\\{PROBE1-0001} failed with code 1016.");
+                "\" failed with code 0x80040201: Registering Proj_PROBE1.PROBE1: registry store " +
+                below_a_file + ": cannot create the store's folder: Not a directory.");
 }
 
 TEST_F(ComponentTest, CreatingAnUnregisteredClassFailsWith429) {

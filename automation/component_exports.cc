@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "automation/registration.h"
-#include "platform/registry_api.h"
+#include "platform/registry_store.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
 
@@ -46,11 +46,11 @@ std::int32_t Reported(Step&& step) {
 
 std::int32_t RegisterComponent(const ClassInfo& info, const void* self) {
   return Reported(
-      [&] { RegisterClassInStore(*platform::DefaultRegistryApi(), info, LibraryPathOf(self)); });
+      [&] { RegisterClassInStore(*platform::DefaultRegistryStore(), info, LibraryPathOf(self)); });
 }
 
 std::int32_t UnregisterComponent(const ClassInfo& info) {
-  return Reported([&] { UnregisterClassFromStore(*platform::DefaultRegistryApi(), info); });
+  return Reported([&] { UnregisterClassFromStore(*platform::DefaultRegistryStore(), info); });
 }
 
 const char* ComponentFailureDescription() { return failure_description.c_str(); }

@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -11,6 +12,8 @@
 #include "automation/component_exports.h"
 #include "automation/registration.h"
 #include "platform/registry_api.h"
+#include "platform/registry_error.h"
+#include "platform/registry_store.h"
 #include "vb/error.h"
 
 namespace automation {
@@ -116,6 +119,22 @@ std::shared_ptr<Object> CreateObject(std::string_view id) {
   if (factory) return factory();
   auto registered = FindRegisteredClass(*platform::DefaultRegistryApi(), id);
   if (!registered) throw vb::cannot_create_object();
+  std::error_code ec;
+  if (!std::filesystem::exists(registered->library_path, ec)) {
+    // A registration left behind by a library file that is gone: the user learns where it
+    // is and the one command that removes it.
+    std::string where;
+    try {
+      where = platform::DescribeRegistryPartHolding(
+          platform::RegistryRoot::kClassesRoot, {"CLSID", registered->class_id, "InprocServer32"});
+    } catch (const platform::RegistryError& e) {
+      where = e.description();
+    }
+    throw cannot_create(registered->library_path + ": the file is not there; the class " +
+                        std::string(id) + " is registered with it in " + where +
+                        "; regsvr32 /u \"" + registered->library_path +
+                        "\" removes that registration");
+  }
   return CreateObjectFromLibrary(registered->library_path, registered->class_id);
 }
 

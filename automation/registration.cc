@@ -1,6 +1,9 @@
-// Writing, removing and finding a component class in the registry store.
+// Writing, removing and finding a component class in the registry store; a registration
+// and an unregistration are each one change of the store.
 #include "automation/registration.h"
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -11,37 +14,35 @@ namespace {
 
 using platform::HKEY;
 using platform::LONG;
+using platform::RegistryRoot;
+using platform::RegistryTree;
 
-std::string describe_failure(LONG code, std::string_view what, std::string_view key) {
-  return std::string(what) + " HKEY_CLASSES_ROOT\\" + std::string(key) + " failed with code " +
-         std::to_string(code);
-}
-
-// Sets a text value (the default value for an empty name) of a key, creating the key.
-void set_text(platform::RegistryApi& api, const std::string& key, const char* name,
+// Sets a text value (the default value for an empty name) of a key below the classes root,
+// creating the key.
+void set_text(RegistryTree& tree, const platform::KeyPath& key, const char* name,
               const std::string& value) {
-  HKEY handle{};
-  if (LONG rc = api.RegCreateKeyExA(platform::HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0,
-                                    platform::KEY_WRITE, nullptr, &handle, nullptr);
-      rc != platform::ERROR_SUCCESS) {
-    throw platform::RegistryError(rc, describe_failure(rc, "Creating", key));
-  }
-  const LONG rc = api.RegSetValueExA(handle, name, 0, platform::REG_SZ,
-                                     reinterpret_cast<const platform::BYTE*>(value.c_str()),
-                                     static_cast<platform::DWORD>(value.size() + 1));
-  api.RegCloseKey(handle);
-  if (rc != platform::ERROR_SUCCESS)
-    throw platform::RegistryError(rc, describe_failure(rc, "Writing", key));
+  tree.Create(RegistryRoot::kClassesRoot, key)
+      .SetValue({name, platform::REG_SZ, platform::TextData(value)});
 }
 
-void delete_tree(platform::RegistryApi& api, const std::string& key) {
-  const LONG rc = api.RegDeleteTreeA(platform::HKEY_CLASSES_ROOT, key.c_str());
-  if (rc != platform::ERROR_SUCCESS && rc != platform::ERROR_FILE_NOT_FOUND) {
-    throw platform::RegistryError(rc, describe_failure(rc, "Removing", key));
+// False when there was no such key.
+bool remove_tree(RegistryTree& tree, const platform::KeyPath& key) {
+  platform::KeyPath parent = key;
+  parent.pop_back();
+  platform::RegistryKey* above = tree.Find(RegistryRoot::kClassesRoot, parent);
+  return above != nullptr && above->RemoveChild(key.back());
+}
+
+// One change of the store, all or nothing; a refusal names what was being done.
+void change_store(platform::RegistryStore& store, const std::string& what,
+                  const std::function<bool(RegistryTree&)>& change) {
+  try {
+    store.Update(change);
+  } catch (const platform::RegistryError& failure) {
+    throw platform::RegistryError(failure.code(), what + ": " + failure.description());
   }
 }
 
-// The default text value of a key, none when the key or the value is missing.
 std::optional<std::string> default_text(platform::RegistryApi& api, const std::string& key) {
   HKEY handle{};
   if (api.RegOpenKeyExA(platform::HKEY_CLASSES_ROOT, key.c_str(), 0, platform::KEY_READ, &handle) !=
@@ -66,31 +67,85 @@ std::optional<std::string> default_text(platform::RegistryApi& api, const std::s
 
 }  // namespace
 
-void RegisterClassInStore(platform::RegistryApi& api, const ClassInfo& info,
+void RegisterClassInStore(platform::RegistryStore& store, const ClassInfo& info,
                           const std::string& library_path) {
-  const std::string clsid = "CLSID\\" + info.class_id;
-  set_text(api, clsid, nullptr, info.prog_id);
-  set_text(api, clsid + "\\InprocServer32", nullptr, library_path);
-  set_text(api, clsid + "\\InprocServer32", "ThreadingModel", "Apartment");
-  set_text(api, clsid + "\\ProgID", nullptr, info.prog_id);
-  set_text(api, clsid + "\\TypeLib", nullptr, info.type_library_id);
-  const std::string iface = "Interface\\" + info.interface_id;
-  set_text(api, iface, nullptr, info.default_interface);
-  set_text(api, iface + "\\TypeLib", nullptr, info.type_library_id);
-  const std::string typelib = "TypeLib\\" + info.type_library_id;
-  set_text(api, typelib + "\\1.0", nullptr, info.type_library);
-  set_text(api, typelib + "\\1.0\\0\\win32", nullptr, library_path);
-  // The programmatic identifier last: a class is found by it only once it is complete.
-  set_text(api, info.prog_id, nullptr, info.prog_id);
-  set_text(api, info.prog_id + "\\CLSID", nullptr, info.class_id);
+  change_store(store, "Registering " + info.prog_id, [&](RegistryTree& tree) {
+    const platform::KeyPath clsid = {"CLSID", info.class_id};
+    const auto below = [](platform::KeyPath key, std::initializer_list<std::string> names) {
+      key.insert(key.end(), names);
+      return key;
+    };
+    set_text(tree, clsid, "", info.prog_id);
+    set_text(tree, below(clsid, {"InprocServer32"}), "", library_path);
+    set_text(tree, below(clsid, {"InprocServer32"}), "ThreadingModel", "Apartment");
+    set_text(tree, below(clsid, {"ProgID"}), "", info.prog_id);
+    set_text(tree, below(clsid, {"TypeLib"}), "", info.type_library_id);
+    const platform::KeyPath iface = {"Interface", info.interface_id};
+    set_text(tree, iface, "", info.default_interface);
+    set_text(tree, below(iface, {"TypeLib"}), "", info.type_library_id);
+    const platform::KeyPath typelib = {"TypeLib", info.type_library_id, "1.0"};
+    set_text(tree, typelib, "", info.type_library);
+    set_text(tree, below(typelib, {"0", "win32"}), "", library_path);
+    set_text(tree, {info.prog_id}, "", info.prog_id);
+    set_text(tree, {info.prog_id, "CLSID"}, "", info.class_id);
+    return true;
+  });
 }
 
-void UnregisterClassFromStore(platform::RegistryApi& api, const ClassInfo& info) {
-  // The programmatic identifier first: the class is not found once its removal begins.
-  delete_tree(api, info.prog_id);
-  delete_tree(api, "CLSID\\" + info.class_id);
-  delete_tree(api, "Interface\\" + info.interface_id);
-  delete_tree(api, "TypeLib\\" + info.type_library_id);
+void UnregisterClassFromStore(platform::RegistryStore& store, const ClassInfo& info) {
+  change_store(store, "Unregistering " + info.prog_id, [&](RegistryTree& tree) {
+    bool removed = remove_tree(tree, {info.prog_id});
+    removed = remove_tree(tree, {"CLSID", info.class_id}) || removed;
+    removed = remove_tree(tree, {"Interface", info.interface_id}) || removed;
+    removed = remove_tree(tree, {"TypeLib", info.type_library_id}) || removed;
+    return removed;
+  });
+}
+
+std::vector<std::string> UnregisterLibraryFromStore(platform::RegistryStore& store,
+                                                    const std::string& library_path) {
+  std::vector<std::string> removed;
+  change_store(store, "Unregistering " + library_path, [&](RegistryTree& tree) {
+    removed.clear();
+    const auto text_of = [&](const platform::KeyPath& key) -> std::string {
+      const platform::RegistryKey* found = tree.Find(RegistryRoot::kClassesRoot, key);
+      const platform::RegistryValue* value = found == nullptr ? nullptr : found->FindValue("");
+      if (value == nullptr || value->type != platform::REG_SZ || value->data.empty()) return {};
+      return std::string(value->data.begin(), value->data.end() - 1);
+    };
+    const platform::RegistryKey* classes = tree.Find(RegistryRoot::kClassesRoot, {"CLSID"});
+    if (classes == nullptr) return false;
+    std::vector<std::string> class_ids;
+    for (const platform::RegistryKey& entry : classes->children()) {
+      if (text_of({"CLSID", entry.name(), "InprocServer32"}) == library_path) {
+        class_ids.push_back(entry.name());
+      }
+    }
+    for (const std::string& class_id : class_ids) {
+      const std::string prog_id = text_of({"CLSID", class_id, "ProgID"});
+      const std::string type_library = text_of({"CLSID", class_id, "TypeLib"});
+      if (!prog_id.empty() && text_of({prog_id, "CLSID"}) == class_id) {
+        remove_tree(tree, {prog_id});
+      }
+      if (!type_library.empty()) {
+        // The class's interfaces are those of its type library.
+        std::vector<std::string> interfaces;
+        if (const auto* all = tree.Find(RegistryRoot::kClassesRoot, {"Interface"})) {
+          for (const platform::RegistryKey& entry : all->children()) {
+            if (text_of({"Interface", entry.name(), "TypeLib"}) == type_library) {
+              interfaces.push_back(entry.name());
+            }
+          }
+        }
+        for (const std::string& interface : interfaces) remove_tree(tree, {"Interface", interface});
+        remove_tree(tree, {"TypeLib", type_library});
+      }
+      remove_tree(tree, {"CLSID", class_id});
+      removed.push_back(prog_id.empty() ? class_id : prog_id);
+    }
+    return !removed.empty();
+  });
+  return removed;
 }
 
 std::optional<RegisteredClass> FindRegisteredClass(platform::RegistryApi& api,

@@ -4,11 +4,15 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 
+#include "automation/registration.h"
+#include "platform/registry_error.h"
+#include "platform/registry_store.h"
 #include "vb/msgbox.h"
 
 namespace automation {
@@ -68,15 +72,25 @@ std::string hex(std::int32_t code) {
   return text;
 }
 
+// Whether the argument asks for the usage: "/?", "-h", "--help" and the like.
+bool asks_for_help(const std::string& arg) {
+  return arg == "/?" || arg == "-?" || arg == "-h" || arg == "/h" || arg == "/H" || arg == "--help";
+}
+
 }  // namespace
 
 int Regsvr32(const std::vector<std::string>& args) {
+  constexpr const char* kUsage =
+      "Usage: regsvr32 [/u] [/s] FILE\n"
+      "  /u  unregister the component library FILE instead of registering it\n"
+      "  /s  silent: show no message";
+  if (std::any_of(args.begin(), args.end(), asks_for_help)) {
+    vb::MsgBox(kUsage);
+    return kRegsvrOk;
+  }
   const auto options = parse(args);
   if (!options) {
-    vb::MsgBox(
-        "Usage: regsvr32 [/u] [/s] FILE\n"
-        "  /u  unregister the component library FILE instead of registering it\n"
-        "  /s  silent: show no message");
+    vb::MsgBox(kUsage);
     return kRegsvrBadArguments;
   }
   const auto tell = [&](const std::string& text) {
@@ -88,6 +102,23 @@ int Regsvr32(const std::vector<std::string>& args) {
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* why = dlerror();
+    // A library that is gone cannot unregister itself: what the store holds for it goes.
+    if (options->unregister && !std::filesystem::exists(path)) {
+      try {
+        const auto removed = UnregisterLibraryFromStore(*platform::DefaultRegistryStore(), path);
+        if (!removed.empty()) {
+          std::string names;
+          for (const auto& name : removed) names += (names.empty() ? "" : ", ") + name;
+          tell("\"" + options->file + "\" is not there; its registration was removed: " + names +
+               ".");
+          return kRegsvrOk;
+        }
+      } catch (const platform::RegistryError& failure) {
+        tell("\"" + options->file + "\" is not there, and its registration cannot be removed: " +
+             failure.description() + ".");
+        return kRegsvrCallFailed;
+      }
+    }
     tell("Could not load the component library \"" + options->file +
          "\": " + (why != nullptr ? why : "unknown reason"));
     return kRegsvrLoadFailed;

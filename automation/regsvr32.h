@@ -3,7 +3,8 @@
 // outcome in a message box, unless /s; a failure is told with its code and, when the library
 // gives one (DllFailureDescription), the description of what failed. The registrar
 // addresses a library as "<folder>\<file>", so the last "\" stands for the folder separator
-// when FILE does not exist as written.
+// when FILE does not exist as written. "/?", "-h" or "--help" shows the usage and does
+// nothing else.
 #pragma once
 
 #include <string>

@@ -35,14 +35,15 @@
 #include <string_view>
 #include <vector>
 
+#include "amount_words/amount_words.h"
 #include "bench/amount_set.h"
 #include "bench/bench_options.h"
 #include "bench/checksum.h"
 #include "bench/temp_folder.h"
 #include "bench/words_pipe.h"
-#include "cli/amount_words.h"
 #include "converter/amount.h"
 #include "converter/finish.h"
+#include "converter/finish_testing.h"
 #include "converter/messages.h"
 #include "vb/msgbox.h"
 #include "vb/variant.h"
@@ -111,7 +112,7 @@ class Words {
   std::string_view operator()(const std::string& figures) { return words_.Finished(figures); }
 
  private:
-  cli::AmountWords words_{cli::WordsSettings{.international = kInternational}};
+  amount_words::AmountWords words_{amount_words::WordsSettings{.international = kInternational}};
 };
 
 // The same words the general way: the amount read by the leading-number and number-to-text
@@ -127,10 +128,10 @@ class GeneralWords {
     } else {
       words_indian::amt_words(tables_, WRDS_, amount, in_words, unt_);
     }
-    const std::string cased =
-        converter::ConvertCase(in_words + std::string(converter::kOnly), converter::kDefaultCase);
+    const std::string cased = converter::testing::ConvertCase(
+        in_words + std::string(converter::kOnly), converter::kDefaultCase);
     WRDS_ = std::string(converter::kDefaultUnit1) + " " +
-            converter::ReplacePlaceholder(cased, converter::kDefaultUnit2);
+            converter::testing::ReplacePlaceholder(cased, converter::kDefaultUnit2);
     return WRDS_;
   }
 

@@ -1,5 +1,6 @@
 // A run through LibreOffice against the same run through the .docx file host, on the
-// sample voucher and on a document of about 1 MB of text: open, run of CL_IND_WORDS over the
+// sample voucher and on a document of 20,000 paragraphs (about 1.1 MB of text): open, run of
+// CL_IND_WORDS over the
 // bookmark AMT, save as .docx. The office runs warm (one office already listening, as with
 // --office-pipe) and cold (an office started and ended for each run, as a plain
 // `orvel run` does). Each step is counted apart (start_s, open_s, run_s, save_s, end_s;
@@ -45,9 +46,9 @@ fs::path Folder() {
   return folder;
 }
 
-// A package whose text is the amount under the bookmark AMT, a marker, and filler paragraphs
-// up to about `bytes` of text.
-fs::path LargeDocument(std::int64_t bytes) {
+// A package whose text is the amount under the bookmark AMT, a marker, and filler paragraphs,
+// `paragraphs` in all.
+fs::path LargeDocument(std::int64_t paragraphs) {
   const auto paragraph = [](const std::string& text) {
     return "<w:p><w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
   };
@@ -56,10 +57,8 @@ fs::path LargeDocument(std::int64_t bytes) {
       "<w:bookmarkStart w:id=\"0\" w:name=\"AMT\"/><w:r><w:t>1234.50</w:t></w:r>"
       "<w:bookmarkEnd w:id=\"0\"/></w:p>" +
       paragraph("Pay !@# only.");
-  for (std::int64_t text = 0; text < bytes; text += static_cast<std::int64_t>(sizeof kFiller)) {
-    body += paragraph(kFiller);
-  }
-  const fs::path path = Folder() / ("large-" + std::to_string(bytes) + ".docx");
+  for (std::int64_t made = 2; made < paragraphs; ++made) body += paragraph(kFiller);
+  const fs::path path = Folder() / ("large-" + std::to_string(paragraphs) + ".docx");
   if (!fs::exists(path)) docx::testing::WriteZip(path, docx::testing::MinimalDocx(body));
   return path;
 }
@@ -168,7 +167,7 @@ int main(int argc, char** argv) {
   auto box = std::make_shared<vb::ScriptedMessageBox>();
   vb::ScopedMessageBox installed(box);
   const fs::path voucher = fs::path(ORVEL_SOURCE_DIR) / "examples" / "voucher.docx";
-  const fs::path large = LargeDocument(options.smoke ? 10'000 : 1'000'000);
+  const fs::path large = LargeDocument(options.smoke ? 200 : 20'000);
   const int runs = options.smoke ? 1 : 5;
   struct Row {
     const char* name;
@@ -181,7 +180,8 @@ int main(int argc, char** argv) {
       {"office_cold", OfficeCold, options.smoke ? 1 : 3},
   };
   for (const Row& row : rows) {
-    for (const auto& [document, path] : {std::pair{"voucher", voucher}, {"1MB", large}}) {
+    for (const auto& [document, path] :
+         {std::pair{"voucher", voucher}, {"20000_paragraphs", large}}) {
       benchmark::RegisterBenchmark(
           (std::string("office_run/") + row.name + "/" + document).c_str(),
           [bench = row.bench, path = path](benchmark::State& state) { bench(state, path); })

@@ -50,35 +50,36 @@ class AmountReadingTest : public testing::OrvelFolderTest {
   }
 
   // A run over a document whose text is `text`, with the selection over the characters
-  // [start, end); the saved document.
+  // [start, end), which ends with `status`; the saved document.
   nlohmann::json Run(const std::string& text, std::size_t start, std::size_t end,
-                     Numbering numbering) {
+                     Numbering numbering, int status = 0) {
     const std::string file = Write(
         "amount.json",
         nlohmann::json{{"text", text}, {"selection", {{"start", start}, {"end", end}}}}.dump());
     std::vector<std::string> args = {"run", file};
     if (numbering == Numbering::kInternational) args.push_back("--international");
     const Outcome outcome = Orvel(args);
-    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.status, status) << outcome.err;
     return nlohmann::json::parse(outcome.out);
   }
 
   // Every case through `orvel words` and through a run that has the figures selected
   // behind a marker, in both numberings: the same words, no message, nothing on standard
-  // error but the warning for figures that read as 0.
+  // error but the warning for figures that read as 0, which end with status 3.
   void ExpectWritten(const std::vector<AmountCase>& cases) {
     for (const AmountCase& c : cases) {
       for (const Numbering numbering : kNumberings) {
         SCOPED_TRACE(Delimited(c.figures) + " " + Named(numbering));
         const Outcome words = Words({}, c.figures, numbering);
-        EXPECT_EQ(words.status, 0);
+        EXPECT_EQ(words.status, c.reads_as_zero ? 3 : 0);
         EXPECT_EQ(Delimited(words.out), Delimited(c.written(numbering) + "\n"));
         EXPECT_EQ(words.err, c.reads_as_zero ? "orvel words: warning: «" + c.figures +
                                                    "» has no figures in front and reads as 0\n"
                                              : "");
 
         const std::size_t length = host::memory::DecodeUtf8(c.figures).size();
-        const nlohmann::json saved = Run("!@# " + c.figures, 4, 4 + length, numbering);
+        const nlohmann::json saved =
+            Run("!@# " + c.figures, 4, 4 + length, numbering, c.reads_as_zero ? 3 : 0);
         EXPECT_EQ(Delimited(saved["text"].get<std::string>()),
                   Delimited(c.written(numbering) + " " + c.figures));
         EXPECT_EQ(saved["messages"], nlohmann::json::array());

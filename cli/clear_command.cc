@@ -11,6 +11,7 @@
 #include "automation/object.h"
 #include "cli/office_session.h"
 #include "cli/session.h"
+#include "files/save_file.h"
 #include "vb/error.h"
 #include "words_indian/cl_ind_words.h"
 
@@ -35,6 +36,14 @@ void ClearVariables(const std::shared_ptr<host::Document>& document) {
 
 int Clear(const ClearOptions& options, Console& console) {
   const std::string& file = options.file;
+  std::error_code ec;
+  // Only a file that is not there: one that cannot be looked at says why when it is read.
+  if (std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found) {
+    throw UsageError(file + ": no such file");
+  }
+  if (files::IsReadOnly(file)) {
+    throw FileFailure(file + ": the file is read-only; nothing was written");
+  }
   if (OpensInOffice(file, options.office)) {
     try {
       OfficeSession session(OfficePipe(options.office_pipe), file);

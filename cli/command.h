@@ -15,17 +15,39 @@ namespace cli {
 
 // Where a command writes, asks and reads. `terminal` is the terminal to ask a query on, or
 // null when standard input is not one; `input` is standard input, which `orvel words
-// --batch` reads (null: an empty input).
+// --batch` reads (null: an empty input); `out_terminal` tells that standard output is a
+// terminal, where a person waits for each line.
 struct Console {
   std::ostream& out;
   std::ostream& err;
   std::istream* terminal;
   std::istream* input = nullptr;
+  bool out_terminal = false;
 };
 
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;  // the work itself failed (an error of the engine, of a run)
-inline constexpr int kExitUsage = 2;   // a bad option or a malformed file; nothing was written
+// The exit status of `orvel`, one meaning each.
+inline constexpr int kExitOk = 0;          // done as asked: the words written
+inline constexpr int kExitFailed = 1;      // a file could not be opened, read, saved or written, or
+                                           // the output could not be written
+inline constexpr int kExitUsage = 2;       // usage, a missing file, a malformed or unsafe input;
+                                           // nothing was written
+inline constexpr int kExitNotAsAsked = 3;  // the run ended as the converters end it, without the
+                                           // words as asked: the error report, the note that
+                                           // no place is marked, the gate's refusal, a partner
+                                           // left alone, Cancel, an amount with no figures
+
+// The status of many items (the lines of --batch) together: the first that is not 0.
+inline int FirstFailure(int status, int next) { return status != kExitOk ? status : next; }
+
+// Standard output or standard error could not be written; the message says which and why.
+class OutputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Flushes `stream` and raises OutputError naming `name` ("standard output") and the
+// system's reason when a write to it has failed, now or before.
+void CheckWritten(std::ostream& stream, const char* name);
 
 // A bad option value or an input that cannot be used; the message names the problem.
 class UsageError : public std::runtime_error {
@@ -33,8 +55,15 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A file that cannot be written or read as the command needs (a read-only target); the
+// message names the file and why. The command ends with kExitFailed.
+class FileFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // What a chosen subcommand does once its options are parsed; returns the exit code. May
-// raise UsageError.
+// raise UsageError, FileFailure and OutputError.
 using Action = std::function<int(Console&)>;
 
 // A subcommand: its parser within `orvel`, and what it does when chosen; no action for a

@@ -7,7 +7,10 @@ bool CsvReader::Next(std::vector<std::string>& fields, std::size_t& count, std::
   std::string_view line;
   count = 0;
   error.clear();
-  if (!lines_.Next(line)) return false;
+  // An empty line is no record: spreadsheets end a file with one, and a person leaves one.
+  do {
+    if (!lines_.Next(line)) return false;
+  } while (line.empty());
   line_ = lines_.number();
   const auto next_field = [&] {
     if (count == fields.size()) fields.emplace_back();
@@ -62,7 +65,7 @@ bool CsvReader::Next(std::vector<std::string>& fields, std::size_t& count, std::
     }
     if (state != State::kQuoted) return true;
     // The line break belongs to the quoted field, which goes on on the next line.
-    fields[count - 1] += lines_.crlf() ? "\r\n" : "\n";
+    fields[count - 1] += lines_.ending();
     if (!lines_.Next(line)) {
       fault("a quoted field that the input ends in");
       return true;

@@ -1,7 +1,8 @@
 // Comma-separated values as RFC 4180 writes them: records of fields split by commas, a
 // field in double quotes when it holds a comma, a double quote or a line break, a double
-// quote inside it written twice. The reader takes a line feed or a carriage return and a
-// line feed as the end of a record, and line breaks inside quotes as part of the field.
+// quote inside it written twice. The reader takes a line feed, a carriage return, or both
+// as the end of a record, line breaks inside quotes as part of the field, and skips empty
+// lines.
 #pragma once
 
 #include <cstddef>
@@ -25,8 +26,8 @@ class CsvReader {
   bool Next(std::vector<std::string>& fields, std::size_t& count, std::string& error);
   // The line the last record starts on, counted from 1.
   std::size_t line() const { return line_; }
-  // Whether the last record ended with a carriage return and a line feed.
-  bool crlf() const { return lines_.crlf(); }
+  // The line end of the last record: "\n", "\r\n", "\r", or empty at the end of the input.
+  std::string_view ending() const { return lines_.ending(); }
 
  private:
   LineInput& lines_;

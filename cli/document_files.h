@@ -1,6 +1,6 @@
-// Documents on disk, by the extension of their file name: how each kind (.json, .docx) is
-// loaded into the in-memory document and saved from it. A new kind of file is one more
-// entry of the table in document_files.cc.
+// Documents on disk, by the extension of their file name in any letter case: how each kind
+// (.json; .docx, .docm, .dotx, .dotm) is loaded into the in-memory document and saved from
+// it. A new kind of file is one more entry of the table in document_files.cc.
 #pragma once
 
 #include <filesystem>
@@ -16,7 +16,7 @@ namespace cli {
 using Messages = std::vector<vb::ScriptedMessageBox::Record>;
 
 struct DocumentFormat {
-  const char* extension;  // ".json"
+  const char* extension;  // ".json", in lower case
   // The document in the file. Raises vb::Error naming the problem.
   std::shared_ptr<host::memory::MemoryDocument> (*load)(const std::filesystem::path& path);
   // The document and the message boxes of its run as the file's content, or null for a
@@ -29,7 +29,11 @@ struct DocumentFormat {
                const Messages& messages);
 };
 
-// The kind of document a file name names. Raises UsageError for an unknown extension.
+// The kind of document a file name names, its extension in any letter case. Raises
+// UsageError for an unknown extension.
 const DocumentFormat& FormatOf(const std::filesystem::path& path);
+
+// The extension of a file name in lower case (".docx" for "V.DOCX").
+std::string LowerExtension(const std::filesystem::path& path);
 
 }  // namespace cli

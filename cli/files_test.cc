@@ -277,9 +277,11 @@ TEST_F(OrvelFilesTest, APartnerOverTheFiguresIsLeftAloneAndTheRunSaysSo) {
 
   const Outcome outcome = Orvel({"run", At("in.json"), "--out", At("out.json")});
 
-  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  ASSERT_EQ(outcome.status, 3) << outcome.err;
   const std::string message = converter::PartnerOverlapsMessage("AMT_1", "AMT");
-  EXPECT_EQ(outcome.err, "[orvel] " + message + "\n");
+  EXPECT_EQ(outcome.err, "[orvel] " + message + "\norvel run: " + At("out.json") +
+                             ": a partner bookmark was left as it was (the message above says "
+                             "which)\n");
   const auto saved = nlohmann::json::parse(Read(At("out.json")));
   EXPECT_EQ(saved["text"], "Amount 250, in words:  RS.  TWO HUNDRED FIFTY  ONLY.");
   ASSERT_EQ(saved["messages"].size(), 1u);
@@ -438,6 +440,195 @@ TEST_F(OrvelProcessTest, ARunNeedsNoWritableHome) {
   EXPECT_TRUE(fs::is_empty(home));
 }
 
+// "orvel profile set" by a user who may not change the machine's part of the store (as
+// nobody when the tests run as root; a folder and file that may not be written otherwise):
+// the message says that it needs the administrator, names the file and the command to run.
+TEST_F(OrvelProcessTest, SettingTheProfileWithoutRightsAsksForTheAdministrator) {
+  const bool root = ::geteuid() == 0;
+  std::vector<std::string> wrapper;
+  if (root) {
+    const fs::path programs = root_ / "programs";
+    fs::create_directory(programs);
+    for (const auto& entry : fs::directory_iterator(fs::path(program_).parent_path())) {
+      const std::string name = entry.path().filename().string();
+      if (name != "orvel" && !name.ends_with(".so") && !name.ends_with(".dll")) continue;
+      std::error_code linked;
+      fs::create_hard_link(entry.path(), programs / name, linked);
+      if (linked) fs::copy_file(entry.path(), programs / name);
+    }
+    program_ = (programs / "orvel").string();
+    fs::permissions(root_, fs::perms::all);
+    wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+  }
+  const fs::path home = root_ / "home";
+  fs::create_directory(home);
+  fs::permissions(home, fs::perms::all);
+  // The machine's part as the package leaves it: holding the profile, readable by all,
+  // written by root.
+  const fs::path machine = root_ / "machine" / "registry.reg";
+  fs::create_directory(machine.parent_path());
+  ASSERT_EQ(
+      ExitCode(RunProgram({"profile", "set", "7"}, {"ORVEL_REGISTRY=" + machine.string()}).status),
+      0);
+  const std::string machine_before = Read(machine);
+  const auto read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(machine, read_only);
+  fs::permissions(machine.parent_path(), read_only | fs::perms::owner_exec | fs::perms::group_exec |
+                                             fs::perms::others_exec);
+
+  const Ended ended = RunProgram({"profile", "set", "8"},
+                                 {"ORVEL_REGISTRY", "XDG_CONFIG_HOME", "HOME=" + home.string(),
+                                  "ORVEL_MACHINE_REGISTRY=" + machine.string(),
+                                  "LD_LIBRARY_PATH=" + fs::path(program_).parent_path().string()},
+                                 wrapper);
+
+  fs::permissions(machine.parent_path(), fs::perms::owner_all);
+  fs::permissions(machine, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_NE(ExitCode(ended.status), 0) << ended.err;
+  EXPECT_EQ(ended.err,
+            "orvel profile: setting the profile needs administrator rights: it is kept in the "
+            "machine's part of the registry store, " +
+                machine.string() +
+                ", which only the administrator may change; run: sudo orvel profile set 8\n");
+  EXPECT_EQ(ended.out, "");
+  EXPECT_EQ(Read(machine), machine_before);
+  EXPECT_FALSE(fs::exists(home / ".config"));
+}
+
+// A user's own registration, from a copy of the component files, can always be undone:
+// once the copy is gone the run says where the registration is and the command that removes
+// it; that command works though the file is gone, and the run then uses the machine's
+// registration, which the user's had hidden. As nobody when the tests run as root; the
+// machine's part is one that this user may not write.
+TEST_F(OrvelProcessTest, AUsersRegistrationFromACopyCanBeUndoneAfterTheCopyIsGone) {
+  const bool root = ::geteuid() == 0;
+  const fs::path programs = root_ / "programs";
+  fs::create_directory(programs);
+  for (const auto& entry : fs::directory_iterator(fs::path(program_).parent_path())) {
+    const std::string name = entry.path().filename().string();
+    if (name != "orvel" && name != "regsvr32" && !name.ends_with(".so") &&
+        !name.ends_with(".dll")) {
+      continue;
+    }
+    std::error_code linked;
+    fs::create_hard_link(entry.path(), programs / name, linked);
+    if (linked) fs::copy_file(entry.path(), programs / name);
+  }
+  program_ = (programs / "orvel").string();
+  const std::string regsvr32 = (programs / "regsvr32").string();
+  fs::permissions(root_, fs::perms::all);
+  fs::permissions(folder_, fs::perms::all);
+  const std::vector<std::string> as_user =
+      root ? std::vector<std::string>{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                      "--",      regsvr32}
+           : std::vector<std::string>{regsvr32};
+  const fs::path home = root_ / "home";
+  fs::create_directory(home);
+  fs::permissions(home, fs::perms::all);
+  const fs::path machine = root_ / "machine" / "registry.reg";
+  const std::vector<std::string> env = {"ORVEL_REGISTRY",
+                                        "XDG_CONFIG_HOME",
+                                        "DISPLAY",
+                                        "WAYLAND_DISPLAY",
+                                        "HOME=" + home.string(),
+                                        "ORVEL_MACHINE_REGISTRY=" + machine.string(),
+                                        "LD_LIBRARY_PATH=" + programs.string()};
+  // The tool is run as the program, under the wrapper that sets the user.
+  const auto tool = [&](const std::vector<std::string>& wrapper,
+                        const std::vector<std::string>& args, std::vector<std::string> with) {
+    with.insert(with.begin(), env.begin(), env.end());
+    std::vector<std::string> rest(wrapper.end() - 1, wrapper.end());
+    std::vector<std::string> head(wrapper.begin(), wrapper.end() - 1);
+    const std::string saved = program_;
+    program_ = rest.front();
+    const Ended ended = RunProgram(args, with, head);
+    program_ = saved;
+    return ended;
+  };
+
+  // The machine's registration, by the administrator, of the component files in a folder
+  // of their own; then the machine's part may no longer be written by this user.
+  const fs::path installed = root_ / "installed";
+  fs::create_directory(installed);
+  for (const char* name : {"IND_WORDS.dll", "INTL_WORDS.dll", "OS_GUARD.dll"}) {
+    fs::copy_file(programs / name, installed / name);
+    const Ended registered =
+        tool({regsvr32}, {(installed / name).string()}, {"HOME=" + (root_ / "admin").string()});
+    ASSERT_EQ(ExitCode(registered.status), 0) << registered.err;
+  }
+  const auto read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read |
+                         fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  fs::permissions(machine.parent_path(), read_only);
+  const std::string machine_before = Read(machine);
+
+  // The user registers a copy: it goes into the user's own part and hides the machine's.
+  const fs::path copy = root_ / "copy";
+  fs::create_directory(copy);
+  fs::permissions(copy, fs::perms::all);
+  fs::copy_file(programs / "IND_WORDS.dll", copy / "IND_WORDS.dll");
+  const std::string copied = (copy / "IND_WORDS.dll").string();
+  Ended ended = tool(as_user, {copied}, {});
+  ASSERT_EQ(ExitCode(ended.status), 0) << ended.err;
+  EXPECT_EQ(ended.err, "DllRegisterServer in \"" + copied + "\" succeeded.\n");
+  const fs::path user_part = home / ".config" / "orvel" / "registry.reg";
+  ASSERT_TRUE(fs::exists(user_part));
+
+  // The copy is gone: the run tells where the registration is and what removes it.
+  fs::remove(copy / "IND_WORDS.dll");
+  Put(At("in.json"), kFigures);
+  fs::permissions(At("in.json"), fs::perms::all);
+  const std::vector<std::string> run = {"run", At("in.json"), "--verbose"};
+  const std::vector<std::string> orvel_as_user =
+      root ? std::vector<std::string>{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                      "--",      program_}
+           : std::vector<std::string>{program_};
+  ended = tool(orvel_as_user, run, {});
+  EXPECT_NE(ExitCode(ended.status), 0);
+  EXPECT_NE(ended.err.find(copied +
+                           ": the file is not there; the class "
+                           "PRJ_IND_WORDS.CL_IND_WORDS is registered with it in "
+                           "registry store " +
+                           user_part.string() + "; regsvr32 /u \"" + copied +
+                           "\" removes that registration"),
+            std::string::npos)
+      << ended.err;
+
+  // That command, as the user, though the file is gone.
+  ended = tool(as_user, {"/u", copied}, {});
+  EXPECT_EQ(ExitCode(ended.status), 0) << ended.err;
+  EXPECT_EQ(ended.err, "\"" + copied +
+                           "\" is not there; its registration was removed: "
+                           "PRJ_IND_WORDS.CL_IND_WORDS.\n");
+
+  // The run now uses the machine's registration; the machine's part is as it was.
+  ended = tool(orvel_as_user, run, {});
+  EXPECT_EQ(ExitCode(ended.status), 0) << ended.err;
+  EXPECT_NE(ended.err.find("PRJ_IND_WORDS.CL_IND_WORDS is registered: " +
+                           (installed / "IND_WORDS.dll").string()),
+            std::string::npos)
+      << ended.err;
+  EXPECT_EQ(nlohmann::json::parse(ended.out)["text"], kFiguresWords);
+  EXPECT_EQ(Read(machine), machine_before);
+
+  // The machine's registration is the administrator's: the user's unregistration of it
+  // says so in words and changes nothing.
+  const std::string installed_file = (installed / "IND_WORDS.dll").string();
+  ended = tool(as_user, {"/u", installed_file}, {});
+  EXPECT_EQ(ExitCode(ended.status), 5) << ended.err;
+  EXPECT_EQ(ended.err.rfind("DllUnregisterServer in \"" + installed_file +
+                                "\" failed with code 0x80040201: Unregistering "
+                                "PRJ_IND_WORDS.CL_IND_WORDS: registry store " +
+                                machine.string() + ": cannot remove the key HKEY_CLASSES_ROOT\\",
+                            0),
+            0u)
+      << ended.err;
+  EXPECT_TRUE(ended.err.ends_with(
+      ": access denied: the machine's part can be changed only by the administrator.\n"))
+      << ended.err;
+  EXPECT_EQ(Read(machine), machine_before);
+  fs::permissions(machine.parent_path(), fs::perms::owner_all);
+}
+
 // A FIFO as a document or as the store: refused at once, though no process writes it.
 TEST_F(OrvelProcessTest, SpecialFilesAreRefusedWithoutWaiting) {
   struct Case {
@@ -465,8 +656,8 @@ TEST_F(OrvelProcessTest, SpecialFilesAreRefusedWithoutWaiting) {
        {"run", "DIR/figures.json"},
        {"ORVEL_REGISTRY=DIR/store.reg"},
        1,
-       "orvel run: the run failed: error 75: registry store DIR/store.reg: cannot read it: "
-       "not a regular file\n"},
+       "orvel run: DIR/figures.json: the run failed: error 75: registry store DIR/store.reg: "
+       "cannot read it: not a regular file\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fifo);

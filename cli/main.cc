@@ -25,6 +25,6 @@ void WidenPipes() {
 int main(int argc, char** argv) {
   WidenPipes();
   cli::Console console{std::cout, std::cerr, isatty(STDIN_FILENO) != 0 ? &std::cin : nullptr,
-                       &std::cin};
+                       &std::cin, isatty(STDOUT_FILENO) != 0};
   return cli::RunOrvel(std::vector<std::string>(argv + 1, argv + argc), console);
 }

@@ -120,8 +120,9 @@ bool SameBootstrapValue(const fs::path& process, const std::string& name,
   return !ours.has_value();
 }
 
-// An office of this installation that uses the extension folder the command would change
-// (the user's profile, or the shared extensions of every user): its process id, or 0.
+// An office of this installation, run by this user, that uses the extension folder the
+// command would change (the user's profile, or the shared extensions of every user): its
+// process id, or 0.
 long RunningOffice(const fs::path& program_folder, bool shared) {
   const std::string variable = shared ? "UNO_SHARED_PACKAGES_CACHE" : "UserInstallation";
   const char* value = std::getenv(variable.c_str());
@@ -134,10 +135,10 @@ long RunningOffice(const fs::path& program_folder, bool shared) {
     std::ifstream comm(entry.path() / "comm");
     std::string command;
     if (!std::getline(comm, command) || command != "soffice.bin") continue;
-    if (!shared && ::geteuid() != 0) {
-      struct stat info;
-      if (::stat(entry.path().c_str(), &info) != 0 || info.st_uid != ::geteuid()) continue;
-    }
+    // Only this user's own offices stand in the way: another user's office takes up a
+    // change of the extensions for every user at its next start.
+    struct stat info;
+    if (::stat(entry.path().c_str(), &info) != 0 || info.st_uid != ::geteuid()) continue;
     std::error_code link_error;
     const fs::path exe = fs::read_symlink(entry.path() / "exe", link_error);
     if (!link_error && exe.parent_path() != program_folder) continue;
@@ -147,6 +148,68 @@ long RunningOffice(const fs::path& program_folder, bool shared) {
 }
 
 std::string Whose(bool shared) { return shared ? "for every user" : "for this user"; }
+
+// What unopkg lists of Orvel for one user or for every user.
+struct Copy {
+  bool installed = false;
+  bool registered = false;  // the office has registered it, so its menu works
+  std::string version;
+};
+
+Copy Look(const fs::path& unopkg, bool shared) {
+  std::vector<std::string> args = {unopkg.string(), "list", kIdentifier};
+  if (shared) args.push_back("--shared");
+  const Outcome listed = RunProgram(args);
+  Copy copy;
+  const auto version = listed.output.find("Version: ");
+  if (listed.status != 0 || listed.output.find(kIdentifier) == std::string::npos ||
+      version == std::string::npos) {
+    return copy;
+  }
+  copy.installed = true;
+  const auto end = listed.output.find('\n', version);
+  copy.version = listed.output.substr(version + 9, end - version - 9);
+  // The package's own line comes first, before those of the files it bundles.
+  const auto registered = listed.output.find("is registered: ");
+  copy.registered =
+      registered != std::string::npos && listed.output.compare(registered + 15, 3, "yes") == 0;
+  return copy;
+}
+
+// One line on a copy, for status.
+std::string Said(const Copy& copy, bool shared) {
+  if (!copy.installed) return "Orvel is not installed in LibreOffice " + Whose(shared) + ".";
+  if (copy.registered) {
+    return "Orvel " + copy.version + " is installed in LibreOffice " + Whose(shared) + ".";
+  }
+  return "Orvel " + copy.version + " is among LibreOffice's extensions " + Whose(shared) +
+         ", but the office has not registered it, so it does not work: run \"" +
+         std::string(shared ? "sudo " : "") + "orvel office remove" + (shared ? " --shared" : "") +
+         "\", then install it again.";
+}
+
+int Status(const fs::path& unopkg, const OfficeOptions& options, Console& console) {
+  // Root has no copy of its own; every other user may have one beside the machine's.
+  const bool own = !options.shared && ::geteuid() != 0;
+  const Copy mine = own ? Look(unopkg, false) : Copy{};
+  const Copy every = Look(unopkg, true);
+  if (own) console.out << Said(mine, false) << "\n";
+  console.out << Said(every, true) << "\n";
+  const bool serving = mine.registered || every.registered;
+  if (own && mine.registered && every.registered) {
+    console.out << "Both copies are there: remove this user's (\"orvel office remove\"), "
+                   "since the one for every user serves this user too.\n";
+  }
+  return serving ? kExitOk : kExitFailed;
+}
+
+// Takes back an install that unopkg did not finish or the office could not register, so
+// that what is left is what was there before.
+void TakeBack(const fs::path& unopkg, bool shared) {
+  std::vector<std::string> args = {unopkg.string(), "remove", kIdentifier};
+  if (shared) args.push_back("--shared");
+  RunProgram(args);
+}
 
 int Run(const OfficeOptions& options, Console& console) {
   const std::string command = "orvel office " + options.action;
@@ -167,6 +230,8 @@ int Run(const OfficeOptions& options, Console& console) {
                 << " has no unopkg, its extension manager: reinstall LibreOffice.\n";
     return kExitFailed;
   }
+  // Looking changes nothing, so status works for root too.
+  if (options.action == "status") return Status(unopkg, options, console);
   if (!options.shared && ::geteuid() == 0) {
     console.err << command
                 << ": as root, the office's extensions can only be changed for every user: "
@@ -174,21 +239,22 @@ int Run(const OfficeOptions& options, Console& console) {
     return kExitUsage;
   }
 
-  std::vector<std::string> args = {unopkg.string()};
-  if (options.action == "status") {
-    args.insert(args.end(), {"list", kIdentifier});
-    if (options.shared) args.push_back("--shared");
-    const Outcome listed = RunProgram(args);
-    const auto version = listed.output.find("Version: ");
-    if (listed.status != 0 || listed.output.find(kIdentifier) == std::string::npos ||
-        version == std::string::npos) {
-      console.out << "Orvel is not installed in LibreOffice " << Whose(options.shared) << ".\n";
-      return kExitFailed;
-    }
-    const auto end = listed.output.find('\n', version);
-    console.out << "Orvel " << listed.output.substr(version + 9, end - version - 9)
-                << " is installed in LibreOffice " << Whose(options.shared) << ".\n";
+  const Copy every = options.shared ? Copy{} : Look(unopkg, true);
+  if (!options.shared && options.action == "install" && every.registered) {
+    console.out << "Orvel " << every.version
+                << " is installed in LibreOffice for every user, which serves this user too: "
+                   "nothing is changed.\n";
     return kExitOk;
+  }
+  if (!options.shared && options.action == "remove" && !Look(unopkg, false).installed) {
+    console.err << command << ": Orvel is not installed in LibreOffice for this user.";
+    if (every.installed) {
+      console.err << " The copy for every user serves this user; \"sudo orvel office remove "
+                     "--shared\" removes it, or \"sudo apt remove orvel\" when the package "
+                     "put it there.";
+    }
+    console.err << "\n";
+    return kExitFailed;
   }
 
   if (const long pid = RunningOffice(folder, options.shared); pid != 0) {
@@ -197,6 +263,7 @@ int Run(const OfficeOptions& options, Console& console) {
                    "the office takes up a change of its extensions when it starts.\n";
     return kExitFailed;
   }
+  std::vector<std::string> args = {unopkg.string()};
   if (options.action == "install") {
     const fs::path extension = fs::path(platform::ProgramFolder()) / kExtensionFile;
     if (!fs::exists(extension)) {
@@ -204,14 +271,32 @@ int Run(const OfficeOptions& options, Console& console) {
                   << " is missing: the extension belongs beside orvel.\n";
       return kExitFailed;
     }
-    args.insert(args.end(), {"add", "--force", "--suppress-license"});
+    args.insert(args.end(), {"add", "--force", "--suppress-license", "--verbose"});
     if (options.shared) args.push_back("--shared");
     args.push_back(extension.string());
   } else {
     args.insert(args.end(), {"remove", kIdentifier});
     if (options.shared) args.push_back("--shared");
   }
-  const Outcome outcome = RunProgram(args);
+  Outcome outcome = RunProgram(args);
+  const auto failed = [&] {
+    return options.action == "install" &&
+           (outcome.status != 0 || !Look(unopkg, options.shared).registered);
+  };
+  if (failed()) {
+    // A user's first install after a copy for every user was removed fails in the office
+    // ("Insert duplicate implementation name"): the attempt brings the user's profile up to
+    // date with the shared extensions, and a second one goes through.
+    TakeBack(unopkg, options.shared);
+    outcome = RunProgram(args);
+  }
+  if (failed()) {
+    TakeBack(unopkg, options.shared);
+    console.err << command << ": the office could not add and register the extension, and "
+                << "nothing is left of the attempt. unopkg said:\n"
+                << outcome.output;
+    return kExitFailed;
+  }
   if (outcome.status != 0) {
     if (options.action == "remove" &&
         outcome.output.find("no such extension") != std::string::npos) {

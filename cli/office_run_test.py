@@ -7,6 +7,7 @@ Usage: office_run_test.py ORVEL VOUCHER_DOCX (run by CTest). One office serves t
 program on a named pipe; a few runs start their own office as a user's run does."""
 
 import hashlib
+import json
 import os
 import re
 import pathlib
@@ -295,9 +296,12 @@ class OfficeRunTest(unittest.TestCase):
                                       str(target))
                 # Opened again, the saved document still has its bookmarks and words; the
                 # Word 97 format loses the variables, and the run said so.
-                # (A run over the decoy bookmark AMTX, whose name has no partners, saves it.)
+                # (A run over the decoy bookmark AMTX, whose name has no partners, saves it,
+                # with its note that no place is marked, and exit status 3.)
                 back = self.folder / f"back{extension}.odt"
-                self.run_ok("run", str(target), "--select-bookmark", "AMTX", "--out", str(back))
+                decoy = self.orvel("run", str(target), "--select-bookmark", "AMTX", "--out",
+                                   str(back))
+                self.assertEqual(decoy.returncode, 3, decoy.stderr)
                 content = docs_reader.read(back)
                 self.assertEqual(content.bookmarks["AMT_1"], expected)
                 if extension in (".doc", ".dot"):
@@ -357,6 +361,131 @@ class OfficeRunTest(unittest.TestCase):
         self.assertEqual(len(lines), 1, told)
         self.assertIn("the connection to the office was lost", lines[0])
         self.assertEqual([p.name for p in self.folder.iterdir() if target.name in p.name], [])
+
+    # --- How each run ends: its exit status, its line, the document it saved ---
+
+    def test_every_ending_has_its_status_its_line_and_the_document_the_run_wrote(self):
+        """Each way a run ends, through the .json and .docx file hosts and the office: the
+        status, the one line of orvel's own on standard error, and the saved document as the
+        run wrote it; with --strict the same status and line, and nothing saved."""
+        words_1234 = " RS.  ONE THOUSAND TWO HUNDRED THIRTY FOUR AND  Paise  FIFTY  ONLY"
+        negative = ("The amount is negative: only amounts of zero or more can be written in "
+                    "words")
+        # Each case: the document as pieces of text, a piece in a bookmark as (name, text);
+        # the selection; the answer to a query; the status; the line after "orvel run: FILE: ";
+        # the text the run saves.
+        cases = {
+            "the words written": (
+                ["Pay !@# only. Amount: ", ("AMT", "1234.50")], ["--select-bookmark", "AMT"],
+                "ok", 0, None, f"Pay {words_1234} only. Amount: 1234.50"),
+            "the error report": (
+                ["Pay !@# only. Amount: -5"], ["--select-text", "-5"], "ok", 3,
+                "the run failed and wrote its error report into the document: " + negative,
+                "Pay !@# only. Amount: -5..ERROR...BEGIN..." + negative),
+            "no place marked": (
+                ["Pay only. Amount: 1234.50"], ["--select-text", "1234.50"], "ok", 3,
+                'the document has no marker "!@#" and the selection no bookmark with partners, '
+                'so the run wrote "NO PROPER BOOK MARKS  OR !@#" after the selection',
+                "Pay only. Amount: 1234.50  NO PROPER BOOK MARKS  OR !@# "),
+            "the gate's refusal": (
+                ["Pay !@# only. Amount: 1234.50"], ["--select-text", "1234.50"], "ok", 3,
+                "the OS gate refused this system (orvel profile shows the profile it read), so "
+                "nothing was written into the document",
+                "Pay !@# only. Amount: 1234.50"),
+            "a partner left alone": (
+                ["Amount ", ("AMT", "250"), " paid"], ["--select-bookmark", "AMT"], "ok", 3,
+                "a partner bookmark was left as it was (the message above says which)",
+                "Amount 250 paid"),
+            "Cancel": (
+                ["Pay !@# only. Amount: 12.345"], ["--select-text", "12.345"], "cancel", 3,
+                "the decimals query was answered Cancel, so the words of the amount were left "
+                "out", "Pay  RS.    ONLY only. Amount: 12.345"),
+            "no figures": (
+                ["Pay !@# only. Amount: Rs. 500"], ["--select-text", "Rs. 500"], "ok", 3,
+                "the selected text «Rs. 500» has no figures in front and reads as 0",
+                "Pay  RS.    ONLY only. Amount: Rs. 500"),
+            "digits of another script": (
+                ["Pay !@# only. Amount: १५००.२५"], ["--select-text", "१५००.२५"], "ok", 3,
+                "«१५००.२५» holds digits that are not 0–9 and reads as 0",
+                "Pay  RS.    ONLY only. Amount: १५००.२५"),
+        }
+        refused_env = dict(self.env, ORVEL_REGISTRY=str(self.folder / "refused.reg"))
+        subprocess.run([ORVEL, "profile", "set", "8"], check=True, env=refused_env)
+        hosts = {"json": (".json", []), "docx": (".docx", []),
+                 "office": (".docx", ["--office", "--office-pipe", self.office.pipe])}
+        for name, (pieces, select, answer, status, line, saved_text) in cases.items():
+            for host, (extension, host_args) in hosts.items():
+                for strict in (False, True):
+                    with self.subTest(name, host=host, strict=strict):
+                        stem = f"{name} {host}{' strict' if strict else ''}"
+                        source = self.folder / f"{stem}{extension}"
+                        self.write_pieces(source, pieces)
+                        before = digest(source)
+                        out = self.folder / f"{stem} out{extension}"
+                        args = ["run", str(source), *select, "--answer", answer, "--out",
+                                str(out), *host_args] + (["--strict"] if strict else [])
+                        env = refused_env if name == "the gate's refusal" else self.env
+                        outcome = subprocess.run([ORVEL, *args], capture_output=True,
+                                                 text=True, env=env, timeout=120)
+                        self.assertEqual(outcome.returncode, status, outcome.stderr)
+                        self.assertEqual(digest(source), before, "the input changed")
+                        # Message boxes show as "[caption] prompt"; orvel's own line is the
+                        # one other line, and the last.
+                        own = [text for text in outcome.stderr.splitlines()
+                               if not text.startswith("[")]
+                        if line is None:
+                            self.assertEqual(own, [])
+                        elif strict:
+                            self.assertEqual(
+                                own, [f"orvel run: {source}: {line} (--strict: nothing was "
+                                      "saved)"])
+                        else:
+                            self.assertEqual(own, [f"orvel run: {out}: {line}"])
+                        if strict and status != 0:
+                            self.assertFalse(out.exists(), "--strict saved the document")
+                            continue
+                        self.assertEqual(self.saved_text(out), saved_text)
+
+    def write_pieces(self, path, pieces):
+        """A document of one paragraph from pieces of text, a (name, text) piece a bookmark;
+        as .json or as .docx."""
+        if path.suffix == ".json":
+            text, bookmarks = "", []
+            for piece in pieces:
+                if isinstance(piece, tuple):
+                    bookmarks.append({"name": piece[0], "start": len(text),
+                                      "end": len(text) + len(piece[1])})
+                    text += piece[1]
+                else:
+                    text += piece
+            # A partner over the figures themselves: the run leaves it alone.
+            if any(b["name"] == "AMT" for b in bookmarks) and "Amount 250" in text:
+                bookmarks.append(dict(bookmarks[0], name="AMT_1"))
+            path.write_text(json.dumps({"text": text, "bookmarks": bookmarks}, ensure_ascii=False),
+                            encoding="utf-8")
+            return
+        content = []
+        for number, piece in enumerate(pieces):
+            if isinstance(piece, tuple):
+                partner = "Amount 250" in "".join(p if isinstance(p, str) else p[1]
+                                                  for p in pieces)
+                content.append(mark(number, piece[0]))
+                if partner:
+                    content.append(mark(100 + number, piece[0] + "_1"))
+                content.append(run(piece[1]))
+                content.append(end(number))
+                if partner:
+                    content.append(end(100 + number))
+            else:
+                content.append(run(piece))
+        write_docx(path, para(*content))
+
+    @staticmethod
+    def saved_text(path):
+        if path.suffix == ".json":
+            return json.loads(path.read_text(encoding="utf-8"))["text"]
+        paragraphs = docs_reader.read(path).paragraphs
+        return "\r".join(p for p in paragraphs if p)
 
     # --- Refusals: one line, a non-zero exit, nothing written ---
 
@@ -419,6 +548,45 @@ class OfficeRunTest(unittest.TestCase):
                 self.assertEqual(len(lines), 1, outcome.stderr)
                 self.assertIn(message, lines[0])
                 self.assertEqual(sorted(p.name for p in self.folder.iterdir()), before)
+
+    def test_the_office_refuses_what_the_file_host_refuses_or_reads_otherwise(self):
+        amount = para(run("Amount "), mark(0, "AMT"), run("1000.50"), end(0))
+        # A line break inside the parameter block would go into UNIT1, which a .docx cannot
+        # hold: the file host refuses to save it, and the office refuses alike, in any format.
+        broken_block = self.folder / "line_break.docx"
+        write_docx(broken_block, para(run("In words !@#Rs"), "<w:r><w:br/></w:r>",
+                                      run(",Paise,PROPER,!@# only.")) + amount)
+        # Text without xml:space="preserve": the file host keeps its last blank, the office's
+        # import drops it, and every position behind it would be one off.
+        unpreserved = self.folder / "unpreserved.docx"
+        write_docx(unpreserved, para('<w:r><w:t>In words </w:t></w:r>',
+                                     run("!@#Rs,Paise,PROPER,!@# only.")) + amount)
+        cases = [
+            ("a variable a .docx cannot hold, through the file host",
+             [str(broken_block), "--out", "x.docx"], False, 1,
+             'the document variable "UNIT1" holds U+000B, which a .docx document cannot hold'),
+            ("the same through the office, saved as .odt",
+             [str(broken_block), "--office", "--out", "x.odt"], True, 1,
+             'the document variable "UNIT1" holds U+000B, which a .docx document cannot hold'),
+            ("a .docx the office reads otherwise than its package",
+             [str(unpreserved), "--office", "--out", "x.docx"], True, 2,
+             "otherwise than the .docx file holds it: its text"),
+        ]
+        for story, args, pipe, status, message in cases:
+            with self.subTest(story):
+                before = sorted(p.name for p in self.folder.iterdir())
+                args = [a if a not in ("x.odt", "x.docx") else str(self.folder / a) for a in args]
+                outcome = self.orvel("run", *args, "--select-bookmark", "AMT", pipe=pipe)
+                self.assertEqual(outcome.returncode, status, outcome.stderr)
+                lines = outcome.stderr.strip().splitlines()
+                self.assertEqual(len(lines), 1, outcome.stderr)
+                self.assertIn(message, lines[0])
+                self.assertEqual(sorted(p.name for p in self.folder.iterdir()), before)
+        # Without the break and with the blank kept, both fill the voucher.
+        write_docx(unpreserved, para(run("In words "), run("!@#Rs,Paise,PROPER,!@# only."))
+                   + amount)
+        self.run_ok("run", str(unpreserved), "--office", "--out", str(self.folder / "ok.docx"),
+                    "--select-bookmark", "AMT")
 
 
 if __name__ == "__main__":

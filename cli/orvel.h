@@ -9,9 +9,10 @@
 
 namespace cli {
 
-// Runs `orvel` with `args` (without the program name). Returns 0 on success, 1 when the
-// work failed, 2 for a bad option or a malformed file (a message on console.err, nothing
-// written); `--help` prints the help on console.out and returns 0.
+// Runs `orvel` with `args` (without the program name). Returns an exit status of
+// cli/command.h, every one but kExitOk with a line on console.err that says what happened
+// and to which file; `--help` and `--version` print on console.out and return 0. What the
+// command wrote to console.out is checked: a write that failed gives kExitFailed.
 int RunOrvel(const std::vector<std::string>& args, Console& console);
 
 }  // namespace cli

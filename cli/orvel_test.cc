@@ -103,7 +103,7 @@ TEST_F(OrvelTest, WordsPrintsOneLineWithItsBlanks) {
 TEST_F(OrvelTest, WordsOfANegativeAmountFailWithTheEngineError) {
   const Outcome outcome = Orvel({"words", "--", "-5"});
 
-  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.status, 3);
   EXPECT_EQ(outcome.out, "");
   EXPECT_EQ(outcome.err,
             "orvel words: error 5: The amount is negative: only amounts of zero or more can be "
@@ -115,12 +115,13 @@ TEST_F(OrvelTest, WordsAnswerTheDecimalsQueryAsTold) {
       "[More than two decimal positions] Only first two decimal places will be considered.\n";
   struct Case {
     std::string answer, line;
+    int status;  // Cancel leaves the words out
   };
-  const Case cases[] = {{"ok", "twelve and ** thirty four"}, {"cancel", ""}};
+  const Case cases[] = {{"ok", "twelve and ** thirty four", 0}, {"cancel", "", 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
     const Outcome outcome = Orvel({"words", "--raw", "--answer", c.answer, "12.345"});
-    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.status, c.status);
     EXPECT_EQ(Delimited(outcome.out), Delimited(c.line + "\n"));
     EXPECT_EQ(outcome.err, query);
   }
@@ -137,6 +138,7 @@ TEST_F(OrvelTest, WordsAskTheDecimalsQueryOnTheTerminal) {
       {"maybe\nOK\n", "twelve and ** thirty four", 2},
       {"", "", 1},
   };
+  // Cancel leaves the words out: status 3.
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     std::istringstream terminal(c.typed);
@@ -146,7 +148,7 @@ TEST_F(OrvelTest, WordsAskTheDecimalsQueryOnTheTerminal) {
 
     const int status = RunOrvel({"words", "--raw", "--answer", "cancel", "12.345"}, console);
 
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, c.line.empty() ? 3 : 0);
     EXPECT_EQ(Delimited(out.str()), Delimited(c.line + "\n"));
     std::string expected_err =
         "[More than two decimal positions] Only first two decimal places will be considered.\n";
@@ -201,12 +203,14 @@ TEST_F(OrvelTest, ARefusedSystemShowsTheGateAndTheRefusalAndLeavesTheDocument) {
 
     const Outcome outcome = Orvel({"run", file, "--select-bookmark", "AMT"});
 
-    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    ASSERT_EQ(outcome.status, 3) << outcome.err;
     const std::string gate =
         std::string(" THE O/S PLATFORM & VERSION ARE...2----") + refused.version;
     const std::string refusal =
         "THIS S/W WILL RUN PROPERLY ONLY ON WXP, W7 AND W VISTA. INVALID OS. QUITING";
-    EXPECT_EQ(outcome.err, "[orvel] " + gate + "\n[orvel] " + refusal + "\n");
+    EXPECT_EQ(outcome.err, "[orvel] " + gate + "\n[orvel] " + refusal + "\norvel run: " + file +
+                               ": the OS gate refused this system (orvel profile shows the "
+                               "profile it read), so nothing was written into the document\n");
     const auto saved = nlohmann::json::parse(outcome.out);
     ASSERT_EQ(saved["messages"].size(), 2u);
     EXPECT_EQ(saved["messages"][0]["prompt"], gate);
@@ -261,12 +265,21 @@ TEST_F(OrvelTest, RunCreatesTheConverterFromTheRegisteredComponentFileOrTheOneBe
 
   // Stage 2: a registration that names a library which is not there is followed, and fails
   // the run as a class that cannot be created.
-  auto registry = platform::DefaultRegistryApi();
+  auto registry = platform::DefaultRegistryStore();
   automation::RegisterClassInStore(*registry, words_indian::IndWordsClass(),
                                    (folder_ / "gone" / "IND_WORDS.dll").string());
   outcome = Orvel(args);
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.err.find("error 429: ActiveX component can't create object"), std::string::npos)
+      << outcome.err;
+  // It says where the registration is and the one command that removes it.
+  const std::string gone = (folder_ / "gone" / "IND_WORDS.dll").string();
+  EXPECT_NE(outcome.err.find(gone +
+                             ": the file is not there; the class "
+                             "PRJ_IND_WORDS.CL_IND_WORDS is registered with it in " +
+                             registry->Describe() + "; regsvr32 /u \"" + gone +
+                             "\" removes that registration"),
+            std::string::npos)
       << outcome.err;
 
   // Stage 3: registered where it is, the class comes from its registration.

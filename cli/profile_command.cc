@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/registry_store.h"
 #include "platform/system_info.h"
 #include "vb/conversion.h"
 #include "vb/error.h"
@@ -97,6 +98,25 @@ platform::CompatibilityProfile Chosen(const CLI::App& set, const Options& option
   return profile;
 }
 
+// The command line of "orvel profile set" with the options given, to run again as the
+// administrator.
+std::string SetCommand(const CLI::App& set, const Options& options) {
+  const auto quoted = [](const std::string& text) {
+    if (text.find_first_of(" \t\"'$`\\") == std::string::npos) return text;
+    std::string shell = "'";
+    for (const char c : text) shell += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return shell + "'";
+  };
+  std::string command = "orvel profile set";
+  if (!options.name.empty()) command += " " + quoted(options.name);
+  if (set.count("--platform") > 0) command += " --platform " + quoted(options.platform);
+  if (set.count("--release") > 0) command += " --release " + quoted(options.release);
+  if (set.count("--product-name") > 0) {
+    command += " --product-name " + quoted(options.product_name);
+  }
+  return command;
+}
+
 void RejectExtras(const CLI::App& command, std::ostream& err) {
   const auto extras = command.remaining();
   if (!extras.empty()) BadInput(err, "unexpected argument \"" + extras.front() + "\"");
@@ -123,14 +143,27 @@ void AddProfileCommand(CLI::App& app, std::ostream& out, std::ostream& err,
 
   const auto run = [&out, &err, open_store, options, profile, set] {
     RejectExtras(*profile, err);
+    std::shared_ptr<platform::RegistryStore> store;
     try {
-      const auto store = open_store();
+      store = open_store();
       if (set->parsed()) {
         RejectExtras(*set, err);
         platform::WriteProfile(*store, Chosen(*set, *options, err));
       }
       Print(out, platform::ReadProfile(*store));
     } catch (const vb::Error& e) {
+      // The profile is a fact of the machine, kept in the machine's part of the store, which
+      // only the administrator may change.
+      const std::string machine = platform::MachineRegistryPath();
+      if (set->parsed() && store && store->Describe().find(machine) != std::string::npos &&
+          !platform::MayWriteRegistryFile(machine)) {
+        Fail(err,
+             "setting the profile needs administrator rights: it is kept in the machine's part "
+             "of the registry store, " +
+                 machine + ", which only the administrator may change; run: sudo " +
+                 SetCommand(*set, *options),
+             1);
+      }
       Fail(err, e.description(), 1);
     }
   };

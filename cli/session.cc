@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "automation/registration.h"
+#include "automation/creatable_classes.h"
 #include "cli/command.h"
 #include "os_guard/os_guard.h"
 #include "platform/program.h"
@@ -17,33 +17,17 @@ namespace cli {
 host::memory::MemoryApplication& Application() { return host::memory::ProcessApplication(); }
 
 void RegisterComponents(std::ostream* verbose) {
-  struct Component {
-    automation::ClassInfo info;
-    const char* file;
-  };
-  const Component components[] = {
-      {words_indian::IndWordsClass(), "IND_WORDS.dll"},
-      {words_international::IntlWordsClass(), "INTL_WORDS.dll"},
-      {os_guard::OsGuardClassInfo(), "OS_GUARD.dll"},
-  };
-  auto& registry = *platform::DefaultRegistryApi();
-  for (const auto& component : components) {
-    const auto& info = component.info;
-    if (auto registered = automation::FindRegisteredClass(registry, info.prog_id)) {
-      automation::RevokeClassFactory(info.prog_id);
-      if (verbose) {
-        *verbose << "orvel: " << info.prog_id << " is registered: " << registered->library_path
-                 << "\n";
-      }
-      continue;
-    }
-    const std::string path = platform::ProgramFolder() + "/" + component.file;
-    automation::RegisterClassFactory(info, [path, class_id = info.class_id] {
-      return automation::CreateObjectFromLibrary(path, class_id);
-    });
-    if (verbose) {
-      *verbose << "orvel: " << info.prog_id << " is not registered; using " << path << "\n";
-    }
+  const auto creatable =
+      automation::MakeClassesCreatable(*platform::DefaultRegistryApi(),
+                                       {{words_indian::IndWordsClass(), "IND_WORDS.dll"},
+                                        {words_international::IntlWordsClass(), "INTL_WORDS.dll"},
+                                        {os_guard::OsGuardClassInfo(), "OS_GUARD.dll"}},
+                                       platform::ProgramFolder());
+  if (!verbose) return;
+  for (const auto& made : creatable) {
+    *verbose << "orvel: " << made.prog_id
+             << (made.registered ? " is registered: " : " is not registered; using ")
+             << made.library << "\n";
   }
 }
 

@@ -20,6 +20,13 @@ vb::MsgBoxResult TerminalMessageBox::Show(const vb::MsgBoxRequest& request) {
   return answer;
 }
 
+bool TerminalMessageBox::Cancelled() const {
+  for (const auto& record : records_) {
+    if (record.answer == vb::MsgBoxResult::kCancel) return true;
+  }
+  return false;
+}
+
 vb::MsgBoxResult TerminalMessageBox::Ask() {
   if (console_.terminal == nullptr) return answer_;
   for (;;) {

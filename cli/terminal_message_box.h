@@ -23,6 +23,8 @@ class TerminalMessageBox final : public vb::MessageBox {
   vb::MsgBoxResult Show(const vb::MsgBoxRequest& request) override;
 
   const std::vector<vb::ScriptedMessageBox::Record>& records() const { return records_; }
+  // Whether a query was answered Cancel.
+  bool Cancelled() const;
 
  private:
   vb::MsgBoxResult Ask();

@@ -4,16 +4,18 @@
 // of output, so the two stay aligned: a line that cannot be converted gives its error on
 // standard error with its line number and an empty line (an empty words field) on output,
 // or with --strict stops the command. The decimals query is answered for every line as
-// --answer says, and shown on standard error with the line number. Standard output is
-// written in large blocks and standard error at once, so at a terminal a diagnostic may
-// show before the lines ahead of it.
+// --answer says, and shown on standard error with the line number. A byte-order mark in
+// front of the input is skipped, and a line feed, a carriage return or both end a line.
+// Standard output is written in large blocks, or a line at a time when it is a terminal
+// (and then standard input is read a line at a time too); a write that fails ends the
+// command.
 #pragma once
 
 #include <iosfwd>
 #include <string>
 #include <string_view>
 
-#include "cli/amount_words.h"
+#include "amount_words/amount_words.h"
 #include "cli/command.h"
 #include "vb/msgbox.h"
 
@@ -26,13 +28,20 @@ struct BatchOptions {
   vb::MsgBoxResult answer = vb::MsgBoxResult::kOk;
 };
 
-// Converts standard input (console.input) to standard output. Returns kExitOk when every
-// line was converted, kExitFailed when one was not (at once with --strict); raises
-// UsageError for a COLUMN that is no column.
-int WordsBatch(const WordsSettings& settings, const BatchOptions& options, Console& console);
+// Converts standard input (console.input) to standard output. Returns the status of the
+// first line that was not converted as asked (kExitOk when every one was; with --strict
+// that line ends the command): kExitNotAsAsked for an error of the engine, an amount that
+// reads as 0 or holds other digits, a query answered Cancel; kExitUsage for a malformed
+// CSV record or one without the column; kExitFailed for a CSV record with more fields than
+// the header. Raises UsageError for a COLUMN that is no column and, with --batch, for a
+// unit text that holds a line break; OutputError when standard output cannot be written.
+int WordsBatch(const amount_words::WordsSettings& settings, const BatchOptions& options,
+               Console& console);
 
-// The warning for an amount that has no figures in front, which reads as 0: `where` names
-// the command and the line ("orvel words: line 4: ").
-void WarnNoFigures(std::ostream& err, std::string_view where, std::string_view amount);
+// The warning for an amount that the leading-number rule does not read as its user wrote
+// it: one that holds digits of another script than 0 to 9, or has no figures in front and
+// reads as 0. The warning names the command and `line` ("orvel words: line 4: "), or the
+// command alone for line 0. Returns whether it warned.
+bool WarnOfReading(std::ostream& err, std::size_t line, std::string_view amount);
 
 }  // namespace cli

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "cli/amount_words.h"
+#include "amount_words/amount_words.h"
 #include "cli/terminal_message_box.h"
 #include "cli/words_batch.h"
 #include "converter/amount.h"
@@ -18,7 +18,7 @@ namespace cli {
 namespace {
 
 struct WordsOptions {
-  WordsSettings settings;
+  amount_words::WordsSettings settings;
   bool raw = false;
   std::string answer = "ok";
   std::string amount;
@@ -51,19 +51,14 @@ int Words(const WordsOptions& options, Console& console) {
   auto box = std::make_shared<TerminalMessageBox>(console, AnswerNamed(options.answer));
   vb::ScopedMessageBox scoped(box);
   try {
-    AmountWords words(options.settings);
-    if (options.raw) {
-      console.out << words.Raw(options.amount) << "\n";
-      return kExitOk;
-    }
-    if (!converter::HasFiguresInFront(options.amount)) {
-      WarnNoFigures(console.err, "orvel words: ", options.amount);
-    }
-    console.out << words.Finished(options.amount) << "\n";
-    return kExitOk;
+    amount_words::AmountWords words(options.settings);
+    const bool warned = !options.raw && WarnOfReading(console.err, 0, options.amount);
+    console.out << (options.raw ? words.Raw(options.amount) : words.Finished(options.amount))
+                << "\n";
+    return warned || box->Cancelled() ? kExitNotAsAsked : kExitOk;
   } catch (const vb::Error& error) {
     console.err << "orvel words: error " << error.number() << ": " << error.description() << "\n";
-    return kExitFailed;
+    return kExitNotAsAsked;
   }
 }
 
@@ -77,8 +72,10 @@ Command AddWordsCommand(CLI::App& orvel, Console& /*console*/) {
       "a run reads the selected figures, then \"  Only\", the letter case, the unit of the "
       "hundredths in place of \"**\" and the unit in front), or with --raw exactly what the "
       "word engine gives for the text AMOUNT. Give an amount that begins with \"-\" after "
-      "\"--\". An amount with no figures in front reads as 0 and draws a warning on "
-      "standard error. With --batch or --csv the amounts come from standard input, with "
+      "\"--\". An amount with no figures in front reads as 0, and one that holds digits of "
+      "another script than 0-9 is not read as its figures: both draw a warning on standard "
+      "error and exit status 3, as does a query answered Cancel. With --batch or --csv the amounts "
+      "come from standard input, with "
       "every other option applied to each.");
   words->add_flag("--international", options->settings.international,
                   "International numbering (million, billion, ...) instead of Indian (lakh, "

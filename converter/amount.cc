@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "vb/characters.h"
 #include "vb/conversion.h"
 
 namespace converter {
@@ -307,6 +308,39 @@ void AmountText(std::string_view selected, std::string& text) {
     }
   }
   text = AmountText(selected);
+}
+
+bool HoldsOtherDigits(std::string_view selected) {
+  // The zero of every run of ten decimal digits that Unicode 14 has beyond ASCII; each run
+  // holds the digits zero to nine in order.
+  static constexpr char32_t kZeros[] = {
+      0x660,   0x6F0,   0x7C0,   0x966,   0x9E6,   0xA66,   0xAE6,   0xB66,   0xBE6,   0xC66,
+      0xCE6,   0xD66,   0xDE6,   0xE50,   0xED0,   0xF20,   0x1040,  0x1090,  0x17E0,  0x1810,
+      0x1946,  0x19D0,  0x1A80,  0x1A90,  0x1B50,  0x1BB0,  0x1C40,  0x1C50,  0xA620,  0xA8D0,
+      0xA900,  0xA9D0,  0xA9F0,  0xAA50,  0xABF0,  0xFF10,  0x104A0, 0x10D30, 0x11066, 0x110F0,
+      0x11136, 0x111D0, 0x112F0, 0x11450, 0x114D0, 0x11650, 0x116C0, 0x11730, 0x118E0, 0x11950,
+      0x11C50, 0x11D50, 0x11DA0, 0x16A60, 0x16AC0, 0x16B50, 0x1D7CE, 0x1D7D8, 0x1D7E2, 0x1D7EC,
+      0x1D7F6, 0x1E140, 0x1E2F0, 0x1E950, 0x1FBF0};
+  // Plain figures hold no byte past ASCII: one pass over them finds that.
+  const auto past_ascii = std::find_if(selected.begin(), selected.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0x80;
+  });
+  for (auto i = static_cast<std::size_t>(past_ascii - selected.begin()); i < selected.size();) {
+    if (static_cast<unsigned char>(selected[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t code_point = 0;
+    const std::size_t length = vb::DecodeCharacter(selected.substr(i), code_point);
+    if (length == 0) {
+      ++i;
+      continue;
+    }
+    i += length;
+    const auto* zero = std::upper_bound(std::begin(kZeros), std::end(kZeros), code_point);
+    if (zero != std::begin(kZeros) && code_point - *(zero - 1) < 10) return true;
+  }
+  return false;
 }
 
 bool HasFiguresInFront(std::string_view selected) {

@@ -39,4 +39,10 @@ std::optional<std::string_view> PlainAmountText(std::string_view selected);
 // without them («Rs. 500», «-», the empty text) reads as 0 without saying so.
 bool HasFiguresInFront(std::string_view selected);
 
+// Whether the text holds a decimal digit of another script than 0 to 9 (Devanagari «१५००»,
+// Arabic-Indic «١٥٠٠», fullwidth «１５００», any digit of Unicode's decimal digits): the
+// leading-number rule does not read them, so an amount written in them reads as 0 (or as
+// the figures 0 to 9 in front of them), and its user is told.
+bool HoldsOtherDigits(std::string_view selected);
+
 }  // namespace converter

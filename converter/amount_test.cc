@@ -216,5 +216,43 @@ TEST(HasFiguresInFront, FindsTheFiguresTheLeadingNumberRuleReads) {
   }
 }
 
+TEST(HoldsOtherDigits, FindsDecimalDigitsOfEveryOtherScript) {
+  struct Case {
+    std::string selected;
+    bool other;
+  };
+  const Case cases[] = {
+      // Devanagari, Arabic-Indic, Extended Arabic-Indic, fullwidth, Bengali, Thai, the
+      // mathematical digits and the segmented ones of the last run.
+      {"१५००.२५", true},
+      {"١٥٠٠٫٢٥", true},
+      {"۱۲", true},
+      {"１５００.２５", true},
+      {"৯", true},
+      {"๙", true},
+      {"\U0001D7CE", true},
+      {"\U0001FBF9", true},
+      {"Rs. 1२", true},
+      // The first and the last of a run, and the characters just beside a run.
+      {"\u0660", true},
+      {"\u0669", true},
+      {"\u065F", false},
+      {"\u066A", false},
+      {"\U0001FBFA", false},
+      // Figures, letters and signs of other scripts that are no decimal digits.
+      {"1234.50", false},
+      {"", false},
+      {"₹500", false},
+      {"रुपये", false},
+      {"Ⅻ", false},
+      {"½", false},
+      {"\xE0\xA5", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Delimited(c.selected));
+    EXPECT_EQ(HoldsOtherDigits(c.selected), c.other);
+  }
+}
+
 }  // namespace
 }  // namespace converter

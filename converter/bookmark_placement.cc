@@ -48,6 +48,7 @@ vb::Integer FrontEnd::FXBKMRK() {
     // Words written over a partner that overlaps the base would overwrite the figures.
     const auto bookmarks = Application().ActiveDocument()->Bookmarks();
     if (overlaps(*bookmarks->Item(name)->Range(), *bookmarks->Item(base)->Range())) {
+      last_outcome_.partner_left = true;
       vb::MsgBox(PartnerOverlapsMessage(name, base));
       continue;
     }

@@ -8,7 +8,8 @@
 //
 // A class derived from Converter supplies the word engine: its entry operation calling
 // Run(), amt_words, INIT_ARR and CallAmtWords; and the cache of its component, through
-// which the front end reaches the application.
+// which the front end reaches the application. Beside the class's interface, an object
+// offers RunReport: how its last run ended.
 #pragma once
 
 #include <memory>
@@ -23,8 +24,10 @@
 namespace converter {
 
 template <class Interface>
-class Converter : public Interface, protected FrontEnd {
+class Converter : public Interface, public RunReport, protected FrontEnd {
  public:
+  RunOutcome LastRunOutcome() const override { return last_outcome_; }
+
   // REGFUNS: the gate, empty until the first run creates it or a caller sets one.
   std::shared_ptr<automation::_OS_GUARD> get_REGFUNS() override { return REGFUNS; }
   void putref_REGFUNS(std::shared_ptr<automation::_OS_GUARD> value) override {

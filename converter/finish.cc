@@ -152,24 +152,7 @@ constexpr std::array<std::string_view, 3> kNoTail = {"", "", ""};
 
 }  // namespace
 
-std::string ConvertCase(std::string_view text, std::string_view KCASE_TXT) {
-  const std::string keyword = vb::UCase(KCASE_TXT);
-  if (keyword == "PROPER") return vb::ProperCase(text);
-  if (keyword == "LOWER") return vb::LCase(text);
-  return vb::UCase(text);
-}
-
-std::string ReplacePlaceholder(std::string_view text, std::string_view unit) {
-  std::string result;
-  std::size_t from = 0;
-  for (std::size_t at = text.find(kPlaceholder); at != std::string_view::npos;
-       at = text.find(kPlaceholder, from)) {
-    result.append(text.substr(from, at - from)).append(unit);
-    from = at + kPlaceholder.size();
-  }
-  result.append(text.substr(from));
-  return result;
-}
+std::string CaseKeyword(std::string_view setting) { return vb::Trim(setting); }
 
 std::string FinishWords(std::string_view words, std::string_view UNIT1_TXT,
                         std::string_view UNIT2_TXT, std::string_view KCASE_TXT) {

@@ -10,13 +10,9 @@
 
 namespace converter {
 
-// The text in the letter case that a case keyword selects: the keyword in upper case
-// "PROPER" gives proper case, "LOWER" lower case, anything else (the empty text included)
-// upper case. The keyword is compared as given; blanks around it count.
-std::string ConvertCase(std::string_view text, std::string_view KCASE_TXT);
-
-// Every "**" of the text replaced by `unit`, left to right, without overlaps.
-std::string ReplacePlaceholder(std::string_view text, std::string_view unit);
+// The letter-case keyword that a "KCASE" setting gives (a document's variable, the
+// command line's option): the setting without the blanks around it.
+std::string CaseKeyword(std::string_view setting);
 
 // Steps 14 to 16 over words that already end in "  Only": the case converted, the
 // placeholder replaced, then the main unit and one blank in front. Both units keep their

@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "converter/finish_testing.h"
 #include "converter/messages.h"
-
 #include "vb/text_testing.h"
 
 namespace converter {
 namespace {
 
+using testing::ConvertCase;
+using testing::ReplacePlaceholder;
 using vb::testing::Delimited;
 
 TEST(FinishWords, GivesTheWorkedExampleForEachSetting) {

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "automation/os_guard_interface.h"
+#include "converter/run_report.h"
 #include "host/application_cache.h"
 #include "host/document_host.h"
 #include "vb/integer.h"
@@ -86,7 +87,7 @@ class FrontEnd {
   //  18. PLC_MODE 2 or more: FXBKMRK, and the message when it wrote nothing.
   //  19. The end.
   // Raises only when the gate cannot be created or fails, or when the error report itself
-  // fails.
+  // fails. Records how it ended in last_outcome_, without changing what it writes.
   void Run();
 
   // INIT_ARR: fills `tables` (step 8).
@@ -113,6 +114,8 @@ class FrontEnd {
   std::string KCASE_TXT;            // the letter-case keyword
   std::string STAGE;                // named by the error report
   std::shared_ptr<host::Range> MARK_RNG;  // the marker or block that receives the words
+
+  RunOutcome last_outcome_;  // how the last run ended, for RunReport
 
  private:
   // Steps 3 to 18 of the run, the part under the error report.

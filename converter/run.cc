@@ -6,9 +6,9 @@
 #include "converter/front_end.h"
 #include "converter/gate.h"
 #include "converter/messages.h"
+#include "converter/run_report.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
-#include "vb/strings.h"
 
 namespace converter {
 
@@ -17,11 +17,15 @@ FrontEnd::FrontEnd(std::shared_ptr<host::ApplicationCache> application)
 
 FrontEnd::~FrontEnd() = default;
 
+RunReport::~RunReport() = default;
+
 void FrontEnd::Run() {
+  last_outcome_ = {};
   // Step 1, before the error report is in force: a gate that cannot be created or fails
   // goes to the caller.
   if (!REGFUNS) REGFUNS = NewGate();
   if (REGFUNS->OS_ALLOW() != 0) {
+    last_outcome_.ending = RunOutcome::Ending::kGateRefused;
     vb::MsgBox(kInvalidOsMessage);
     return;
   }
@@ -31,13 +35,19 @@ void FrontEnd::Run() {
   try {
     Convert();
   } catch (const vb::Error& error) {
+    last_outcome_.ending = RunOutcome::Ending::kErrorReport;
+    last_outcome_.error = error.description();
     ReportError(error.description());
   }
 }
 
 void FrontEnd::Convert() {
   // Step 3: the amount, read from the selection, which stays as it is.
-  const std::string amount = AmountText(Application().Selection()->Range()->Text());
+  const std::string selected = Application().Selection()->Range()->Text();
+  const std::string amount = AmountText(selected);
+  last_outcome_.selected = selected;
+  last_outcome_.no_figures = !HasFiguresInFront(selected);
+  last_outcome_.other_digits = HoldsOtherDigits(selected);
   // Step 4.
   UNIT1_TXT = kDefaultUnit1;
   UNIT2_TXT = kDefaultUnit2;
@@ -47,6 +57,7 @@ void FrontEnd::Convert() {
   if (CHK_BKMRK() == 0) PLC_MODE += 3;
   // Step 7.
   if (PLC_MODE == 0) {
+    last_outcome_.ending = RunOutcome::Ending::kNoPlace;
     const auto selection = Application().Selection();
     selection->SetText(selection->Text() + std::string(kNoPlaceNote));
     return;
@@ -59,7 +70,8 @@ void FrontEnd::Convert() {
   CallAmtWords(amount, in_words);
   if (V_EXISTS(std::string(kUnit1Variable)) > 0) UNIT1_TXT = VariableValue(kUnit1Variable);
   WRDS = in_words + std::string(kOnly);
-  if (V_EXISTS(std::string(kCaseVariable)) > 0) KCASE_TXT = vb::Trim(VariableValue(kCaseVariable));
+  if (V_EXISTS(std::string(kCaseVariable)) > 0)
+    KCASE_TXT = CaseKeyword(VariableValue(kCaseVariable));
   // Steps 14 to 16 in one pass from the bare words, into the buffer WRDS already has.
   FinishBareWords(in_words, UNIT1_TXT, UNIT2_TXT, KCASE_TXT, WRDS);
   // Step 17: the marked place, then the user's selection again; the remembered range
@@ -72,7 +84,10 @@ void FrontEnd::Convert() {
     remembered->Select();
   }
   // Step 18.
-  if (PLC_MODE >= 2 && FXBKMRK() < 1) vb::MsgBox(kBookmarksFailedMessage);
+  if (PLC_MODE >= 2 && FXBKMRK() < 1) {
+    last_outcome_.partner_left = true;
+    vb::MsgBox(kBookmarksFailedMessage);
+  }
 }
 
 void FrontEnd::ReportError(const std::string& description) {

@@ -17,6 +17,8 @@
 #include <system_error>
 #include <utility>
 
+#include "files/descriptor.h"
+
 namespace files {
 
 FileError::FileError(int error_number, const std::string& path, const std::string& action)
@@ -46,23 +48,6 @@ std::string name_of(const std::string& path) {
 
 // The start of the names of our own beside `target`: ".NAME.orvel-".
 std::string own_prefix(const std::string& target) { return "." + name_of(target) + kOwnMark; }
-
-// An open descriptor, closed when it goes.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes now; the errno of a failed close, or 0.
-  int Close() { return ::close(std::exchange(fd_, -1)) == 0 ? 0 : errno; }
-
- private:
-  int fd_;
-};
 
 int open_retrying(const char* path, int flags, mode_t mode = 0) {
   int fd;
@@ -240,6 +225,9 @@ void SaveFile(const std::string& path, const Writer& write, NewFile how) {
   if (exists && !S_ISREG(existing.st_mode)) {
     throw FileError(EINVAL, path, "write it", "not a regular file");
   }
+  if (exists && IsReadOnly(target)) {
+    throw FileError(EACCES, path, "write it", "the file is read-only");
+  }
   RemoveStaleFiles(target);
   NewFileOf file(target, how);
   // The owner and group of the file replaced, where this process may give them (root may,
@@ -252,6 +240,14 @@ void SaveFile(const std::string& path, const Writer& write, NewFile how) {
   }
   write(file.fd());
   file.Commit();
+}
+
+bool IsReadOnly(const std::string& path) {
+  const std::string target = FollowLinks(path);
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0) return false;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+  return ::access(target.c_str(), W_OK) != 0 && errno == EACCES;
 }
 
 void SaveFile(const std::string& path, std::string_view content, NewFile how) {

@@ -56,10 +56,17 @@ using Writer = std::function<void(int fd)>;
 
 // Replaces the file at `path` (the file at the end of its links) by the one that `write`
 // fills. Refuses before anything is written when the target exists and is not a regular
-// file ("Is a directory", "not a regular file"). Raises FileError or what `write` raises.
+// file ("Is a directory", "not a regular file") or is read-only (EACCES, "the file is
+// read-only"; see IsReadOnly). Raises FileError or what `write` raises.
 void SaveFile(const std::string& path, const Writer& write, NewFile how = NewFile::kUnnamed);
 // The same with the whole content at hand.
 void SaveFile(const std::string& path, std::string_view content, NewFile how = NewFile::kUnnamed);
+
+// Whether the file at `path` (links followed) exists and is read-only, as a word processor
+// refuses to save over it: its mode gives no one the right to write it, or gives it not to
+// this process. The administrator, whom the system lets write any file, is refused a file
+// that no one may write too, because the rename of a save would replace it all the same.
+bool IsReadOnly(const std::string& path);
 
 // Writes all of `bytes` to `fd`, raising FileError for `path` when a write fails.
 void WriteAll(int fd, std::string_view bytes, const std::string& path);

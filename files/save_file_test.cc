@@ -217,6 +217,20 @@ TEST_F(SaveFileTest, RefusedSavesNameTheFailureAndLeaveAllAsItWas) {
          fs::create_symlink("a", t.At("b"));
        },
        "a", ELOOP, "/a: cannot follow its links: Too many levels of symbolic links"},
+      // No write bit at all: refused to every process, the administrator's too.
+      {"a read-only file",
+       [](SaveFileTest& t) {
+         Put(t.At("doc"), "old");
+         ::chmod(t.At("doc").c_str(), 0444);
+       },
+       "doc", EACCES, "/doc: cannot write it: the file is read-only"},
+      {"a link to a read-only file",
+       [](SaveFileTest& t) {
+         Put(t.At("real"), "old");
+         ::chmod(t.At("real").c_str(), 0400);
+         fs::create_symlink("real", t.At("doc"));
+       },
+       "doc", EACCES, "/doc: cannot write it: the file is read-only"},
   };
   for (const NewFile how : kBothKinds) {
     for (const Case& c : cases) {
@@ -281,8 +295,32 @@ TEST_F(SaveFileTest, AFileSizeLimitFailsTheSaveInsteadOfEndingTheProcess) {
   }
 }
 
+TEST_F(SaveFileTest, AFileItsModeDoesNotLetThisProcessWriteIsReadOnly) {
+  // The folder is open to all, as a shared folder is, so the rename of a save would replace
+  // the file all the same; its mode lets only its group write it. The save runs as its
+  // owner, or as nobody (another user) when the suite runs as root: neither may write it.
+  Put(At("doc"), "old");
+  ::chmod(At("doc").c_str(), 0464);
+  ::chmod(dir_.c_str(), 0777);
+  const int status = InChild([&] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 98;
+    if (!IsReadOnly(At("doc"))) return 3;
+    try {
+      SaveFile(At("doc"), "new");
+      return 1;
+    } catch (const FileError& error) {
+      return error.what() == At("doc") + ": cannot write it: the file is read-only" ? 0 : 2;
+    }
+  });
+  ::chmod(dir_.c_str(), 0700);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Content(At("doc")), "old");
+}
+
 TEST_F(SaveFileTest, AFolderThatMayNotBeWrittenIsNamedInTheError) {
   Put(At("doc"), "old");
+  ::chmod(At("doc").c_str(), 0666);  // the file may be written; its folder may not
   // The refusal must come from the permissions, so the save runs as a user without rights
   // over the folder: this user, or nobody when the suite runs as root.
   ::chmod(dir_.c_str(), 0555);

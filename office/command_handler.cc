@@ -9,6 +9,7 @@
 #include <com/sun/star/frame/XNotifyingDispatch.hpp>
 #include <com/sun/star/lang/XInitialization.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/uno/Exception.hpp>
 #include <cppuhelper/implbase1.hxx>
 #include <cppuhelper/implbase4.hxx>
 #include <cppuhelper/supportsservice.hxx>
@@ -47,7 +48,12 @@ class PendingRun final : public cppu::WeakImplHelper1<css::awt::XCallback> {
     result.State =
         failure ? frame::DispatchResultState::FAILURE : frame::DispatchResultState::SUCCESS;
     if (failure) result.Result <<= ToOffice(*failure);
-    listener_->dispatchFinished(result);
+    try {
+      listener_->dispatchFinished(result);
+    } catch (const uno::Exception&) {
+      // The one who asked has gone away (a closed window, a client that hung up): the run
+      // is over all the same, and the office's thread goes on.
+    }
   }
 
  private:

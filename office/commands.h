@@ -48,16 +48,15 @@ inline constexpr const CommandInfo* CommandAt(std::string_view url) {
   return nullptr;
 }
 
-// The undo step that one run is: the office's Edit, Undo names it.
-inline constexpr std::string_view kUndoTitle = "Amount in Words";
-
 // One run of the command over the selection of the document shown in frame, on the
 // office's thread: creates the converter by its class (registered, else from the component
 // files beside the extension), sets this_wkbook to the document and calls vek, veki or test.
-// The run is one undo step, and its message boxes are the office's, over the document's
-// window. A failure outside the run (no text document, no converter) shows one office
-// message and leaves the document as it was. Returns that message, or nothing when the
-// converter ran.
+// The run is one undo step named by the command's label (Edit, Undo shows "Undo: Clear
+// Amount Settings"), its variables included; a run that does not finish is taken back, so the
+// document is as it was. No exception of the office leaves the call. Its message boxes are the
+// office's, over the document's window. A failure outside the run (no text document, no converter)
+// shows one office message and leaves the document as it was. Returns that message, or nothing when
+// the converter ran.
 std::optional<std::string> RunCommand(
     Command command, const css::uno::Reference<css::uno::XComponentContext>& context,
     const css::uno::Reference<css::frame::XFrame>& frame);

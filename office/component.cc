@@ -1,4 +1,4 @@
-// The extension's entry for the office's shared-library loader: the factories of its two
+// The extension's entry for the office's shared-library loader: the factories of its
 // services.
 #include <cppuhelper/factory.hxx>
 #include <cppuhelper/implementationentry.hxx>
@@ -23,10 +23,18 @@ CreateStartupJob(const uno::Reference<uno::XComponentContext>& context) {
 }
 OUString SAL_CALL StartupJobName() { return office::ToOffice(office::kStartupJobName); }
 
+uno::Reference<uno::XInterface> SAL_CALL
+CreateAmountInWords(const uno::Reference<uno::XComponentContext>& context) {
+  return office::NewAmountInWords(context);
+}
+OUString SAL_CALL AmountInWordsName() { return office::ToOffice(office::kAmountInWordsName); }
+
 const cppu::ImplementationEntry kEntries[] = {
     {CreateCommandHandler, CommandHandlerName, office::CommandHandlerServices,
      cppu::createSingleComponentFactory, nullptr, 0},
     {CreateStartupJob, StartupJobName, office::StartupJobServices,
+     cppu::createSingleComponentFactory, nullptr, 0},
+    {CreateAmountInWords, AmountInWordsName, office::AmountInWordsServices,
      cppu::createSingleComponentFactory, nullptr, 0},
     {nullptr, nullptr, nullptr, nullptr, nullptr, 0},
 };

@@ -8,6 +8,7 @@
 #include <com/sun/star/awt/XMessageBox.hpp>
 #include <com/sun/star/awt/XMessageBoxFactory.hpp>
 #include <com/sun/star/awt/XWindowPeer.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/uno/Exception.hpp>
 #include <utility>
 
@@ -27,6 +28,12 @@ void OfficeMessageBox::SetOwner(const uno::Reference<css::frame::XFrame>& frame,
   std::lock_guard lock(mutex_);
   frame_ = frame;
   default_caption_ = default_caption;
+}
+
+std::string OfficeMessageBox::SetDefaultCaption(std::string caption) {
+  std::lock_guard lock(mutex_);
+  std::swap(default_caption_, caption);
+  return caption;
 }
 
 vb::MsgBoxResult OfficeMessageBox::Show(const vb::MsgBoxRequest& request) {
@@ -52,6 +59,8 @@ vb::MsgBoxResult OfficeMessageBox::Show(const vb::MsgBoxRequest& request) {
         ToOffice(caption), ToOffice(request.prompt));
     if (!box.is()) throw vb::invalid_procedure_call("The office cannot show a message box.");
     const sal_Int16 chosen = box->execute();
+    // The box is the office's window until it is disposed.
+    uno::Reference<css::lang::XComponent>(box, uno::UNO_QUERY_THROW)->dispose();
     if (!query) return vb::MsgBoxResult::kOk;
     return chosen == awt::MessageBoxResults::OK ? vb::MsgBoxResult::kOk : vb::MsgBoxResult::kCancel;
   } catch (const uno::Exception& error) {

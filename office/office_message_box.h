@@ -21,6 +21,9 @@ class OfficeMessageBox final : public vb::MessageBox {
   void SetOwner(const css::uno::Reference<css::frame::XFrame>& frame,
                 const std::string& default_caption);
 
+  // The caption of a box that names none, until the next SetOwner; returns the one before.
+  std::string SetDefaultCaption(std::string caption);
+
   // Modal over the owner's window. OK only, or OK and Cancel; a box closed without a
   // choice (or one the office cannot show, as a headless office answers every dialog at
   // once) counts as Cancel for a query and as OK otherwise. Raises vb::Error when there is

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "automation/creatable_classes.h"
 #include "automation/object.h"
-#include "automation/registration.h"
 #include "host/document_host.h"
 #include "os_guard/os_guard.h"
 #include "platform/registry_api.h"
@@ -32,28 +32,11 @@ OfficeSession::OfficeSession(const css::uno::Reference<css::uno::XComponentConte
 }
 
 void OfficeSession::RegisterComponents() {
-  struct Component {
-    automation::ClassInfo info;
-    const char* file;
-  };
-  const Component components[] = {
-      {words_indian::IndWordsClass(), "IND_WORDS.dll"},
-      {words_international::IntlWordsClass(), "INTL_WORDS.dll"},
-      {os_guard::OsGuardClassInfo(), "OS_GUARD.dll"},
-  };
-  auto& registry = *platform::DefaultRegistryApi();
-  const std::string folder = ExtensionFolder();
-  for (const auto& component : components) {
-    const auto& info = component.info;
-    if (automation::FindRegisteredClass(registry, info.prog_id)) {
-      automation::RevokeClassFactory(info.prog_id);
-      continue;
-    }
-    const std::string path = folder + "/" + component.file;
-    automation::RegisterClassFactory(info, [path, class_id = info.class_id] {
-      return automation::CreateObjectFromLibrary(path, class_id);
-    });
-  }
+  automation::MakeClassesCreatable(*platform::DefaultRegistryApi(),
+                                   {{words_indian::IndWordsClass(), "IND_WORDS.dll"},
+                                    {words_international::IntlWordsClass(), "INTL_WORDS.dll"},
+                                    {os_guard::OsGuardClassInfo(), "OS_GUARD.dll"}},
+                                   ExtensionFolder());
 }
 
 std::string ExtensionFolder() {

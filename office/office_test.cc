@@ -1,6 +1,6 @@
 // The extension in a real headless office: the sample voucher opened, its figures selected
 // through UNO, each command dispatched as the menu dispatches it, the words, partners and
-// variables read back through UNO and from the saved file, and the run undone in one step.
+// variables read back through UNO and from the saved file, and each command undone in one step.
 #include <gtest/gtest.h>
 
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -168,15 +168,61 @@ TEST_F(OfficeCommandTest, IndianWordsGoToTheBlockAndEveryPartnerAndIntoTheSavedF
   EXPECT_EQ(saved->Variables()->Item("KCASE")->Value(), "PROPER");
 }
 
-TEST_F(OfficeCommandTest, OneUndoTakesTheWholeRunBack) {
-  const std::string before = MainText();
+// Each conversion is one step named for its command; one undo takes back the words, the
+// partners and the settings the block stored, and one redo puts them all back.
+TEST_F(OfficeCommandTest, OneUndoTakesTheWholeConversionBack) {
+  const struct {
+    const char* command;
+    const char* title;
+  } cases[] = {{kIndian, "Amount in Words (Indian)"},
+               {kInternational, "Amount in Words (International)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    TearDown();
+    SetUp();
+    const std::string before = MainText();
+    const sal_Int32 steps = Undo()->getAllUndoActionTitles().getLength();
+    SelectFigures();
+    ASSERT_TRUE(office_->Dispatch(frame_, c.command).ran);
+    ASSERT_NE(MainText(), before);
+    ASSERT_EQ(Variable("UNIT1"), "Rs");
+    const std::string after = MainText();
+    EXPECT_EQ(FromOffice(Undo()->getCurrentUndoActionTitle()), c.title);
+    EXPECT_EQ(Undo()->getAllUndoActionTitles().getLength(), steps + 1);
+
+    Undo()->undo();
+    EXPECT_EQ(MainText(), before);
+    EXPECT_EQ(BookmarkText("AMT_1"), "(words for the receipt)");
+    EXPECT_EQ(Variable("UNIT1"), std::nullopt);
+    EXPECT_EQ(Variable("KCASE"), std::nullopt);
+
+    Undo()->redo();
+    EXPECT_EQ(MainText(), after);
+    EXPECT_EQ(Variable("UNIT1"), "Rs");
+    EXPECT_EQ(Variable("KCASE"), "PROPER");
+  }
+}
+
+// Clear Amount Settings is a step of its own: one undo brings the variables back with their
+// values and leaves the conversion before it in place; one redo clears them again.
+TEST_F(OfficeCommandTest, OneUndoBringsTheClearedSettingsBack) {
   SelectFigures();
   ASSERT_TRUE(office_->Dispatch(frame_, kIndian).ran);
-  ASSERT_NE(MainText(), before);
-  EXPECT_EQ(FromOffice(Undo()->getCurrentUndoActionTitle()), "Amount in Words");
+  const std::string converted = MainText();
+  ASSERT_TRUE(office_->Dispatch(frame_, kClear).ran);
+  ASSERT_EQ(Variable("UNIT1"), std::nullopt);
+  EXPECT_EQ(FromOffice(Undo()->getCurrentUndoActionTitle()), "Clear Amount Settings");
+
   Undo()->undo();
-  EXPECT_EQ(MainText(), before);
-  EXPECT_EQ(BookmarkText("AMT_1"), "(words for the receipt)");
+  EXPECT_EQ(Variable("UNIT1"), "Rs");
+  EXPECT_EQ(Variable("UNIT2"), "Paise");
+  EXPECT_EQ(Variable("KCASE"), "PROPER");
+  EXPECT_EQ(MainText(), converted);
+  EXPECT_EQ(FromOffice(Undo()->getCurrentUndoActionTitle()), "Amount in Words (Indian)");
+
+  Undo()->redo();
+  EXPECT_EQ(Variable("UNIT1"), std::nullopt);
+  EXPECT_EQ(Variable("KCASE"), std::nullopt);
 }
 
 TEST_F(OfficeCommandTest, EachConversionUsesItsNumbering) {
@@ -200,6 +246,28 @@ TEST_F(OfficeCommandTest, EachConversionUsesItsNumbering) {
     ASSERT_TRUE(office_->Dispatch(frame_, c.command).ran);
     EXPECT_EQ(BookmarkText("AMT_1"), c.words);
     EXPECT_NE(MainText().find(std::string("The sum of ") + c.words), std::string::npos);
+  }
+}
+
+// Figures in digits of another script read as 0: the user is asked before anything is
+// written, and Cancel (which a headless office answers every query with) leaves the
+// document as it was, with nothing to undo.
+TEST_F(OfficeCommandTest, DigitsOfAnotherScriptAreAskedAboutBeforeAnythingIsWritten) {
+  for (const char* command : {kIndian, kInternational}) {
+    SCOPED_TRACE(command);
+    TearDown();
+    SetUp();
+    Bookmark("AMT")->setString(ToOffice("१५००.२५"));
+    const std::string before = MainText();
+    const sal_Int32 steps = Undo()->getAllUndoActionTitles().getLength();
+    SelectFigures();
+
+    ASSERT_TRUE(office_->Dispatch(frame_, command).ran);
+
+    EXPECT_EQ(MainText(), before);
+    EXPECT_EQ(BookmarkText("AMT_1"), "(words for the receipt)");
+    EXPECT_EQ(Variable("UNIT1"), std::nullopt);
+    EXPECT_EQ(Undo()->getAllUndoActionTitles().getLength(), steps);
   }
 }
 

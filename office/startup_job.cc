@@ -3,6 +3,7 @@
 #include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/task/XJob.hpp>
 #include <com/sun/star/uno/Exception.hpp>
@@ -47,8 +48,9 @@ class StartupJob final : public cppu::WeakImplHelper2<css::task::XJob, css::lang
             model.is() ? model->getCurrentController() : nullptr;
         if (controller.is()) DecorateWindow(context_, controller->getFrame());
       }
-    } catch (const uno::RuntimeException&) {
-      // A window closed while it was being decorated: nothing is left to decorate.
+    } catch (const css::lang::DisposedException&) {
+      // A window closed while it was being decorated: nothing is left to decorate. Any
+      // other failure goes to the office, which logs a job's failure.
     }
     return {};
   }

@@ -6,24 +6,35 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <com/sun/star/beans/NamedValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/configuration/theDefaultProvider.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/document/XUndoManager.hpp>
+#include <com/sun/star/document/XUndoManagerSupplier.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
 #include <com/sun/star/text/XBookmarksSupplier.hpp>
 #include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/text/XTextFieldsSupplier.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
+#include <com/sun/star/util/XChangesBatch.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <osl/file.hxx>
 #include <string>
 #include <thread>
 
+#include "differential/documents.h"
 #include "host/docx/docx_document.h"
 #include "office/testing/office_process.h"
 #include "office/testing/virtual_display.h"
@@ -271,15 +282,279 @@ TEST(OfficeWindowTest, AGateRefusalShowsOkOnlyBoxesUnderTheComponentsCaption) {
   ASSERT_TRUE(Eventually([&] { return SelectedText(document) == "1234.50"; }));
   Keys("ctrl+alt+shift+i");
 
-  // The gate tells the platform it found, then the converter refuses the system.
-  for (int box = 0; box < 2; ++box) {
-    SCOPED_TRACE(box);
-    const std::string dialog = Window("PRJ_IND_WORDS");
+  // The gate tells the platform it found under its own component's caption, then the
+  // converter refuses the system under its own.
+  for (const char* caption : {"Proj_REGFUNS_1", "PRJ_IND_WORDS"}) {
+    SCOPED_TRACE(caption);
+    const std::string dialog = Window(caption);
     ASSERT_FALSE(dialog.empty());
     EXPECT_EQ(TransientFor(dialog), std::stoul(window));
     ASSERT_TRUE(Answer(dialog, 0)) << "the dialog is still shown: no lone OK in its middle";
   }
   EXPECT_EQ(FromOffice(text->getText()->getString()), before);
+  uno::Reference<css::util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
+
+}  // namespace
+}  // namespace office
+
+namespace office {
+namespace {
+
+std::string MainText(const uno::Reference<css::lang::XComponent>& document) {
+  return FromOffice(uno::Reference<css::text::XTextDocument>(document, uno::UNO_QUERY_THROW)
+                        ->getText()
+                        ->getString());
+}
+
+// The content of the User field master that holds a document variable, if there is one.
+std::optional<std::string> Variable(const uno::Reference<css::lang::XComponent>& document,
+                                    const std::string& name) {
+  const auto masters =
+      uno::Reference<css::text::XTextFieldsSupplier>(document, uno::UNO_QUERY_THROW)
+          ->getTextFieldMasters();
+  const OUString master = ToOffice("com.sun.star.text.fieldmaster.User." + name);
+  if (!masters->hasByName(master)) return std::nullopt;
+  OUString content;
+  uno::Reference<css::beans::XPropertySet>(masters->getByName(master), uno::UNO_QUERY_THROW)
+      ->getPropertyValue("Content") >>= content;
+  return FromOffice(content);
+}
+
+uno::Reference<css::text::XTextRange> Anchor(const uno::Reference<css::lang::XComponent>& document,
+                                             const std::string& name) {
+  return uno::Reference<css::text::XTextContent>(
+             uno::Reference<css::text::XBookmarksSupplier>(document, uno::UNO_QUERY_THROW)
+                 ->getBookmarks()
+                 ->getByName(ToOffice(name)),
+             uno::UNO_QUERY_THROW)
+      ->getAnchor();
+}
+
+void Select(const uno::Reference<css::lang::XComponent>& document,
+            const uno::Reference<css::text::XTextRange>& range) {
+  uno::Reference<css::view::XSelectionSupplier>(
+      uno::Reference<css::frame::XModel>(document, uno::UNO_QUERY_THROW)->getCurrentController(),
+      uno::UNO_QUERY_THROW)
+      ->select(uno::Any(range));
+}
+
+uno::Reference<css::document::XUndoManager> UndoOf(
+    const uno::Reference<css::lang::XComponent>& document) {
+  return uno::Reference<css::document::XUndoManagerSupplier>(document, uno::UNO_QUERY_THROW)
+      ->getUndoManager();
+}
+
+// The office's undo limit, for the documents opened after.
+void SetUndoLimit(const uno::Reference<uno::XComponentContext>& context, sal_Int32 steps) {
+  css::beans::NamedValue path;
+  path.Name = "nodepath";
+  path.Value <<= OUString("/org.openoffice.Office.Common/Undo");
+  const uno::Any argument(path);
+  const uno::Reference<css::beans::XPropertySet> undo(
+      css::configuration::theDefaultProvider::get(context)->createInstanceWithArguments(
+          "com.sun.star.configuration.ConfigurationUpdateAccess",
+          uno::Sequence<uno::Any>(&argument, 1)),
+      uno::UNO_QUERY_THROW);
+  undo->setPropertyValue("Steps", uno::Any(steps));
+  uno::Reference<css::util::XChangesBatch>(undo, uno::UNO_QUERY_THROW)->commitChanges();
+}
+
+// A desktop office on an X server of the test's own, with the template in its startup folder.
+struct WindowOffice {
+  explicit WindowOffice(const std::string& name)
+      : folder(fs::temp_directory_path() / (name + "-" + std::to_string(getpid()))) {
+    setenv("DISPLAY", display.name().c_str(), 1);
+    fs::create_directories(folder / "Startup");
+    fs::copy_file(ORVEL_TEMPLATE, folder / "Startup" / "KEO_WRDI_NEW.DOT",
+                  fs::copy_options::overwrite_existing);
+    OfficeOptions options;
+    options.extension = ORVEL_OXT;
+    options.startup_folder = folder / "Startup";
+    options.headless = false;
+    options.display = display.name();
+    office = std::make_unique<OfficeProcess>(options);
+  }
+  ~WindowOffice() {
+    office.reset();
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+
+  testing::VirtualDisplay display;
+  fs::path folder;
+  std::unique_ptr<OfficeProcess> office;
+};
+
+// Each command from the menu, then one Ctrl+Z: a conversion's words, partners and settings
+// are all taken back, and the settings that Clear Amount Settings removed come back.
+TEST(OfficeWindowTest, EachCommandIsTakenBackByOneCtrlZ) {
+  WindowOffice run("orvel-undo");
+  const auto document = run.office->Open(ORVEL_VOUCHER_DOCX);
+  const std::string window = Window("voucher.docx");
+  ASSERT_FALSE(window.empty());
+  Output("xdotool windowfocus --sync " + window);
+  // Figures whose words differ in the two numberings.
+  Anchor(document, "AMT")->setString("1234567.50");
+  const std::string before = MainText(document);
+
+  const struct {
+    const char* keys;  // the command's key in the Orvel menu
+    const char* words;
+  } conversions[] = {
+      {"i", "Rs Twelve Lakh Thirty Four Thousand Five Hundred Sixty Seven And Paise Fifty  Only"},
+      {"t",
+       "Rs One Million Two Hundred Thirty Four Thousand Five Hundred Sixty Seven And Paise Fifty  "
+       "Only"},
+  };
+  for (const auto& conversion : conversions) {
+    SCOPED_TRACE(conversion.keys);
+    Select(document, Anchor(document, "AMT"));
+    Keys("alt+l");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    Keys(conversion.keys);
+    ASSERT_TRUE(Eventually([&] {
+      return FromOffice(Anchor(document, "AMT_1")->getString()) == conversion.words;
+    })) << FromOffice(Anchor(document, "AMT_1")->getString());
+    ASSERT_EQ(Variable(document, "UNIT1"), "Rs");
+    Keys("ctrl+z");
+    EXPECT_TRUE(Eventually([&] { return MainText(document) == before; })) << MainText(document);
+    EXPECT_EQ(Variable(document, "UNIT1"), std::nullopt);
+    EXPECT_EQ(Variable(document, "KCASE"), std::nullopt);
+  }
+
+  // A conversion stores the block's settings; Clear Amount Settings removes them; one
+  // Ctrl+Z brings them back and leaves the conversion in place.
+  Select(document, Anchor(document, "AMT"));
+  Keys("ctrl+alt+shift+i");
+  ASSERT_TRUE(Eventually([&] { return Variable(document, "UNIT1") == "Rs"; }));
+  const std::string converted = MainText(document);
+  Keys("alt+l");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  Keys("c");
+  ASSERT_TRUE(Eventually([&] { return !Variable(document, "UNIT1"); }));
+  EXPECT_EQ(FromOffice(UndoOf(document)->getCurrentUndoActionTitle()), "Clear Amount Settings");
+  Keys("ctrl+z");
+  EXPECT_TRUE(Eventually([&] { return Variable(document, "UNIT1") == "Rs"; }));
+  EXPECT_EQ(Variable(document, "UNIT2"), "Paise");
+  EXPECT_EQ(Variable(document, "KCASE"), "PROPER");
+  EXPECT_EQ(MainText(document), converted);
+  uno::Reference<css::util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
+}
+
+// A conversion that fails half way, with the office's undo stack full of the user's own
+// steps: the block's settings are stored, then, while the decimals query is shown, the
+// cursor is moved into the page header, where the run can neither go on nor write its error
+// report. The command takes back what it did by its own undo step, says so, and the
+// document is as it was, the user's steps still there.
+TEST(OfficeWindowTest, ACommandFailingHalfWayLeavesTheDocumentAsItWasAtTheUndoLimit) {
+  WindowOffice run("orvel-halfway");
+  constexpr sal_Int32 kLimit = 5;
+  SetUndoLimit(run.office->context(), kLimit);
+  const auto document = run.office->Open(ORVEL_VOUCHER_DOCX);
+  const std::string window = Window("voucher.docx");
+  ASSERT_FALSE(window.empty());
+
+  // A page header, and figures with three decimals so that the run asks its query.
+  const auto styles =
+      uno::Reference<css::style::XStyleFamiliesSupplier>(document, uno::UNO_QUERY_THROW)
+          ->getStyleFamilies();
+  uno::Reference<css::container::XNameAccess> pages(styles->getByName("PageStyles"),
+                                                    uno::UNO_QUERY_THROW);
+  OUString style;
+  uno::Reference<css::beans::XPropertySet>(Anchor(document, "AMT"), uno::UNO_QUERY_THROW)
+      ->getPropertyValue("PageStyleName") >>= style;
+  const uno::Reference<css::beans::XPropertySet> page(pages->getByName(style),
+                                                      uno::UNO_QUERY_THROW);
+  page->setPropertyValue("HeaderIsOn", uno::Any(true));
+  uno::Reference<css::text::XText> header;
+  page->getPropertyValue("HeaderText") >>= header;
+  header->setString("Voucher of the accounts office");
+  Anchor(document, "AMT")->setString("1234.567");
+  // The user's own edits fill the undo stack to the office's limit.
+  const auto undo = UndoOf(document);
+  for (int edit = 0; edit < 2 * kLimit; ++edit) {
+    Anchor(document, "AMTX")->setString(ToOffice("AMTX-" + std::to_string(edit)));
+  }
+  // Full: twice as many edits as the limit, and no more steps than it.
+  ASSERT_LE(undo->getAllUndoActionTitles().getLength(), kLimit);
+  const OUString last_step = undo->getCurrentUndoActionTitle();
+  const std::string before = MainText(document);
+
+  Output("xdotool windowfocus --sync " + window);
+  Select(document, Anchor(document, "AMT"));
+  Keys("ctrl+alt+shift+i");
+  const std::string query = Window("More than two decimal positions");
+  ASSERT_FALSE(query.empty());
+  ASSERT_EQ(Variable(document, "UNIT1"), "Rs");  // the run is half way
+  Select(document, header->getStart());
+  ASSERT_TRUE(Answer(query, -38)) << "the query is still shown";
+
+  // The command's own message, under Orvel's caption, with its OK alone.
+  const std::string message = Window("^Orvel$");
+  ASSERT_FALSE(message.empty());
+  EXPECT_EQ(TransientFor(message), std::stoul(window));
+  ASSERT_TRUE(Answer(message, 0)) << "the message is still shown";
+
+  EXPECT_EQ(MainText(document), before);
+  EXPECT_EQ(Variable(document, "UNIT1"), std::nullopt);
+  EXPECT_EQ(Variable(document, "KCASE"), std::nullopt);
+  // The user's last edit is still in the text (before) and still the step to undo.
+  EXPECT_LE(undo->getAllUndoActionTitles().getLength(), kLimit);
+  EXPECT_EQ(FromOffice(undo->getCurrentUndoActionTitle()), FromOffice(last_step));
+  EXPECT_FALSE(undo->isRedoPossible());
+  uno::Reference<css::util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
+}
+
+}  // namespace
+}  // namespace office
+
+namespace office {
+namespace {
+
+// The voucher with logos anchored as characters before the marker and before the figures:
+// the figures selected in the window, Orvel's menu writes the words that the file host writes
+// into the same .docx, at the parameter block.
+TEST(OfficeWindowTest, TheLogoVoucherGetsTheFileHostsWords) {
+  testing::VirtualDisplay display;
+  setenv("DISPLAY", display.name().c_str(), 1);
+  const fs::path folder = fs::temp_directory_path() / ("orvel-logo-" + std::to_string(getpid()));
+  fs::create_directories(folder / "Startup");
+  fs::copy_file(ORVEL_TEMPLATE, folder / "Startup" / "KEO_WRDI_NEW.DOT",
+                fs::copy_options::overwrite_existing);
+  const fs::path voucher = folder / "logo_voucher.docx";
+  differential::WriteLogoVoucher(voucher);
+
+  OfficeOptions options;
+  options.extension = ORVEL_OXT;
+  options.startup_folder = folder / "Startup";
+  options.headless = false;
+  options.display = display.name();
+  OfficeProcess office(options);
+  const auto document = office.Open(voucher);
+
+  const std::string window = Window("logo_voucher.docx");
+  ASSERT_FALSE(window.empty());
+  Output("xdotool windowfocus --sync " + window);
+  Keys("ctrl+Home ctrl+f");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  Output("xdotool type --delay 60 1000.50");
+  Keys("Return Escape");
+  ASSERT_TRUE(Eventually([&] { return SelectedText(document) == "1000.50"; }))
+      << "selected: " << SelectedText(document);
+  Keys("alt+l");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  Keys("i");
+
+  const auto text = uno::Reference<css::text::XTextDocument>(document, uno::UNO_QUERY_THROW);
+  const std::string words = "In words Rs One Thousand  And Paise Fifty  Only only.";
+  EXPECT_TRUE(Eventually([&] {
+    return FromOffice(text->getText()->getString()).find(words) != std::string::npos;
+  })) << FromOffice(text->getText()->getString());
+  EXPECT_EQ(AnchorText(document, "AMT"), "1000.50");
+
   uno::Reference<css::util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
   std::error_code ignored;
   fs::remove_all(folder, ignored);

@@ -412,7 +412,10 @@ TEST_F(OsGuardTest, FactsThatCannotBeReadFailTheCallWithoutAMessage) {
   const Case cases[] = {
       {"damaged store", header + compatibility + "\"PlatformId\"=two\n", 75,
        path_.string() + ", line 3: value data that is neither \"text\", dword: nor hex:"},
-      {"platform as text", header + compatibility + "\"PlatformId\"=\"2\"\n", 13, "Type mismatch"},
+      {"platform as text", header + compatibility + "\"PlatformId\"=\"2\"\n", 13,
+       "The compatibility profile in registry store " + path_.string() +
+           " has \"PlatformId\"=\"2\" under HKEY_LOCAL_MACHINE\\SOFTWARE\\Orvel\\Compatibility, "
+           "where a number is needed (\"PlatformId\"=dword:00000002, say)"},
       {"platform past 16 bits", header + compatibility + "\"PlatformId\"=dword:00008000\n", 6,
        "Overflow"},
       {"version missing", header + compatibility + "\"PlatformId\"=dword:00000002\n", 5,

@@ -96,6 +96,21 @@ bool MayWriteRegistryFile(const std::string& path) {
          ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
+std::string DescribeRegistryPartHolding(RegistryRoot root, const KeyPath& path) {
+  if (auto single = Environment("ORVEL_REGISTRY"); !single.empty()) {
+    return OpenFileRegistryStore(single)->Describe();
+  }
+  for (const std::string& part : {DefaultRegistryPath(), MachineRegistryPath()}) {
+    const auto store = OpenFileRegistryStore(part);
+    try {
+      if (store->Read().Find(root, path) != nullptr) return store->Describe();
+    } catch (const RegistryError&) {
+      // A part that cannot be read holds nothing that was read from it.
+    }
+  }
+  return DefaultRegistryStore()->Describe();
+}
+
 std::shared_ptr<RegistryStore> DefaultRegistryStore() {
   static const auto store = std::make_shared<EnvironmentRegistryStore>(CurrentStore);
   return store;

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include "files/descriptor.h"
 #include "files/save_file.h"
 #include "platform/registry_error.h"
 #include "platform/registry_format.h"
@@ -34,26 +35,10 @@ RegistryError StoreError(int error_number, const std::string& path, std::string_
                                                  std::generic_category().message(error_number));
 }
 RegistryError StoreError(const files::FileError& error) {
-  return RegistryError(CodeOf(error.error_number()),
-                       "registry store " + std::string(error.what()));
+  return RegistryError(CodeOf(error.error_number()), "registry store " + std::string(error.what()));
 }
 
-// An open file descriptor, closed when it goes.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
+using files::Descriptor;
 
 // The lock file, opened without following a link planted in its place and without waiting
 // on a FIFO; refused unless it is a regular file. None when it does not exist and
@@ -70,8 +55,9 @@ std::optional<Descriptor> OpenLock(const std::string& path, bool create) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) throw StoreError(errno, path, "open the lock file");
   if (!S_ISREG(st.st_mode)) {
-    throw RegistryError(ERROR_REGISTRY_IO_FAILED,
-                        "registry store " + path + ": cannot open the lock file: not a regular file");
+    throw RegistryError(
+        ERROR_REGISTRY_IO_FAILED,
+        "registry store " + path + ": cannot open the lock file: not a regular file");
   }
   return std::optional<Descriptor>(std::in_place, lock.release());
 }

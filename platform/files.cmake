@@ -7,7 +7,7 @@ orvel_warnings(orvel_platform_files)
 
 add_library(orvel_platform_word STATIC word_application.cc libreoffice_word_application.cc
                                        fake_word_processor.cc)
-target_link_libraries(orvel_platform_word PUBLIC orvel_vb)
+target_link_libraries(orvel_platform_word PUBLIC orvel_vb PRIVATE orvel_files)
 orvel_warnings(orvel_platform_word)
 
 orvel_test(platform_files_test SOURCES file_system_test.cc LIBS orvel_platform_files)

@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "files/file_url.h"
 #include "platform/word_application.h"
 #include "vb/error.h"
 
@@ -66,23 +66,6 @@ fs::path FindProgram() {
   fs::path program = LocateProgram(why);
   if (program.empty()) throw CannotStart(why);
   return program;
-}
-
-// A file URL for a local folder, every byte outside the unreserved set percent-encoded.
-std::string FileUrl(const fs::path& folder) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string url = "file://";
-  for (const char byte : folder.string()) {
-    const auto c = static_cast<unsigned char>(byte);
-    if (std::isalnum(c) != 0 || std::strchr("/-._~", byte) != nullptr) {
-      url += byte;
-    } else {
-      url += '%';
-      url += kHex[c >> 4];
-      url += kHex[c & 0xF];
-    }
-  }
-  return url;
 }
 
 class SpawnActions {
@@ -193,10 +176,11 @@ class LibreOffice final : public WordProcessor {
                         std::string(std::strerror(errno)));
     }
 
-    std::vector<std::string> args = {program.string(), "--headless",
-                                     "--invisible",    "--nologo",
-                                     "--norestore",    "--nodefault",
-                                     "--nolockcheck",  "-env:UserInstallation=" + FileUrl(profile)};
+    std::vector<std::string> args = {
+        program.string(), "--headless",
+        "--invisible",    "--nologo",
+        "--norestore",    "--nodefault",
+        "--nolockcheck",  "-env:UserInstallation=" + files::FileUrl(profile)};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

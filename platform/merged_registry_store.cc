@@ -1,6 +1,7 @@
 // The registry store of a machine and its user read as one, the way the classes root
 // merges the machine's classes and the user's: what the user's part holds comes first,
 // then whatever only the machine's part holds. A change is written into one part only.
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -33,19 +34,26 @@ std::string PathText(RegistryRoot root, const KeyPath& path) {
   return text;
 }
 
-// Writes into the target part what a change made of the merged contents, key by key. What
-// the change removed must then be gone from the merged contents, so it may not remain in
-// the other part, which this writer cannot change.
+// Writes into the target part what a change made of the merged contents, key by key. A key
+// or value the change removed is taken from the target part, and what the other part holds
+// of it shows through afterwards, as the classes root shows the machine's class once the
+// user's own is deleted. A change that removes only what the other part holds, which this
+// writer cannot change, fails.
 class ChangeWriter {
  public:
-  ChangeWriter(RegistryTree& target, const RegistryTree& other, const RegistryStore& other_store)
-      : target_(target), other_(other), other_store_(other_store) {}
+  ChangeWriter(RegistryTree& target, const RegistryTree& other, const RegistryStore& other_store,
+               bool other_is_machine)
+      : target_(target),
+        other_(other),
+        other_store_(other_store),
+        other_is_machine_(other_is_machine) {}
 
   void Write(const RegistryTree& before, const RegistryTree& after) {
     for (const RegistryRoot root : kRoots) {
       root_ = root;
       Walk({}, &before.root(root), &after.root(root));
     }
+    if (kept_ && !removed_own_) throw *kept_;
   }
 
  private:
@@ -53,8 +61,10 @@ class ChangeWriter {
     if (after == nullptr) {
       KeyPath parent = path;
       parent.pop_back();
-      if (RegistryKey* key = target_.Find(root_, parent)) key->RemoveChild(path.back());
-      if (other_.Find(root_, path) != nullptr) throw Kept(path, "");
+      RegistryKey* key = target_.Find(root_, parent);
+      const bool held = key != nullptr && key->RemoveChild(path.back());
+      removed_own_ = removed_own_ || held;
+      if (!held && other_.Find(root_, path) != nullptr) Keep(path, "");
       return;
     }
     if (before == nullptr) target_.Create(root_, path);
@@ -67,9 +77,13 @@ class ChangeWriter {
     if (before != nullptr) {
       for (const RegistryValue& value : before->values()) {
         if (after->FindValue(value.name) != nullptr) continue;
-        if (RegistryKey* key = target_.Find(root_, path)) key->DeleteValue(value.name);
+        RegistryKey* key = target_.Find(root_, path);
+        const bool held = key != nullptr && key->DeleteValue(value.name);
+        removed_own_ = removed_own_ || held;
         const RegistryKey* kept = other_.Find(root_, path);
-        if (kept != nullptr && kept->FindValue(value.name) != nullptr) throw Kept(path, value.name);
+        if (!held && kept != nullptr && kept->FindValue(value.name) != nullptr) {
+          Keep(path, value.name);
+        }
       }
     }
     for (const RegistryKey& child : after->children()) {
@@ -87,17 +101,30 @@ class ChangeWriter {
     return path;
   }
 
+  // Notes the first removal that only the other part could make.
+  void Keep(const KeyPath& path, const std::string& value) {
+    if (!kept_) kept_ = Kept(path, value);
+  }
+
   RegistryError Kept(const KeyPath& path, const std::string& value) const {
     const std::string what = value.empty()
                                  ? "the key " + PathText(root_, path)
                                  : "the value \"" + value + "\" of " + PathText(root_, path);
-    return RegistryError(ERROR_ACCESS_DENIED, other_store_.Describe() + ": cannot remove " + what +
-                                                  ": this user may not write there");
+    return RegistryError(
+        ERROR_ACCESS_DENIED,
+        other_store_.Describe() + ": cannot remove " + what + ": " +
+            (other_is_machine_ ? "access denied: the machine's part can be changed only by "
+                                 "the administrator"
+                               : "it is in the user's own part, which this change does not "
+                                 "write"));
   }
 
   RegistryTree& target_;
   const RegistryTree& other_;
   const RegistryStore& other_store_;
+  bool other_is_machine_;              // the part not written is the machine's
+  bool removed_own_ = false;           // the change removed something the target held
+  std::optional<RegistryError> kept_;  // the first removal only the other part could make
   RegistryRoot root_ = RegistryRoot::kClassesRoot;
 };
 
@@ -124,7 +151,7 @@ class MergedRegistryStore final : public RegistryStore {
       const RegistryTree before = to_machine ? Merged(kept, written) : Merged(written, kept);
       RegistryTree after = before;
       if (!change(after) || after == before) return false;
-      ChangeWriter(written, kept, other).Write(before, after);
+      ChangeWriter(written, kept, other, !to_machine).Write(before, after);
       return true;
     });
   }

@@ -276,6 +276,13 @@ RegistryTree ParseRegistryText(std::string_view text, std::string_view file_name
   return Parser(text, file_name).Run();
 }
 
+std::string FormatRegistryValue(const RegistryValue& value) {
+  std::string line;
+  FormatValue(value, line);
+  line.pop_back();
+  return line;
+}
+
 std::string FormatRegistryText(const RegistryTree& tree) {
   std::string out = std::string(kHeader) + "\n\n";
   for (auto root :

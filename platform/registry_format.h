@@ -24,4 +24,8 @@ RegistryTree ParseRegistryText(std::string_view text, std::string_view file_name
 // holds values.
 std::string FormatRegistryText(const RegistryTree& tree);
 
+// The line of one value as the file writes it, without its line end ("PlatformId"="2"),
+// for messages that name a value.
+std::string FormatRegistryValue(const RegistryValue& value);
+
 }  // namespace platform

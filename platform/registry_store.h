@@ -60,8 +60,11 @@ std::shared_ptr<RegistryStore> NewMemoryRegistryStore();
 // The machine's part under the user's part, read as one: the user's values and keys first,
 // then what only the machine's part holds. A change is made on the merged contents and
 // written into the machine's part when machine_writable() says this process may write it,
-// else into the user's. A change that removes a key or value that the part not written
-// holds fails with RegistryError ERROR_ACCESS_DENIED naming that part; the store then stays
+// else into the user's. A key or value that a change removes is taken from the part
+// written, and what the part not written holds of it shows through afterwards, as in the
+// classes root of the original platform. A change that removes only what the part not
+// written holds fails with RegistryError ERROR_ACCESS_DENIED naming that part ("access
+// denied: the machine's part can be changed only by the administrator"), and the store stays
 // as it was.
 std::shared_ptr<RegistryStore> NewMergedRegistryStore(std::shared_ptr<RegistryStore> machine,
                                                       std::shared_ptr<RegistryStore> user,
@@ -85,6 +88,12 @@ bool MayWriteRegistryFile(const std::string& path);
 // machine's part (MachineRegistryPath) merged under the user's (DefaultRegistryPath),
 // written into the machine's part when MayWriteRegistryFile allows it.
 std::shared_ptr<RegistryStore> DefaultRegistryStore();
+
+// The part of DefaultRegistryStore() that holds the key at path below root, as its
+// Describe() says it: the user's part when it holds the key, else the machine's; the whole
+// store when neither does (or ORVEL_REGISTRY names one file). For messages that tell a user
+// where an entry is.
+std::string DescribeRegistryPartHolding(RegistryRoot root, const KeyPath& path);
 
 // Where the compatibility profile lives, which is a fact of the machine: the machine's part
 // alone when its file exists and holds a profile or this process may write it, else

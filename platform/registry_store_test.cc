@@ -487,30 +487,47 @@ TEST_F(MergedRegistryStoreTest, AChangeIsWrittenIntoOnePartOnly) {
   }
 }
 
-TEST_F(MergedRegistryStoreTest, RemovingWhatTheMachinePartKeepsFailsForAUser) {
+// A user removes what the user's own part holds, whatever the machine's part holds too (the
+// machine's then shows through, as in the classes root); what only the machine's part holds
+// cannot be removed by the user, and the message says who may.
+TEST_F(MergedRegistryStoreTest, AUserRemovesTheUsersOwnAndNotTheMachines) {
   Put(*machine_, kOrvel, "Machine", 1);
   Put(*user_, kOrvel, "Machine", 2);
   Put(*user_, kOrvel, "User", 2);
   const auto merged = Merged(false);
-  // A value of the user's own goes; one that the machine's part holds too cannot.
+  // A value of the user's own goes; one that both parts hold goes from the user's part.
   merged->Update([](RegistryTree& tree) {
-    return tree.Find(RegistryRoot::kLocalMachine, kOrvel)->DeleteValue("User");
+    RegistryKey* key = tree.Find(RegistryRoot::kLocalMachine, kOrvel);
+    return key->DeleteValue("User") && key->DeleteValue("Machine");
   });
+  EXPECT_EQ(ValueNames(user_->Read(), kOrvel), std::vector<std::string>{});
   EXPECT_EQ(ValueNames(merged->Read(), kOrvel), (std::vector<std::string>{"Machine"}));
+
+  // The user's own copy of a key the machine's part holds too goes as a whole.
+  Put(*user_, kOrvel, "User", 3);
+  merged->Update([](RegistryTree& tree) {
+    return tree.Find(RegistryRoot::kLocalMachine, {"SOFTWARE"})->RemoveChild("Orvel");
+  });
+  EXPECT_EQ(user_->Read().Find(RegistryRoot::kLocalMachine, kOrvel), nullptr);
+  EXPECT_EQ(ValueNames(merged->Read(), kOrvel), (std::vector<std::string>{"Machine"}));
+
+  // Now only the machine's part holds it: the user cannot remove it.
   const std::string denied = machine_->Describe() +
                              ": cannot remove the key HKEY_LOCAL_MACHINE\\SOFTWARE\\Orvel: "
-                             "this user may not write there";
+                             "access denied: the machine's part can be changed only by the "
+                             "administrator";
+  const RegistryTree user_before = user_->Read();
   try {
     merged->Update([](RegistryTree& tree) {
       return tree.Find(RegistryRoot::kLocalMachine, {"SOFTWARE"})->RemoveChild("Orvel");
     });
-    ADD_FAILURE() << "removed a key that the machine's part holds";
+    ADD_FAILURE() << "removed a key that only the machine's part holds";
   } catch (const RegistryError& e) {
     EXPECT_EQ(e.code(), ERROR_ACCESS_DENIED);
     EXPECT_EQ(e.description(), denied);
   }
   // The failed change left both parts as they were.
-  EXPECT_EQ(ValueNames(user_->Read(), kOrvel), (std::vector<std::string>{"Machine"}));
+  EXPECT_EQ(user_->Read(), user_before);
   EXPECT_EQ(ValueNames(machine_->Read(), kOrvel), (std::vector<std::string>{"Machine"}));
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/registry_error.h"
+#include "platform/registry_format.h"
 #include "vb/error.h"
 #include "vb/integer.h"
 
@@ -68,7 +69,12 @@ DWORD Number(const RegistryKey& key, std::string_view name, const RegistryStore&
     throw vb::invalid_procedure_call("The compatibility profile in " + store.Describe() +
                                      " has no value \"" + std::string(name) + "\"");
   }
-  if (value->type != REG_DWORD || value->data.size() != 4) throw vb::type_mismatch();
+  if (value->type != REG_DWORD || value->data.size() != 4) {
+    throw vb::type_mismatch("The compatibility profile in " + store.Describe() + " has " +
+                            FormatRegistryValue(*value) + " under HKEY_LOCAL_MACHINE\\" +
+                            std::string(kCompatibilityKey) + ", where a number is needed (\"" +
+                            std::string(name) + "\"=dword:00000002, say)");
+  }
   const auto& d = value->data;
   return static_cast<DWORD>(d[0]) | static_cast<DWORD>(d[1]) << 8 | static_cast<DWORD>(d[2]) << 16 |
          static_cast<DWORD>(d[3]) << 24;

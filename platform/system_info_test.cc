@@ -109,7 +109,11 @@ TEST(StoreSystemInfoTest, ValuesThatAreNotNumbersFail) {
   const auto info = NewStoreSystemInfo(store);
 
   EXPECT_EQ(info->OSPlatform(), 2);
-  EXPECT_TRUE(vb::testing::RaisesError([&] { info->OSVersion(); }, 13, "Type mismatch"));
+  EXPECT_TRUE(vb::testing::RaisesError(
+      [&] { info->OSVersion(); }, 13,
+      "The compatibility profile in in-memory registry store has "
+      "\"MinorVersion\"=hex:01,00,00,00 under HKEY_LOCAL_MACHINE\\SOFTWARE\\Orvel\\Compatibility, "
+      "where a number is needed (\"MinorVersion\"=dword:00000002, say)"));
 }
 
 TEST(CompatibilityProfileTest, NamedProfilesReadBackAsWritten) {

@@ -5,9 +5,11 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "automation/registration.h"
 #include "platform/registry_api.h"
@@ -69,6 +71,31 @@ TEST(RegistrarRealWindowTest, TitleFrameAndReturnOnCommand1) {
   const auto api = platform::NewStoreRegistryApi(platform::OpenFileRegistryStore(store));
   for (const char* prog_id : kProgIds) {
     EXPECT_TRUE(automation::FindRegisteredClass(*api, prog_id).has_value()) << prog_id;
+  }
+  // The three boxes are all seen: no two of them overlap on the screen.
+  struct Place {
+    int x, y, width, height;
+  };
+  std::vector<Place> places;
+  for (const std::string& outcome : outcomes) {
+    Place place{};
+    const std::string geometry = display.Xdotool({"getwindowgeometry", "--shell", outcome});
+    ASSERT_EQ(std::sscanf(geometry.c_str(), "WINDOW=%*d\nX=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &place.x,
+                          &place.y, &place.width, &place.height),
+              4)
+        << geometry;
+    places.push_back(place);
+  }
+  for (std::size_t a = 0; a < places.size(); ++a) {
+    for (std::size_t b = a + 1; b < places.size(); ++b) {
+      SCOPED_TRACE(std::to_string(a) + " and " + std::to_string(b));
+      const Place& p = places[a];
+      const Place& q = places[b];
+      const bool apart = p.x + p.width <= q.x || q.x + q.width <= p.x || p.y + p.height <= q.y ||
+                         q.y + q.height <= p.y;
+      EXPECT_TRUE(apart) << p.x << "," << p.y << " " << p.width << "x" << p.height << " and " << q.x
+                         << "," << q.y << " " << q.width << "x" << q.height;
+    }
   }
   // Each outcome is dismissed with Return, and regsvr32 ends.
   for (const std::string& outcome : outcomes) display.Key(outcome, "Return");

@@ -93,7 +93,7 @@ class RegistrarComponentsTest : public ::testing::Test {
 
 TEST_F(RegistrarComponentsTest, RegisterThenUnregisterTheThreeComponents) {
   // Stage 0: a store that already holds something else.
-  automation::RegisterClassInStore(*platform::DefaultRegistryApi(),
+  automation::RegisterClassInStore(*platform::DefaultRegistryStore(),
                                    {.prog_id = "Other.Other",
                                     .class_id = "{0}",
                                     .default_interface = "_Other",

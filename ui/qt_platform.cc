@@ -6,9 +6,12 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -18,6 +21,8 @@ namespace {
 
 class QtMessageBox final : public vb::MessageBox {
  public:
+  explicit QtMessageBox(int slot) : slot_(slot) {}
+
   vb::MsgBoxResult Show(const vb::MsgBoxRequest& request) override {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(request.title ? Q(*request.title) : QApplication::applicationDisplayName());
@@ -28,12 +33,31 @@ class QtMessageBox final : public vb::MessageBox {
       box.setStandardButtons(QMessageBox::Ok);
     }
     box.setDefaultButton(QMessageBox::Ok);
+    if (slot_ >= 0) PlaceInSlot(box);
     const bool busy = QApplication::overrideCursor() != nullptr;
     if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
     const int answer = box.exec();
     if (busy) QApplication::restoreOverrideCursor();
     return answer == QMessageBox::Cancel ? vb::MsgBoxResult::kCancel : vb::MsgBoxResult::kOk;
   }
+
+ private:
+  // A quarter down the screen for slot 0, each later slot a box's height and a gap below
+  // the one before; back at the top when the screen is full.
+  void PlaceInSlot(QMessageBox& box) const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    box.adjustSize();
+    const QRect area = screen->availableGeometry();
+    const QSize size = box.sizeHint();
+    // The window manager's frame around each box, which the box's own size leaves out.
+    const int step = size.height() + 48;
+    const int top = area.top() + area.height() / 4;
+    const int rows = std::max(1, (area.bottom() - top) / step);
+    box.move(area.left() + (area.width() - size.width()) / 2, top + (slot_ % rows) * step);
+  }
+
+  int slot_;  // the box's place among boxes that other processes show at once; -1: none
 };
 
 class QtMessagePump final : public platform::MessagePump {
@@ -47,7 +71,9 @@ QRect TwipsRect(int left, int top, int width, int height) {
   return QRect(Px(left), Px(top), Px(width), Px(height));
 }
 
-std::shared_ptr<vb::MessageBox> NewQtMessageBox() { return std::make_shared<QtMessageBox>(); }
+std::shared_ptr<vb::MessageBox> NewQtMessageBox(int slot) {
+  return std::make_shared<QtMessageBox>(slot);
+}
 
 std::unique_ptr<platform::MessagePump> NewQtMessagePump() {
   return std::make_unique<QtMessagePump>();

@@ -24,8 +24,10 @@ QRect TwipsRect(int left, int top, int width, int height);
 
 // A modal QMessageBox over the active window. Without a title of its own it shows the
 // application's display name, the program's default title. While it is up the pointer is
-// the ordinary arrow, even inside a BusyCursor.
-std::shared_ptr<vb::MessageBox> NewQtMessageBox();
+// the ordinary arrow, even inside a BusyCursor. Without a slot (-1) the box stands where the
+// system puts it; a box of slot N stands below those of slots 0 to N-1, so that boxes that
+// several processes show at once can all be seen.
+std::shared_ptr<vb::MessageBox> NewQtMessageBox(int slot = -1);
 
 // QCoreApplication::processEvents, once.
 std::unique_ptr<platform::MessagePump> NewQtMessagePump();

@@ -29,7 +29,9 @@ Error invalid_procedure_call(std::string_view description) {
 }
 Error overflow() { return Error(6, "Overflow"); }
 Error subscript_out_of_range() { return Error(9, "Subscript out of range"); }
-Error type_mismatch() { return Error(13, "Type mismatch"); }
+Error type_mismatch(std::string_view description) {
+  return Error(13, described("Type mismatch", description));
+}
 Error file_not_found(std::string_view description) {
   return Error(53, described("File not found", description));
 }

@@ -33,7 +33,7 @@ class Error : public std::runtime_error {
   friend Error invalid_procedure_call(std::string_view description);
   friend Error overflow();
   friend Error subscript_out_of_range();
-  friend Error type_mismatch();
+  friend Error type_mismatch(std::string_view description);
   friend Error file_not_found(std::string_view description);
   friend Error permission_denied(std::string_view description);
   friend Error path_file_access_error(std::string_view description);
@@ -64,7 +64,7 @@ Error overflow();
 // 9 "Subscript out of range": an index outside a table or collection.
 Error subscript_out_of_range();
 // 13 "Type mismatch": a value that cannot be converted to the type asked for.
-Error type_mismatch();
+Error type_mismatch(std::string_view description = {});
 // 53 "File not found".
 Error file_not_found(std::string_view description = {});
 // 70 "Permission denied".

@@ -14,11 +14,18 @@
 
 namespace words_indian {
 
+using words_common::AmountText;
+using words_common::cut_amount;
 using words_common::GroupText;
+using words_common::is_digit;
 using words_common::kTwoDigitTexts;
 using words_common::LetterCase;
 using words_common::Phrase;
+using words_common::plain_amount;
+using words_common::PlainAmount;
 using words_common::ShortText;
+using words_common::two_digit_words;
+using words_common::value_of;
 using words_common::WordsBuffer;
 
 namespace {
@@ -31,28 +38,6 @@ constexpr std::string_view kAnd = " and ";
 constexpr std::string_view kBlank = " ";
 // The text of a group that the length of the amount does not reach.
 constexpr std::string_view kAbsent = "0";
-
-constexpr std::string_view kDecimalsPrompt = "Only first two decimal places will be considered.";
-constexpr std::string_view kDecimalsTitle = "More than two decimal positions";
-constexpr std::string_view kNegativeAmount =
-    "The amount is negative: only amounts of zero or more can be written in words";
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// The value of a single character: its digit, or 0 for any other character.
-std::int64_t character_value(char c) { return is_digit(c) ? c - '0' : 0; }
-
-// A value as a table index: rounded half to even, as the runtime rounds an index. Past the
-// runtime's 32-bit index range it overflows.
-std::int64_t table_index(double value) {
-  if (!(value >= std::numeric_limits<std::int32_t>::min() &&
-        value <= std::numeric_limits<std::int32_t>::max())) {
-    throw vb::overflow();
-  }
-  const auto whole = static_cast<std::int64_t>(value);
-  if (static_cast<double>(whole) == value) return whole;
-  return static_cast<std::int64_t>(std::nearbyint(value));
-}
 
 // The character of the hundreds place as the decimal text of its value: a character that
 // is not a digit has the value 0.
@@ -279,71 +264,10 @@ bool write_plain_amount(const words_common::WordTables& tables, std::string& WRD
 
 }  // namespace
 
-std::optional<PlainAmount> plain_amount_by_character(std::string_view ch_amt,
-                                                     std::size_t most_digits) {
-  PlainAmount amount;
-  std::size_t i = 0;
-  for (; i < ch_amt.size() && is_digit(ch_amt[i]); ++i) {
-    amount.integer = amount.integer * 10 + static_cast<std::uint64_t>(ch_amt[i] - '0');
-  }
-  amount.digits = i;
-  if (i > most_digits) return std::nullopt;
-  if (i == ch_amt.size()) return amount;
-  if (ch_amt[i] != '.') return std::nullopt;
-  const std::string_view R = ch_amt.substr(i + 1);
-  if (R.size() > 2) return std::nullopt;
-  for (const char c : R) {
-    if (!is_digit(c)) return std::nullopt;
-    amount.hundredths = amount.hundredths * 10 + static_cast<std::uint32_t>(c - '0');
-  }
-  if (R.size() == 1) amount.hundredths *= 10;
-  return amount;
-}
-
-void INIT_ARR(words_common::WordTables& tables) { tables.Fill(); }
-
-Phrase two_digit_words(const words_common::WordTables& tables, std::string_view g) {
-  return two_digit_words(tables, g, value_of(g));
-}
-
-Phrase two_digit_words(const words_common::WordTables& tables, std::string_view g, double v) {
-  if (v < 20) return {tables.ONES_ARR()[table_index(v)], {}, {}};
-  const std::string& tens = tables.TENS_ARR()[character_value(g.front())];
-  const std::int64_t last = character_value(g.back());
-  if (last == 0) return {tens, {}, {}};
-  return {tens, kBlank, tables.ONES_ARR()[last]};
-}
-
 std::string TWO_DIGITS(const words_common::WordTables& tables, std::string_view g) {
   std::string words;
   two_digit_words(tables, g).append_to(words);
   return words;
-}
-
-std::optional<AmountText> cut_amount(std::string_view ch_amt) {
-  for (const char c : ch_amt) {
-    if (c == '-') throw vb::invalid_procedure_call(kNegativeAmount);
-    if (!vb::IsNumberBlank(c)) break;
-  }
-
-  const std::size_t point = ch_amt.find('.');
-  if (point == std::string_view::npos) return AmountText{ch_amt, {}, 0};
-
-  // The point's position, counted in characters from 1, is a 16-bit number.
-  if (vb::Len(ch_amt.substr(0, point)) >= std::numeric_limits<std::int16_t>::max()) {
-    throw vb::overflow();
-  }
-  const vb::Characters R(ch_amt.substr(point + 1));
-  if (R.size() > 2 && vb::MsgBox(kDecimalsPrompt, vb::MsgBoxButtons::kOkCancel, kDecimalsTitle) ==
-                          vb::MsgBoxResult::kCancel) {
-    return std::nullopt;
-  }
-  AmountText amount{ch_amt.substr(0, point), {}, 0};
-  amount.hundredths_size = R.Left(2).copy(amount.hundredths_text.data(), 8);
-  if (vb::Len(trimmed(amount.hundredths())) < 2) {
-    amount.hundredths_text[amount.hundredths_size++] = '0';
-  }
-  return amount;
 }
 
 bool append_finished_words(const words_common::WordTables& tables, std::string_view ch_amt,

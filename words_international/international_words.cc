@@ -17,8 +17,9 @@ namespace words_international {
 
 namespace {
 
+using words_common::is_digit;
 using words_common::Phrase;
-using words_indian::value_of;
+using words_common::value_of;
 
 constexpr std::string_view kHundred = " HUNDRED ";
 // The joiner after each group of three, units first.
@@ -35,13 +36,11 @@ constexpr std::string_view kLongGroupTail = "'..";
 constexpr std::string_view kLongGroupWords = "ERROR ";
 constexpr std::string_view kGroupErrorLeadIn = "ERROR IN ROUTINE HUNDREDS. ERROR IS ...";
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// TWO_DIGITS without building its text.
-Phrase two_digit_words(const words_common::WordTables& tables, std::string_view g) {
+// TWO_DIGITS without building its text: the two-digit words, none for a value of 0.
+Phrase words_unless_zero(const words_common::WordTables& tables, std::string_view g) {
   const double value = value_of(g);
   if (value == 0) return {};
-  return words_indian::two_digit_words(tables, g, value);
+  return words_common::two_digit_words(tables, g, value);
 }
 
 // The words of one group of three: the hundreds word and its joiner, then the words of the
@@ -63,14 +62,14 @@ struct GroupWords {
 // converting the group is shown and the group has no words.
 GroupWords group_words(const words_common::WordTables& tables, std::string_view RUPE) {
   try {
-    const vb::Characters R(words_indian::trimmed(RUPE));
+    const vb::Characters R(words_common::trimmed(RUPE));
     const std::string_view last_two = R.size() == 0 ? "0" : R.Right(2);
     GroupWords words;
-    words.last_two = two_digit_words(tables, last_two);
+    words.last_two = words_unless_zero(tables, last_two);
     const std::string_view hundreds = R.size() <= 2 ? "0" : R.Left(1);
     if (hundreds.size() != 1 || !is_digit(hundreds[0])) throw vb::type_mismatch();
     if (hundreds == "0") return words;
-    words.hundreds = two_digit_words(tables, hundreds);
+    words.hundreds = words_unless_zero(tables, hundreds);
     words.joiner = kHundred;
     return words;
   } catch (const vb::Error& error) {
@@ -142,7 +141,7 @@ static_assert(kScales.size() * (words_common::LongestText(kEngineTexts.groups) +
 // exactly when its value is 0, and HUNDREDS cannot fail on it.
 [[gnu::always_inline]] inline void put_plain_amount(words_common::WordsBuffer& out,
                                                     const InternationalTexts& texts,
-                                                    const words_indian::PlainAmount& amount,
+                                                    const words_common::PlainAmount& amount,
                                                     std::string_view unit) {
   // The groups of three, units first, split off by a constant divisor.
   std::array<std::uint32_t, kScales.size()> groups{};
@@ -176,8 +175,8 @@ bool write_plain_amount(const words_common::WordTables& tables, std::string& WRD
       unit->size() > words_common::WordsBuffer::kMostUnitBytes) {
     return false;
   }
-  const std::optional<words_indian::PlainAmount> amount =
-      words_indian::plain_amount(ch_amt, kMostDigits);
+  const std::optional<words_common::PlainAmount> amount =
+      words_common::plain_amount(ch_amt, kMostDigits);
   if (!amount) return false;
   words_common::WordsBuffer::Storage storage;
   words_common::WordsBuffer out(storage);
@@ -195,7 +194,7 @@ bool write_plain_amount(const words_common::WordTables& tables, std::string& WRD
 
 std::string TWO_DIGITS(const words_common::WordTables& tables, std::string_view g) {
   std::string words;
-  two_digit_words(tables, g).append_to(words);
+  words_unless_zero(tables, g).append_to(words);
   return words;
 }
 
@@ -212,8 +211,8 @@ std::string HUNDREDS(const words_common::WordTables& tables, const std::string& 
 bool append_finished_words(const words_common::WordTables& tables, std::string_view ch_amt,
                            const words_common::Finish& finish, std::string& out) {
   if (!tables.filled() || !finish.fits()) return false;
-  const std::optional<words_indian::PlainAmount> amount =
-      words_indian::plain_amount(ch_amt, kMostDigits);
+  const std::optional<words_common::PlainAmount> amount =
+      words_common::plain_amount(ch_amt, kMostDigits);
   if (!amount) return false;
   words_common::WordsBuffer::Storage storage;
   words_common::WordsBuffer words(storage);
@@ -230,12 +229,12 @@ void amt_words(const words_common::WordTables& tables, std::string& WRDS, const 
                std::string& in_words, const vb::Variant& UNT) {
   if (&ch_amt != &in_words && write_plain_amount(tables, WRDS, ch_amt, in_words, UNT)) return;
   in_words.clear();
-  const std::optional<words_indian::AmountText> amount = words_indian::cut_amount(ch_amt);
+  const std::optional<words_common::AmountText> amount = words_common::cut_amount(ch_amt);
   if (!amount) return;
   const vb::Characters I(amount->integer);
   const std::string_view D = amount->hundredths();
 
-  const Phrase WP = two_digit_words(tables, D);
+  const Phrase WP = words_unless_zero(tables, D);
   if (I.size() > kMostDigits) {
     in_words = kTooManyDigits;
     return;

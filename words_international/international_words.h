@@ -1,7 +1,8 @@
 // The international word engine: an amount in figures as English words grouped by
 // thousands (quadrillion, trillion, billion, million, thousand, hundred), for integer parts
-// of up to eighteen digits, with the hundredths written behind a unit placeholder. It uses
-// the word tables, INIT_ARR, the two-digit routine and the amount cut of the Indian engine.
+// of up to eighteen digits, with the hundredths written behind a unit placeholder. It builds
+// on what both engines share (words_common/engine_pieces.h): the word tables, INIT_ARR, the
+// two-digit routine and the amount cut.
 // The converter class INTL_WORDS calls these on its own word tables and words field.
 #pragma once
 
@@ -9,13 +10,14 @@
 #include <string_view>
 
 #include "vb/variant.h"
+#include "words_common/engine_pieces.h"
+#include "words_common/finished_texts.h"
 #include "words_common/word_tables.h"
-#include "words_indian/indian_words.h"
 
 namespace words_international {
 
 // The same tables as the Indian engine, filled the same way.
-using words_indian::INIT_ARR;
+using words_common::INIT_ARR;
 
 // The Indian two-digit words, except that a text whose value is 0 ("0", "00", the empty
 // text) gives the empty text. Raises vb::Error 9 like the Indian routine.

@@ -82,6 +82,8 @@ class State {
     return {start, end};
   }
 
+  // The selection, read from the office at every call: a macro or a listener may move it
+  // while a run waits on its query.
   Extent Selected() {
     return InOffice("read the selection", [&] {
       const auto cursor =
@@ -122,6 +124,15 @@ class State {
                                                 uno::UNO_QUERY_THROW);
     });
   }
+  // Where the bookmark named `name` lies: as the walk of the text met its marks, else as
+  // the office places its anchor (a handful of round trips, which a run would make for every
+  // bookmark again and again).
+  Extent ExtentNamed(const std::string& name) const {
+    if (const auto place = index().BookmarkPlace(name)) return {place->first, place->second};
+    const auto bookmark = BookmarkNamed(name);
+    if (!bookmark.is()) throw host::memory::object_deleted();
+    return ExtentOf(bookmark);
+  }
   Extent ExtentOf(const uno::Reference<text::XTextContent>& bookmark) const {
     return InOffice("read where a bookmark lies", [&] {
       const auto anchor = bookmark->getAnchor();
@@ -130,19 +141,22 @@ class State {
   }
   uno::Reference<text::XTextContent> AddBookmark(std::string_view name, Extent extent) {
     const auto range = index().RangeOf(extent.start, extent.end);
-    return InOffice("add a bookmark", [&] {
-      if (const auto old = BookmarkNamed(name); old.is()) RemoveBookmark(old);
-      const auto bookmark = uno::Reference<text::XTextContent>(
+    const auto bookmark = InOffice("add a bookmark", [&] {
+      if (const auto old = BookmarkNamed(name); old.is()) RemoveBookmark(old, name);
+      const auto made = uno::Reference<text::XTextContent>(
           Factory()->createInstance("com.sun.star.text.Bookmark"), uno::UNO_QUERY_THROW);
-      uno::Reference<css::container::XNamed>(bookmark, uno::UNO_QUERY_THROW)
-          ->setName(ToOffice(name));
-      range->getText()->insertTextContent(range, bookmark, true);
-      return bookmark;
+      uno::Reference<css::container::XNamed>(made, uno::UNO_QUERY_THROW)->setName(ToOffice(name));
+      range->getText()->insertTextContent(range, made, true);
+      return made;
     });
+    index().BookmarksChanged(extent.start, name);
+    index().BookmarksChanged(extent.end, name);
+    return bookmark;
   }
-  void RemoveBookmark(const uno::Reference<text::XTextContent>& bookmark) {
+  void RemoveBookmark(const uno::Reference<text::XTextContent>& bookmark, std::string_view name) {
     InOffice("delete a bookmark",
              [&] { bookmark->getAnchor()->getText()->removeTextContent(bookmark); });
+    index().BookmarksChanged(0, name);
   }
 
   // Variables: the User field masters, in the office's order.
@@ -231,15 +245,15 @@ class Bookmark final : public host::Bookmark {
   }
   std::shared_ptr<host::Range> Range() const override {
     Check();
-    return std::make_shared<office::Range>(state_, state_->ExtentOf(bookmark_));
+    return std::make_shared<office::Range>(state_, state_->ExtentNamed(name_));
   }
   void Select() override {
     Check();
-    state_->Select(state_->ExtentOf(bookmark_));
+    state_->Select(state_->ExtentNamed(name_));
   }
   void Delete() override {
     Check();
-    state_->RemoveBookmark(bookmark_);
+    state_->RemoveBookmark(bookmark_, name_);
     deleted_ = true;
   }
 
@@ -293,7 +307,7 @@ class Bookmarks final : public host::Bookmarks {
     if (!in_selection_) return names;
     const Extent selected = state_->Selected();
     std::erase_if(names, [&](const std::string& name) {
-      const Extent extent = state_->ExtentOf(state_->BookmarkNamed(name));
+      const Extent extent = state_->ExtentNamed(name);
       return selected.start == selected.end
                  ? !(extent.start <= selected.start && selected.start <= extent.end)
                  : !(selected.start <= extent.start && extent.end <= selected.end);
@@ -443,7 +457,7 @@ class Selection final : public host::Selection {
     if (name.empty() || name.front() == '_') throw host::memory::bookmark_not_found();
     const auto bookmark = state_->BookmarkNamed(name);
     if (!bookmark.is()) throw host::memory::bookmark_not_found();
-    const Extent extent = state_->ExtentOf(bookmark);
+    const Extent extent = state_->ExtentNamed(std::string(name));
     state_->Select(extent);
     return std::make_shared<office::Range>(state_, extent);
   }

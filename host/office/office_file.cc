@@ -34,6 +34,7 @@
 #include "host/memory/memory_errors.h"
 #include "host/office/office_document.h"
 #include "host/office/uno_text.h"
+#include "vb/strings.h"
 
 namespace host::office {
 namespace {
@@ -68,9 +69,11 @@ constexpr Format kFormats[] = {
 // The folder of a private copy: its name marks the documents this host opened.
 constexpr std::string_view kPrivateFolder = "orvel_document.";
 
+// The format of an extension in any letter case (".ODT" as ".odt"), as users name files.
 const Format* FormatOf(std::string_view extension) {
+  const std::string lower = vb::LCase(extension);
   for (const Format& format : kFormats) {
-    if (format.extension == extension) return &format;
+    if (format.extension == lower) return &format;
   }
   return nullptr;
 }
@@ -206,25 +209,8 @@ bool OpensExtension(std::string_view extension) {
 bool SavesExtension(std::string_view extension) { return FormatOf(extension) != nullptr; }
 
 bool KeepsVariables(std::string_view extension) {
-  return SavesExtension(extension) && extension != ".doc" && extension != ".dot" &&
-         extension != ".pdf";
-}
-
-std::string FileUrl(const fs::path& path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string url = "file://";
-  for (const char byte : fs::absolute(path).string()) {
-    const auto c = static_cast<unsigned char>(byte);
-    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-        std::string_view("/-._~").find(byte) != std::string_view::npos) {
-      url += byte;
-    } else {
-      url += '%';
-      url += kHex[c >> 4];
-      url += kHex[c & 0xF];
-    }
-  }
-  return url;
+  const std::string lower = vb::LCase(extension);
+  return SavesExtension(lower) && lower != ".doc" && lower != ".dot" && lower != ".pdf";
 }
 
 OfficeFile::OfficeFile(const uno::Reference<uno::XComponentContext>& context, const fs::path& path,

@@ -31,6 +31,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_url.h"
+
 namespace host::office {
 
 // Whether the office host opens files with this extension (".odt"), and saves them.
@@ -91,6 +93,6 @@ void AddMissingVariables(const css::uno::Reference<css::frame::XModel>& model,
                          const std::vector<NamedValue>& variables);
 
 // A file URL for a local path, every byte outside the unreserved set percent-encoded.
-std::string FileUrl(const std::filesystem::path& path);
+using files::FileUrl;
 
 }  // namespace host::office

@@ -116,9 +116,16 @@ const uno::Reference<uno::XComponentContext>& LocalContext() {
 fs::path OfficeProgramFolder() { return fs::path(ORVEL_LO_PROGRAM); }
 
 OfficeProcess::OfficeProcess(OfficeOptions options) {
-  std::string folder_template = (fs::temp_directory_path() / "orvel-office-XXXXXX").string();
-  if (mkdtemp(folder_template.data()) == nullptr) throw std::runtime_error("no temporary folder");
-  folder_ = folder_template;
+  if (options.folder.empty()) {
+    std::string folder_template = (fs::temp_directory_path() / "orvel-office-XXXXXX").string();
+    if (mkdtemp(folder_template.data()) == nullptr) {
+      throw std::runtime_error("no temporary folder");
+    }
+    folder_ = folder_template;
+  } else {
+    folder_ = options.folder;
+    keeps_folder_ = true;
+  }
   const std::vector<std::string> places = {
       "-env:UserInstallation=" + UrlOf(folder_ / "profile"),
       "-env:UNO_SHARED_PACKAGES_CACHE=" + UrlOf(folder_ / "shared"),
@@ -130,7 +137,7 @@ OfficeProcess::OfficeProcess(OfficeOptions options) {
                                   "--suppress-license"};
   add.insert(add.end(), places.begin(), places.end());
   add.push_back(options.extension.string());
-  if (Wait(Start(add, OfficeEnvironment(options, false))) != 0) {
+  if (!options.extension.empty() && Wait(Start(add, OfficeEnvironment(options, false))) != 0) {
     throw std::runtime_error("unopkg could not add " + options.extension.string());
   }
 
@@ -189,7 +196,7 @@ OfficeProcess::~OfficeProcess() {
     waitpid(pid_, &status, 0);
   }
   std::error_code ignored;
-  fs::remove_all(folder_, ignored);
+  if (!keeps_folder_) fs::remove_all(folder_, ignored);
 }
 
 uno::Reference<css::frame::XDesktop2> OfficeProcess::desktop() const {

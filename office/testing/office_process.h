@@ -18,7 +18,10 @@
 namespace office::testing {
 
 struct OfficeOptions {
-  std::filesystem::path extension;       // the orvel.oxt to install
+  std::filesystem::path extension;  // the orvel.oxt to install; none when empty
+  // The folder of the office's profile and extensions ("profile", "shared"), kept when the
+  // office ends; a new throw-away one when empty.
+  std::filesystem::path folder;
   std::filesystem::path startup_folder;  // what the office takes for its Startup folder
   bool headless = true;
   std::string display;                             // the X display of a desktop office
@@ -31,7 +34,8 @@ class OfficeProcess {
   explicit OfficeProcess(OfficeOptions options);
   OfficeProcess(const OfficeProcess&) = delete;
   OfficeProcess& operator=(const OfficeProcess&) = delete;
-  // Ends the office (its whole process group) and removes its folders.
+  // Ends the office (its whole process group) and removes its folders, unless they were
+  // given.
   ~OfficeProcess();
 
   const css::uno::Reference<css::uno::XComponentContext>& context() const { return context_; }
@@ -55,6 +59,7 @@ class OfficeProcess {
 
  private:
   std::filesystem::path folder_;
+  bool keeps_folder_ = false;
   pid_t pid_ = -1;
   css::uno::Reference<css::uno::XComponentContext> context_;
 };

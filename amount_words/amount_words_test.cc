@@ -2,7 +2,7 @@
 // byte to the general way over seeded amounts in both numberings and with other settings,
 // and, for amounts of plain figures, made without an allocation once the buffers have
 // grown. The program counts every allocation of its own, which is why it is one of its own.
-#include "cli/amount_words.h"
+#include "amount_words/amount_words.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 
 #include "converter/amount.h"
 #include "converter/finish.h"
+#include "converter/finish_testing.h"
 #include "converter/messages.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
@@ -35,7 +36,7 @@ void* operator new(std::size_t size) {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t /*size*/) noexcept { std::free(p); }
 
-namespace cli {
+namespace amount_words {
 namespace {
 
 std::string Delimited(std::string_view text) { return "«" + std::string(text) + "»"; }
@@ -81,9 +82,9 @@ std::string GeneralWords(const WordsSettings& settings, const std::string& figur
   } else {
     words_indian::amt_words(tables, WRDS, amount, in_words, std::string(converter::kPlaceholder));
   }
-  const std::string cased =
-      converter::ConvertCase(in_words + std::string(converter::kOnly), vb::Trim(settings.kcase));
-  return settings.unit1 + " " + converter::ReplacePlaceholder(cased, settings.unit2);
+  const std::string cased = converter::testing::ConvertCase(
+      in_words + std::string(converter::kOnly), vb::Trim(settings.kcase));
+  return settings.unit1 + " " + converter::testing::ReplacePlaceholder(cased, settings.unit2);
 }
 
 // The words, or the error raised.
@@ -123,6 +124,30 @@ TEST(AmountWords, GivesTheWordsOfTheGeneralWay) {
   }
 }
 
+// A cell cannot answer the query of more than two decimals: the first two are taken, the
+// words are those of the answer OK, and nothing is asked.
+TEST(AmountWords, TakesTheFirstTwoDecimalsWithoutAsking) {
+  const std::vector<std::string> amounts = SeededAmounts(20, false);
+  for (WordsSettings settings : kSettings) {
+    AmountWords asking(settings);
+    settings.first_two_decimals = true;
+    AmountWords first_two(settings);
+    for (const std::string& amount : amounts) {
+      SCOPED_TRACE(Delimited(amount) + (settings.international ? " international" : ""));
+      auto answered_ok = std::make_shared<vb::ScriptedMessageBox>(vb::MsgBoxResult::kOk);
+      std::string expected;
+      {
+        vb::ScopedMessageBox installed(answered_ok);
+        expected = Outcome([&] { return asking.Finished(amount); });
+      }
+      auto silent = std::make_shared<vb::ScriptedMessageBox>(vb::MsgBoxResult::kCancel);
+      vb::ScopedMessageBox installed(silent);
+      ASSERT_EQ(Outcome([&] { return first_two.Finished(amount); }), expected);
+      ASSERT_EQ(silent->prompts(), std::vector<std::string>{});
+    }
+  }
+}
+
 // Plain figures as the engines take them whole: as many digits as the reading writes back
 // unchanged (fifteen significant digits with the two decimals).
 TEST(AmountWords, AllocatesNothingForPlainFiguresOnceItsBuffersHaveGrown) {
@@ -140,4 +165,4 @@ TEST(AmountWords, AllocatesNothingForPlainFiguresOnceItsBuffersHaveGrown) {
 }
 
 }  // namespace
-}  // namespace cli
+}  // namespace amount_words

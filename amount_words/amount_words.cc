@@ -1,19 +1,18 @@
 // The steps of a run from the amount to the finished words, for one amount after another.
-#include "cli/amount_words.h"
+#include "amount_words/amount_words.h"
 
 #include <optional>
 #include <utility>
 
 #include "converter/amount.h"
 #include "converter/finish.h"
-#include "vb/strings.h"
 #include "words_indian/indian_words.h"
 #include "words_international/international_words.h"
 
-namespace cli {
+namespace amount_words {
 
 AmountWords::AmountWords(WordsSettings settings) : settings_(std::move(settings)) {
-  settings_.kcase = vb::Trim(settings_.kcase);
+  settings_.kcase = converter::CaseKeyword(settings_.kcase);
   words_indian::INIT_ARR(tables_);
 }
 
@@ -41,6 +40,12 @@ void AmountWords::AppendFinished(std::string_view figures, std::string& out) {
     amount = *plain;
   } else {
     converter::AmountText(figures, amount_);
+    // Plain figures have two decimals at most; an amount text has one point at most and
+    // nothing but digits after it.
+    if (const auto point = amount_.find('.');
+        settings_.first_two_decimals && point != std::string::npos && amount_.size() > point + 3) {
+      amount_.resize(point + 3);
+    }
     amount = amount_;
   }
   const words_common::Finish finish =
@@ -63,4 +68,4 @@ std::string_view AmountWords::Raw(std::string_view amount) {
   return in_words_;
 }
 
-}  // namespace cli
+}  // namespace amount_words

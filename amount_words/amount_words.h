@@ -1,4 +1,5 @@
-// The words of amounts one after another, as `orvel words` prints them: the amount read
+// The words of amounts one after another, as `orvel words` prints them and the spreadsheet
+// function gives them: the amount read
 // as a run reads the selected figures, the engine's words, "  Only", the letter case, the
 // unit of the hundredths in place of "**" and the unit in front. Everything is written into
 // buffers kept from one amount to the next, so that an amount of plain figures allocates
@@ -12,7 +13,7 @@
 #include "vb/variant.h"
 #include "words_common/word_tables.h"
 
-namespace cli {
+namespace amount_words {
 
 struct WordsSettings {
   bool international = false;
@@ -20,6 +21,9 @@ struct WordsSettings {
   std::string unit2{converter::kDefaultUnit2};
   // Taken as a run takes the variable "KCASE": blanks around it removed.
   std::string kcase{converter::kDefaultCase};
+  // More than two decimals: the first two, as OK answers the query, without asking (a
+  // spreadsheet cell cannot ask). Otherwise the query goes to the process's message box.
+  bool first_two_decimals = false;
 };
 
 class AmountWords {
@@ -28,7 +32,7 @@ class AmountWords {
 
   // The words of the amount in figures as a run writes them; valid until the next call.
   // Raises what reading the amount and the engine raise; asks the decimals query through
-  // the process's message box.
+  // the process's message box unless the settings take the first two decimals.
   std::string_view Finished(std::string_view figures);
   // The same words appended to `out`, which must not be a text of this object; for plain
   // figures written there in one pass.
@@ -52,4 +56,4 @@ class AmountWords {
   const vb::Variant UNT_{std::string(converter::kPlaceholder)};
 };
 
-}  // namespace cli
+}  // namespace amount_words
