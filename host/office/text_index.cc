@@ -3,8 +3,13 @@
 #include "host/office/text_index.h"
 
 #include <algorithm>
+#include <com/sun/star/beans/Property.hpp>
+#include <com/sun/star/beans/PropertyAttribute.hpp>
+#include <com/sun/star/beans/PropertyState.hpp>
 #include <com/sun/star/beans/XMultiPropertySet.hpp>
+#include <com/sun/star/beans/XMultiPropertyStates.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/beans/XPropertyState.hpp>
 #include <com/sun/star/container/NoSuchElementException.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
@@ -23,6 +28,7 @@
 #include <com/sun/star/util/XSearchDescriptor.hpp>
 #include <com/sun/star/util/XSearchable.hpp>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "host/memory/code_points.h"
@@ -120,6 +126,70 @@ std::u32string PortionText(const rtl::OUString& text) {
 bool IsPlainRun(std::u32string_view text) {
   return std::all_of(text.begin(), text.end(),
                      [](char32_t point) { return point >= 0x20 || point == U'\t'; });
+}
+
+// The character formatting of a stretch: the names of the character properties set on it
+// directly, with their values, and those it takes from its styles.
+struct Formatting {
+  uno::Sequence<rtl::OUString> direct_names;
+  uno::Sequence<uno::Any> direct_values;
+  uno::Sequence<rtl::OUString> styled_names;
+};
+
+// Character properties a stretch of text can be given, without those the office derives.
+std::vector<rtl::OUString> CharacterProperties(
+    const uno::Reference<css::beans::XPropertySet>& set) {
+  std::vector<rtl::OUString> names;
+  for (const css::beans::Property& property : set->getPropertySetInfo()->getProperties()) {
+    if (!property.Name.startsWith("Char") || property.Name == "CharAutoStyleName" ||
+        property.Name == "CharStyleNames" ||
+        (property.Attributes & css::beans::PropertyAttribute::READONLY) != 0) {
+      continue;
+    }
+    names.push_back(property.Name);
+  }
+  return names;
+}
+
+std::optional<Formatting> FormattingOf(const uno::Reference<text::XTextRange>& range) {
+  try {
+    const uno::Reference<css::beans::XMultiPropertySet> values(range, uno::UNO_QUERY_THROW);
+    const uno::Reference<css::beans::XPropertyState> states(range, uno::UNO_QUERY_THROW);
+    const std::vector<rtl::OUString> names =
+        CharacterProperties(uno::Reference<css::beans::XPropertySet>(range, uno::UNO_QUERY_THROW));
+    const uno::Sequence<rtl::OUString> all(names.data(), static_cast<sal_Int32>(names.size()));
+    const uno::Sequence<css::beans::PropertyState> state = states->getPropertyStates(all);
+    const uno::Sequence<uno::Any> value = values->getPropertyValues(all);
+    std::vector<rtl::OUString> direct, styled;
+    std::vector<uno::Any> direct_values;
+    for (sal_Int32 i = 0; i < all.getLength(); ++i) {
+      if (state[i] == css::beans::PropertyState_DIRECT_VALUE) {
+        direct.push_back(all[i]);
+        direct_values.push_back(value[i]);
+      } else {
+        styled.push_back(all[i]);
+      }
+    }
+    return Formatting{
+        uno::Sequence<rtl::OUString>(direct.data(), static_cast<sal_Int32>(direct.size())),
+        uno::Sequence<uno::Any>(direct_values.data(), static_cast<sal_Int32>(direct_values.size())),
+        uno::Sequence<rtl::OUString>(styled.data(), static_cast<sal_Int32>(styled.size()))};
+  } catch (const uno::Exception&) {
+    // Formatting the office will not tell: the new text keeps the office's own.
+    return std::nullopt;
+  }
+}
+
+// Gives the stretch that formatting: the directly set values, and the styles' for the rest.
+void Format(const uno::Reference<text::XTextRange>& range, const Formatting& formatting) {
+  try {
+    uno::Reference<css::beans::XMultiPropertyStates>(range, uno::UNO_QUERY_THROW)
+        ->setPropertiesToDefault(formatting.styled_names);
+    uno::Reference<css::beans::XMultiPropertySet>(range, uno::UNO_QUERY_THROW)
+        ->setPropertyValues(formatting.direct_names, formatting.direct_values);
+  } catch (const uno::Exception&) {
+    // The words are written; a property the office refuses leaves them as it formats them.
+  }
 }
 
 }  // namespace
@@ -451,7 +521,11 @@ std::int32_t TextIndex::PositionOf(const uno::Reference<text::XTextRange>& place
 std::int32_t TextIndex::Replace(std::int32_t start, std::int32_t end, std::string_view text) {
   const std::u32string points = host::memory::DecodeUtf8(text);
   const auto range = RangeOf(start, end);
-  return InOffice("change the document's text", [&] {
+  // The new text is formatted like the first character it replaces, as the .docx host gives
+  // it the formatting of the first run it replaces.
+  const std::optional<Formatting> first =
+      end > start && !points.empty() ? FormattingOf(RangeOf(start, start + 1)) : std::nullopt;
+  const std::int32_t written = InOffice("change the document's text", [&] {
     range->setString(ToOffice(text));
     const std::int32_t before = length();
     if (flat_ && IsPlainRun(points)) {
@@ -476,6 +550,8 @@ std::int32_t TextIndex::Replace(std::int32_t start, std::int32_t end, std::strin
     Read();
     return length() - before + (end - start);
   });
+  if (first) Format(RangeOf(start, start + written), *first);
+  return written;
 }
 
 bool TextIndex::Rewalk(std::size_t at, std::size_t last, std::int32_t change) {
