@@ -246,12 +246,16 @@ pugi::xml_node branch_around(pugi::xml_node node) {
   return {};
 }
 
-// Every text box (w:txbxContent) of a part, in document order.
+// Every text box (w:txbxContent) of a part, in document order. Text and properties hold
+// none and are not walked through.
 std::vector<pugi::xml_node> text_boxes(pugi::xml_node root, const QualifiedNames& names) {
   std::vector<pugi::xml_node> boxes;
   for (pugi::xml_node node = root; node;) {
-    if (names.Is(node, "txbxContent")) boxes.push_back(node);
-    if (node.first_child()) {
+    const std::string_view local = names.Local(node);
+    if (local == "txbxContent") boxes.push_back(node);
+    const bool holds_none =
+        local == "t" || local == "instrText" || local == "delText" || local.ends_with("Pr");
+    if (node.first_child() && !holds_none) {
       node = node.first_child();
       continue;
     }

@@ -729,6 +729,33 @@ void MainText::CheckEdit(std::int32_t start, std::int32_t end, std::u32string_vi
   if (!std::all_of(text.begin(), text.end(), writable)) {
     throw cannot_save("the text holds a character that a .docx document cannot hold");
   }
+  CheckLocks(start, end);
+}
+
+// The lock of a content control (w:sdt): its w:lock's value, empty when it has none.
+std::string_view MainText::LockOf(pugi::xml_node control) const {
+  const pugi::xml_node properties = control.child(names_("sdtPr").c_str());
+  return names_.Find(properties.child(names_("lock").c_str()), "val").value();
+}
+
+// The word processor edits no text inside a content control whose content is locked.
+void MainText::CheckLocks(std::int32_t start, std::int32_t end) const {
+  if (start == end) return;
+  pugi::xml_node checked;  // the element whose controls were looked at last
+  for (std::size_t i = PieceAt(start); i < pieces_.size() && pieces_[i].start < end; ++i) {
+    const pugi::xml_node from = pieces_[i].node.parent();
+    if (from == checked) continue;
+    checked = from;
+    for (pugi::xml_node node = from; node && node != body_; node = node.parent()) {
+      const std::string_view lock = names_.Is(node, "sdt") ? LockOf(node) : std::string_view();
+      if (lock != "contentLocked" && lock != "sdtContentLocked") continue;
+      const pugi::xml_node properties = node.child(names_("sdtPr").c_str());
+      std::string name = names_.Find(properties.child(names_("alias").c_str()), "val").value();
+      if (name.empty()) name = names_.Find(properties.child(names_("tag").c_str()), "val").value();
+      throw cannot_save("an edit changes the text of a content control whose content is locked" +
+                        (name.empty() ? std::string() : " (\"" + name + "\")"));
+    }
+  }
 }
 
 // Every paragraph end in the stretch joins its paragraph with the next one.
@@ -1127,6 +1154,10 @@ void MainText::RemoveEmptied(std::vector<pugi::xml_node>& touched) {
   std::stable_sort(by_depth.begin(), by_depth.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
   for (const auto& [depth, node] : by_depth) {
+    // A content control locked against deletion stays, empty.
+    const pugi::xml_node control = names_.Is(node, "sdtContent") ? node.parent() : node;
+    const std::string_view lock = names_.Is(control, "sdt") ? LockOf(control) : std::string_view();
+    if (lock == "sdtLocked" || lock == "sdtContentLocked") continue;
     if (HoldsNothing(node)) node.parent().remove_child(node);
   }
 }

@@ -96,15 +96,17 @@ class MainText {
   // "\r" in it ends a paragraph, "\t" is a tab, "\v" and "\n" a line break, "\f" a page break,
   // U+00AD an optional hyphen, U+2011 a non-breaking one.
   // Paragraphs whose end goes join across the edges of the block content controls around
-  // either, as plain paragraphs do.
-  // Raises cannot_save(), changing nothing the text reads, when the XML cannot follow: the
-  // stretch holds a table cell or row end, the last paragraph end of a cell, a paragraph end
-  // before or behind a table (or another element around paragraphs than a content control
-  // or custom XML, which the message names), or part of a field's result together with its
-  // start or end;
-  // text goes behind the last paragraph end of a cell or row; the text holds a character
-  // that XML cannot hold, or a paragraph end while it goes into a run outside any paragraph
-  // (which only a malformed body holds).
+  // either, as plain paragraphs do. A content control locked against deletion (w:lock
+  // "sdtLocked", "sdtContentLocked") stays when the edit empties it.
+  // Raises cannot_save(), changing nothing the text reads, when the XML cannot follow or the
+  // word processor would not edit: the stretch holds a table cell or row end, the last
+  // paragraph end of a cell, a paragraph end before or behind a table (or another element
+  // around paragraphs than a content control or custom XML, which the message names), part
+  // of a field's result together with its start or end, or text of a content control whose
+  // content is locked (w:lock "contentLocked", "sdtContentLocked"; named by its alias or
+  // tag); text goes behind the last paragraph end of a cell or row; the text holds a
+  // character that XML cannot hold, or a paragraph end while it goes into a run outside any
+  // paragraph (which only a malformed body holds).
   void Replace(std::int32_t start, std::int32_t end, std::u32string_view text);
 
   // Removes what the last edit left in the XML for the next one (the mark of where it removed
@@ -184,6 +186,8 @@ class MainText {
   bool AtStoryLevel(pugi::xml_node paragraph) const;
   char32_t RunCharacter(pugi::xml_node node) const;
   void CheckJoin(pugi::xml_node first, pugi::xml_node second) const;
+  std::string_view LockOf(pugi::xml_node control) const;
+  void CheckLocks(std::int32_t start, std::int32_t end) const;
   void Visit(pugi::xml_node container, std::vector<OpenField>& open);
   void VisitRun(pugi::xml_node run, std::vector<OpenField>& open);
   void AddPiece(Piece::Kind kind, pugi::xml_node node, std::int32_t length);
