@@ -742,7 +742,7 @@ std::string_view MainText::LockOf(pugi::xml_node control) const {
 void MainText::CheckLocks(std::int32_t start, std::int32_t end) const {
   if (start == end) return;
   pugi::xml_node checked;  // the element whose controls were looked at last
-  for (std::size_t i = PieceAt(start); i < pieces_.size() && pieces_[i].start < end; ++i) {
+  for (PieceRef i = PieceAt(start); i != Pieces::kEnd && StartOf(i) < end; i = pieces_.Next(i)) {
     const pugi::xml_node from = pieces_[i].node.parent();
     if (from == checked) continue;
     checked = from;
