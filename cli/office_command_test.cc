@@ -227,20 +227,37 @@ TEST_F(OfficeCommandTest, AnotherUsersOfficeDoesNotBlock) {
   pid_t pid = -1;
   ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, &attributes, argv.data(), environ), 0);
   posix_spawnattr_destroy(&attributes);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!OfficeOfUserRuns(65534, shared) && std::chrono::steady_clock::now() < deadline) {
+  // The other user's office, with its whole group, is ended however the test ends.
+  struct Ender {
+    pid_t pid;
+    ~Ender() {
+      kill(-pid, SIGKILL);
+      int status = 0;
+      waitpid(pid, &status, 0);
+    }
+  } ender{pid};
+  // An office that makes a new profile starts itself again once: it counts as running when
+  // it has been seen for two seconds on end.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  std::optional<std::chrono::steady_clock::time_point> seen;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!OfficeOfUserRuns(65534, shared)) {
+      seen.reset();
+    } else if (!seen) {
+      seen = now;
+    } else if (now - *seen > std::chrono::seconds(2)) {
+      break;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  EXPECT_TRUE(OfficeOfUserRuns(65534, shared)) << "the other user's office did not start";
+  ASSERT_TRUE(OfficeOfUserRuns(65534, shared)) << "the other user's office did not start";
   {
     ScopedVariable variable("UNO_SHARED_PACKAGES_CACHE", shared);
     const Outcome outcome = Orvel({"office", "install", "--shared"});
     EXPECT_EQ(outcome.status, kExitOk) << outcome.err;
     EXPECT_EQ(Orvel({"office", "remove", "--shared"}).status, kExitOk);
   }
-  kill(-pid, SIGKILL);
-  int status = 0;
-  waitpid(pid, &status, 0);
 }
 
 // A started program's exit status and its standard output and error together.

@@ -549,6 +549,45 @@ class OfficeRunTest(unittest.TestCase):
                 self.assertIn(message, lines[0])
                 self.assertEqual(sorted(p.name for p in self.folder.iterdir()), before)
 
+    def test_the_office_refuses_what_the_file_host_refuses_or_reads_otherwise(self):
+        amount = para(run("Amount "), mark(0, "AMT"), run("1000.50"), end(0))
+        # A line break inside the parameter block would go into UNIT1, which a .docx cannot
+        # hold: the file host refuses to save it, and the office refuses alike, in any format.
+        broken_block = self.folder / "line_break.docx"
+        write_docx(broken_block, para(run("In words !@#Rs"), "<w:r><w:br/></w:r>",
+                                      run(",Paise,PROPER,!@# only.")) + amount)
+        # Text without xml:space="preserve": the file host keeps its last blank, the office's
+        # import drops it, and every position behind it would be one off.
+        unpreserved = self.folder / "unpreserved.docx"
+        write_docx(unpreserved, para('<w:r><w:t>In words </w:t></w:r>',
+                                     run("!@#Rs,Paise,PROPER,!@# only.")) + amount)
+        cases = [
+            ("a variable a .docx cannot hold, through the file host",
+             [str(broken_block), "--out", "x.docx"], False, 1,
+             'the document variable "UNIT1" holds U+000B, which a .docx document cannot hold'),
+            ("the same through the office, saved as .odt",
+             [str(broken_block), "--office", "--out", "x.odt"], True, 1,
+             'the document variable "UNIT1" holds U+000B, which a .docx document cannot hold'),
+            ("a .docx the office reads otherwise than its package",
+             [str(unpreserved), "--office", "--out", "x.docx"], True, 2,
+             "otherwise than the .docx file holds it: its text"),
+        ]
+        for story, args, pipe, status, message in cases:
+            with self.subTest(story):
+                before = sorted(p.name for p in self.folder.iterdir())
+                args = [a if a not in ("x.odt", "x.docx") else str(self.folder / a) for a in args]
+                outcome = self.orvel("run", *args, "--select-bookmark", "AMT", pipe=pipe)
+                self.assertEqual(outcome.returncode, status, outcome.stderr)
+                lines = outcome.stderr.strip().splitlines()
+                self.assertEqual(len(lines), 1, outcome.stderr)
+                self.assertIn(message, lines[0])
+                self.assertEqual(sorted(p.name for p in self.folder.iterdir()), before)
+        # Without the break and with the blank kept, both fill the voucher.
+        write_docx(unpreserved, para(run("In words "), run("!@#Rs,Paise,PROPER,!@# only."))
+                   + amount)
+        self.run_ok("run", str(unpreserved), "--office", "--out", str(self.folder / "ok.docx"),
+                    "--select-bookmark", "AMT")
+
 
 if __name__ == "__main__":
     ORVEL, VOUCHER = sys.argv[1], pathlib.Path(sys.argv[2]).resolve()

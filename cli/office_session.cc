@@ -7,6 +7,7 @@
 
 #include "cli/command.h"
 #include "cli/document_files.h"
+#include "host/office/agreement.h"
 #include "host/office/uno_text.h"
 #include "vb/error.h"
 
@@ -64,6 +65,16 @@ OfficeSession::OfficeSession(const std::optional<std::string>& pipe,
     // that cannot be read, and an office that cannot be used, are failures.
     if (error.number() == 5 || error.number() == 53) throw UsageError(error.description());
     throw;
+  }
+  // A .docx must read in the office as the file host reads it, or the run would write
+  // elsewhere than the file host writes.
+  if (file.extension() == ".docx") {
+    try {
+      host::office::CheckReadsAsPackage(*application->ActiveDocument(), file);
+    } catch (const vb::Error& error) {
+      if (connection_->lost()) throw;
+      throw UsageError(error.description());
+    }
   }
   application_ = application;
   previous_ = host::SetApplication(application_);

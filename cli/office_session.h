@@ -13,6 +13,7 @@
 #include "host/office/office_application.h"
 #include "host/office/office_file.h"
 #include "host/office/office_process.h"
+#include "host/office/savable.h"
 
 namespace cli {
 
@@ -38,8 +39,13 @@ class OfficeSession {
 
   const std::shared_ptr<host::Application>& application() const { return application_; }
   std::shared_ptr<host::Document> document() const { return application_->ActiveDocument(); }
-  // Saves the document as `target`, in the format of its extension; raises vb::Error.
-  void Save(const std::filesystem::path& target) const { file_->Save(target); }
+  // Saves the document as `target`, in the format of its extension; raises vb::Error, and
+  // cannot_save() before anything is written for a variable that a .docx cannot hold, as
+  // the .docx host refuses it, whatever the format.
+  void Save(const std::filesystem::path& target) const {
+    host::office::CheckSavable(*document());
+    file_->Save(target);
+  }
   // Whether the office has gone away (ended, crashed, closed the connection).
   bool lost() const { return connection_->lost(); }
 

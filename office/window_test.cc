@@ -34,6 +34,7 @@
 #include <string>
 #include <thread>
 
+#include "differential/documents.h"
 #include "host/docx/docx_document.h"
 #include "office/testing/office_process.h"
 #include "office/testing/virtual_display.h"
@@ -505,6 +506,58 @@ TEST(OfficeWindowTest, ACommandFailingHalfWayLeavesTheDocumentAsItWasAtTheUndoLi
   EXPECT_EQ(FromOffice(undo->getCurrentUndoActionTitle()), FromOffice(last_step));
   EXPECT_FALSE(undo->isRedoPossible());
   uno::Reference<css::util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
+}
+
+}  // namespace
+}  // namespace office
+
+namespace office {
+namespace {
+
+// The voucher with logos anchored as characters before the marker and before the figures:
+// the figures selected in the window, Orvel's menu writes the words that the file host writes
+// into the same .docx, at the parameter block.
+TEST(OfficeWindowTest, TheLogoVoucherGetsTheFileHostsWords) {
+  testing::VirtualDisplay display;
+  setenv("DISPLAY", display.name().c_str(), 1);
+  const fs::path folder = fs::temp_directory_path() / ("orvel-logo-" + std::to_string(getpid()));
+  fs::create_directories(folder / "Startup");
+  fs::copy_file(ORVEL_TEMPLATE, folder / "Startup" / "KEO_WRDI_NEW.DOT",
+                fs::copy_options::overwrite_existing);
+  const fs::path voucher = folder / "logo_voucher.docx";
+  differential::WriteLogoVoucher(voucher);
+
+  OfficeOptions options;
+  options.extension = ORVEL_OXT;
+  options.startup_folder = folder / "Startup";
+  options.headless = false;
+  options.display = display.name();
+  OfficeProcess office(options);
+  const auto document = office.Open(voucher);
+
+  const std::string window = Window("logo_voucher.docx");
+  ASSERT_FALSE(window.empty());
+  Output("xdotool windowfocus --sync " + window);
+  Keys("ctrl+Home ctrl+f");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  Output("xdotool type --delay 60 1000.50");
+  Keys("Return Escape");
+  ASSERT_TRUE(Eventually([&] { return SelectedText(document) == "1000.50"; }))
+      << "selected: " << SelectedText(document);
+  Keys("alt+l");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  Keys("i");
+
+  const auto text = uno::Reference<css::text::XTextDocument>(document, uno::UNO_QUERY_THROW);
+  const std::string words = "In words Rs One Thousand  And Paise Fifty  Only only.";
+  EXPECT_TRUE(Eventually([&] {
+    return FromOffice(text->getText()->getString()).find(words) != std::string::npos;
+  })) << FromOffice(text->getText()->getString());
+  EXPECT_EQ(AnchorText(document, "AMT"), "1000.50");
+
+  uno::Reference<css::util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -131,7 +132,28 @@ TEST_F(EndToEndTest, RealLibreOfficeNamesItsStartupFolder) {
   if (ec) GTEST_SKIP() << "LibreOffice is not installed here";
   const std::string startup = program.parent_path().string() + "/Startup/";
   if (fs::exists(program.parent_path() / "Startup")) {
-    GTEST_SKIP() << "this LibreOffice has a startup folder; the test would install into it";
+    // The office has its folder (Orvel's package made it): an install without the template
+    // to copy names the folder it would copy into, and writes nothing there.
+    const auto listing = [&] {
+      std::vector<std::string> names;
+      for (const auto& entry : fs::directory_iterator(program.parent_path() / "Startup")) {
+        names.push_back(entry.path().filename().string() + " " +
+                        std::to_string(fs::last_write_time(entry).time_since_epoch().count()));
+      }
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+    const std::vector<std::string> before = listing();
+    fs::remove(root_ / "orvel" / "KEO_WRDI_NEW.dot");
+    EXPECT_EQ(Run(true), RunEnd::kWindowCloses);
+    const std::string folder = program.parent_path().string();
+    EXPECT_EQ(TakePrompts(),
+              (Prompts{"ERROR IS ..File not found. WHILE  FILE COPY " + (root_ / "orvel").string() +
+                           "\\KEO_WRDI_NEW.dot ," + folder + "\\Startup\\KEO_WRDI_NEW.DOT",
+                       " There were some Errors while Installling."}));
+    EXPECT_EQ(listing(), before);
+    EXPECT_TRUE(fs::is_empty(root_ / "tmp"));
+    return;
   }
   EXPECT_EQ(Run(true), RunEnd::kWindowStays);
   EXPECT_TRUE(fs::is_empty(root_ / "tmp"));

@@ -7,12 +7,14 @@
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/text/XBookmarksSupplier.hpp>
 #include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextFieldsSupplier.hpp>
+#include <com/sun/star/text/XTextRangeCompare.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 #include <optional>
@@ -68,6 +70,7 @@ class State {
 
   // Replaces start..end by `text`; every held range follows. Returns the new text's length.
   std::int32_t Edit(std::int32_t start, std::int32_t end, std::string_view text) {
+    made_.reset();
     const std::int32_t length = index().Replace(start, end, text);
     const host::memory::Edit edit{start, end, length};
     for (const auto& weak : held_) {
@@ -82,11 +85,18 @@ class State {
     return {start, end};
   }
 
+  // The selection, read from the office at every call: a macro or a listener may move it
+  // while a run waits on its query.
   Extent Selected() {
     return InOffice("read the selection", [&] {
       const auto cursor =
           uno::Reference<text::XTextViewCursorSupplier>(controller_, uno::UNO_QUERY_THROW)
               ->getViewCursor();
+      // Still the stretch the host selected last: its extent, without counting the way
+      // there (two calls against some twenty).
+      if (made_ && Covers(*made_, uno::Reference<text::XTextRange>(cursor, uno::UNO_QUERY_THROW))) {
+        return made_->extent;
+      }
       const std::int32_t a = index().PositionOf(cursor->getStart());
       const std::int32_t b = index().PositionOf(cursor->getEnd());
       return Extent{std::min(a, b), std::max(a, b)};
@@ -98,6 +108,8 @@ class State {
     InOffice("select", [&] {
       uno::Reference<css::view::XSelectionSupplier>(controller_, uno::UNO_QUERY_THROW)
           ->select(uno::Any(range));
+      made_ = Made{extent, range,
+                   uno::Reference<text::XTextRangeCompare>(range->getText(), uno::UNO_QUERY)};
     });
   }
 
@@ -122,6 +134,15 @@ class State {
                                                 uno::UNO_QUERY_THROW);
     });
   }
+  // Where the bookmark named `name` lies: as the walk of the text met its marks, else as
+  // the office places its anchor (a handful of round trips, which a run would make for every
+  // bookmark again and again).
+  Extent ExtentNamed(const std::string& name) const {
+    if (const auto place = index().BookmarkPlace(name)) return {place->first, place->second};
+    const auto bookmark = BookmarkNamed(name);
+    if (!bookmark.is()) throw host::memory::object_deleted();
+    return ExtentOf(bookmark);
+  }
   Extent ExtentOf(const uno::Reference<text::XTextContent>& bookmark) const {
     return InOffice("read where a bookmark lies", [&] {
       const auto anchor = bookmark->getAnchor();
@@ -130,19 +151,22 @@ class State {
   }
   uno::Reference<text::XTextContent> AddBookmark(std::string_view name, Extent extent) {
     const auto range = index().RangeOf(extent.start, extent.end);
-    return InOffice("add a bookmark", [&] {
-      if (const auto old = BookmarkNamed(name); old.is()) RemoveBookmark(old);
-      const auto bookmark = uno::Reference<text::XTextContent>(
+    const auto bookmark = InOffice("add a bookmark", [&] {
+      if (const auto old = BookmarkNamed(name); old.is()) RemoveBookmark(old, name);
+      const auto made = uno::Reference<text::XTextContent>(
           Factory()->createInstance("com.sun.star.text.Bookmark"), uno::UNO_QUERY_THROW);
-      uno::Reference<css::container::XNamed>(bookmark, uno::UNO_QUERY_THROW)
-          ->setName(ToOffice(name));
-      range->getText()->insertTextContent(range, bookmark, true);
-      return bookmark;
+      uno::Reference<css::container::XNamed>(made, uno::UNO_QUERY_THROW)->setName(ToOffice(name));
+      range->getText()->insertTextContent(range, made, true);
+      return made;
     });
+    index().BookmarksChanged(extent.start, name);
+    index().BookmarksChanged(extent.end, name);
+    return bookmark;
   }
-  void RemoveBookmark(const uno::Reference<text::XTextContent>& bookmark) {
+  void RemoveBookmark(const uno::Reference<text::XTextContent>& bookmark, std::string_view name) {
     InOffice("delete a bookmark",
              [&] { bookmark->getAnchor()->getText()->removeTextContent(bookmark); });
+    index().BookmarksChanged(0, name);
   }
 
   // Variables: the User field masters, in the office's order.
@@ -179,8 +203,27 @@ class State {
     return uno::Reference<css::lang::XMultiServiceFactory>(document_, uno::UNO_QUERY_THROW);
   }
 
+  // A selection the host made, and the office's stretch it made it from.
+  struct Made {
+    Extent extent;
+    uno::Reference<text::XTextRange> range;
+    uno::Reference<text::XTextRangeCompare> compare;  // of the text that holds it
+  };
+  // Whether the view's selection is still exactly `made`'s stretch; a selection moved into
+  // another text (a header, a frame) cannot be compared with it, and is not.
+  static bool Covers(const Made& made, const uno::Reference<text::XTextRange>& cursor) {
+    if (!made.compare.is()) return false;
+    try {
+      return made.compare->compareRegionStarts(made.range, cursor) == 0 &&
+             made.compare->compareRegionEnds(made.range, cursor) == 0;
+    } catch (const css::lang::IllegalArgumentException&) {
+      return false;
+    }
+  }
+
   uno::Reference<css::frame::XController> controller_;
   uno::Reference<text::XTextDocument> document_;
+  std::optional<Made> made_;  // the host's last selection, until the next edit
   mutable std::optional<TextIndex> index_;
   std::vector<std::weak_ptr<Held>> held_;
 };
@@ -231,15 +274,15 @@ class Bookmark final : public host::Bookmark {
   }
   std::shared_ptr<host::Range> Range() const override {
     Check();
-    return std::make_shared<office::Range>(state_, state_->ExtentOf(bookmark_));
+    return std::make_shared<office::Range>(state_, state_->ExtentNamed(name_));
   }
   void Select() override {
     Check();
-    state_->Select(state_->ExtentOf(bookmark_));
+    state_->Select(state_->ExtentNamed(name_));
   }
   void Delete() override {
     Check();
-    state_->RemoveBookmark(bookmark_);
+    state_->RemoveBookmark(bookmark_, name_);
     deleted_ = true;
   }
 
@@ -293,7 +336,7 @@ class Bookmarks final : public host::Bookmarks {
     if (!in_selection_) return names;
     const Extent selected = state_->Selected();
     std::erase_if(names, [&](const std::string& name) {
-      const Extent extent = state_->ExtentOf(state_->BookmarkNamed(name));
+      const Extent extent = state_->ExtentNamed(name);
       return selected.start == selected.end
                  ? !(extent.start <= selected.start && selected.start <= extent.end)
                  : !(selected.start <= extent.start && extent.end <= selected.end);
@@ -443,7 +486,7 @@ class Selection final : public host::Selection {
     if (name.empty() || name.front() == '_') throw host::memory::bookmark_not_found();
     const auto bookmark = state_->BookmarkNamed(name);
     if (!bookmark.is()) throw host::memory::bookmark_not_found();
-    const Extent extent = state_->ExtentOf(bookmark);
+    const Extent extent = state_->ExtentNamed(std::string(name));
     state_->Select(extent);
     return std::make_shared<office::Range>(state_, extent);
   }

@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <com/sun/star/awt/FontSlant.hpp>
+#include <com/sun/star/awt/FontWeight.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/text/XTextCursor.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -134,6 +139,62 @@ TEST(OfficePositions, AnInsertionLandsWhereTheFileHostPutsIt) {
     }
     EXPECT_EQ(office_app->ActiveDocument()->Content()->Text(), by_file->Content()->Text());
     EXPECT_EQ(Look(*office_app->ActiveDocument()).bookmarks, Look(*by_file).bookmarks);
+  }
+  fs::remove_all(folder);
+}
+
+std::string Formatted(const std::string& text, const std::string& properties) {
+  return "<w:r><w:rPr>" + properties + "</w:rPr><w:t xml:space=\"preserve\">" + text +
+         "</w:t></w:r>";
+}
+
+// Words written over a stretch whose first character is plain and the rest bold (or bold, then
+// italic) take the first character's formatting, as the .docx host gives them the first run's.
+TEST(OfficeEdits, AReplacementIsFormattedLikeItsFirstCharacter) {
+  const fs::path folder = testing::NewTestFolder();
+  const struct {
+    const char* story;
+    std::string body;
+    float weight;  // of the words written
+    css::awt::FontSlant slant;
+  } cases[] = {
+      {"plain, then bold",
+       Para(office::Run("Pay !@") + Formatted("#1234", "<w:b/>") + office::Run(" now")),
+       css::awt::FontWeight::NORMAL, css::awt::FontSlant_NONE},
+      {"bold, then italic",
+       Para(office::Run("Pay ") + Formatted("!@", "<w:b/>") + Formatted("#1234", "<w:i/>") +
+            office::Run(" now")),
+       css::awt::FontWeight::BOLD, css::awt::FontSlant_NONE},
+  };
+  int count = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    const fs::path path = folder / ("formatted" + std::to_string(count++) + ".docx");
+    docx::testing::WriteZip(path, docx::testing::MinimalDocx(c.body));
+    const auto model = testing::OpenFile(path);
+    const auto app = testing::ApplicationOver(model);
+    app->ActiveDocument()->Range(4, 11)->Select();
+    app->Selection()->SetText("ONE  ONLY");
+    ASSERT_EQ(app->ActiveDocument()->Content()->Text(), "Pay ONE  ONLY now");
+    // Each character of the words, read from the office.
+    const auto text =
+        css::uno::Reference<css::text::XTextDocument>(model, css::uno::UNO_QUERY_THROW)->getText();
+    const auto cursor = text->createTextCursor();
+    cursor->gotoStart(false);
+    cursor->goRight(4, false);
+    for (int i = 0; i < 9; ++i) {
+      SCOPED_TRACE(i);
+      cursor->goRight(1, true);
+      const css::uno::Reference<css::beans::XPropertySet> character(cursor,
+                                                                    css::uno::UNO_QUERY_THROW);
+      float weight = 0;
+      css::awt::FontSlant slant = css::awt::FontSlant_NONE;
+      character->getPropertyValue("CharWeight") >>= weight;
+      character->getPropertyValue("CharPosture") >>= slant;
+      EXPECT_EQ(weight, c.weight);
+      EXPECT_EQ(slant, c.slant);
+      cursor->collapseToEnd();
+    }
   }
   fs::remove_all(folder);
 }
