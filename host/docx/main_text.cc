@@ -710,6 +710,13 @@ pugi::xml_node MainText::NewRunBeside(pugi::xml_node anchor, bool after,
   return run.append_child(kCursor);
 }
 
+bool MainText::InSimpleField(pugi::xml_node node) const {
+  for (pugi::xml_node up = node.parent(); up && !names_.Is(up, "p"); up = up.parent()) {
+    if (names_.Is(up, "fldSimple")) return true;
+  }
+  return false;
+}
+
 pugi::xml_node MainText::IsolateCursor(pugi::xml_node cursor) {
   SplitRunBefore(cursor);
   return SplitRunAfter(cursor);
@@ -1188,11 +1195,21 @@ void MainText::Replace(std::int32_t start, std::int32_t end, std::u32string_view
   if (!text.empty()) {
     cursor = PlaceCursor(start, end, first, stop);
     // A malformed body may hold runs outside paragraphs; no paragraph end is written there.
-    if (text.find(U'\r') != std::u32string_view::npos && !paragraph_of(names_, cursor)) {
-      pugi::xml_node run = cursor.parent();
-      run.remove_child(cursor);
-      if (HoldsNothing(run)) run.parent().remove_child(run);
-      throw cannot_save("a paragraph end cannot be written outside a paragraph");
+    if (text.find(U'\r') != std::u32string_view::npos) {
+      // A paragraph end splits every element between the text and its paragraph in two; a
+      // simple field is one element, whose result cannot be split so.
+      const char* refused = nullptr;
+      if (!paragraph_of(names_, cursor)) {
+        refused = "a paragraph end cannot be written outside a paragraph";
+      } else if (InSimpleField(cursor)) {
+        refused = "a paragraph end cannot be written inside the result of a field";
+      }
+      if (refused) {
+        pugi::xml_node run = cursor.parent();
+        run.remove_child(cursor);
+        if (HoldsNothing(run)) run.parent().remove_child(run);
+        throw cannot_save(refused);
+      }
     }
   }
   MarkRemovedText(start, end, first, text);

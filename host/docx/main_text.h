@@ -186,6 +186,8 @@ class MainText {
   bool AtStoryLevel(pugi::xml_node paragraph) const;
   char32_t RunCharacter(pugi::xml_node node) const;
   void CheckJoin(pugi::xml_node first, pugi::xml_node second) const;
+  // Whether the node stands inside a simple field of its paragraph.
+  bool InSimpleField(pugi::xml_node node) const;
   std::string_view LockOf(pugi::xml_node control) const;
   void CheckLocks(std::int32_t start, std::int32_t end) const;
   void Visit(pugi::xml_node container, std::vector<OpenField>& open);
