@@ -1,6 +1,7 @@
 # Writes the manual page of `orvel` from its own help: `cmake -DORVEL=<program>
 # -DOUTPUT=<orvel.1> -DVERSION=<version> -P man_page.cmake`. The help of the program and of
-# each subcommand becomes a section of its own, the text kept as the program prints it.
+# each subcommand becomes a section of its own, its usage and options kept as the program
+# prints them.
 
 function(help out)
   execute_process(COMMAND ${ORVEL} ${ARGN} --help OUTPUT_VARIABLE text RESULT_VARIABLE failed)
@@ -31,10 +32,15 @@ set(page ".TH ORVEL 1 \"\" \"orvel ${VERSION}\" \"User Commands\"\n")
 string(APPEND page ".SH NAME\norvel \\- amounts of money in words, into documents or at the terminal\n")
 string(APPEND page ".SH SYNOPSIS\n.B orvel\n.I SUBCOMMAND\n[\\fIOPTIONS\\fR]\n")
 string(APPEND page ".SH DESCRIPTION\n${summary}\n.PP\n.nf\n${main_text}.fi\n")
+# A subcommand's first line, what it does, is filled to the page's width; its usage and
+# options stay laid out as the program prints them.
 foreach(name ${names})
   help(text ${name})
-  roff(text "${text}")
-  string(APPEND page ".SH \"orvel ${name}\"\n.nf\n${text}.fi\n")
+  string(REGEX MATCH "^[^\n]*" what "${text}")
+  string(REGEX REPLACE "^[^\n]*\n" "" usage "${text}")
+  roff(what "${what}")
+  roff(usage "${usage}")
+  string(APPEND page ".SH \"orvel ${name}\"\n${what}\n.PP\n.nf\n${usage}.fi\n")
 endforeach()
 string(APPEND page ".SH \"EXIT STATUS\"\n.TP\n.B 0\nDone as asked: the words written.\n")
 string(APPEND page ".TP\n.B 1\nA file could not be opened, read, saved or written, or the output could not be written.\n")
