@@ -9,9 +9,10 @@
 
 #include <chrono>
 #include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/sheet/FillDirection.hpp>
 #include <com/sun/star/sheet/XCalculatable.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
-#include <com/sun/star/sheet/XCellRangeFormula.hpp>
+#include <com/sun/star/sheet/XCellSeries.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/table/XCell.hpp>
@@ -86,7 +87,6 @@ Sheet NewSheet(sal_Int32 rows, bool orvel, bool own) {
       uno::UNO_QUERY_THROW);
 
   uno::Sequence<uno::Sequence<uno::Any>> amounts(rows);
-  uno::Sequence<uno::Sequence<OUString>> formulas(rows);
   const sal_Int32 columns = (orvel ? 1 : 0) + (own ? 1 : 0);
   std::uint64_t state = 0x2545'f491'4f6c'dd1d;
   for (sal_Int32 row = 0; row < rows; ++row) {
@@ -97,16 +97,6 @@ Sheet NewSheet(sal_Int32 rows, bool orvel, bool own) {
     const double amount = static_cast<double>((state >> 20) % (limit * 100)) / 100.0;
     amounts.getArray()[row] = uno::Sequence<uno::Any>(1);
     amounts.getArray()[row].getArray()[0] <<= amount;
-    formulas.getArray()[row] = uno::Sequence<OUString>(columns);
-    sal_Int32 column = 0;
-    const std::string number = std::to_string(row + 1);
-    if (orvel)
-      formulas.getArray()[row].getArray()[column++] = ToOffice("=AMOUNTINWORDS(A" + number + ")");
-    if (own) {
-      char formula[96];
-      std::snprintf(formula, sizeof formula, kOfficeWords, row + 1);
-      formulas.getArray()[row].getArray()[column++] = ToOffice(std::string("=") + formula);
-    }
   }
   // Entered with automatic calculation off, so that the sheet is computed once, by the first
   // calculateAll, not cell by cell as the formulas go in.
@@ -118,10 +108,18 @@ Sheet NewSheet(sal_Int32 rows, bool orvel, bool own) {
   const std::string last = std::to_string(rows);
   uno::Reference<css::sheet::XCellRangeData>(range("A1:A" + last), uno::UNO_QUERY_THROW)
       ->setDataArray(amounts);
+  // The formulas of the first row filled down, as a user fills a column (each formula of
+  // its own through the API costs the office milliseconds).
+  sal_Int32 column = 1;
+  if (orvel) made.sheet->getCellByPosition(column++, 0)->setFormula("=AMOUNTINWORDS(A1)");
+  if (own) {
+    char formula[96];
+    std::snprintf(formula, sizeof formula, kOfficeWords, 1);
+    made.sheet->getCellByPosition(column++, 0)->setFormula(ToOffice(std::string("=") + formula));
+  }
   const std::string end_column = columns == 2 ? "C" : "B";
-  uno::Reference<css::sheet::XCellRangeFormula>(range("B1:" + end_column + last),
-                                                uno::UNO_QUERY_THROW)
-      ->setFormulaArray(formulas);
+  uno::Reference<css::sheet::XCellSeries>(range("B1:" + end_column + last), uno::UNO_QUERY_THROW)
+      ->fillAuto(css::sheet::FillDirection_TO_BOTTOM, 1);
   return made;
 }
 

@@ -160,6 +160,50 @@ void OfficeCold(benchmark::State& state, const fs::path& path) {
   Report(state, steps, path);
 }
 
+// The office's own conversion of the file, which a user without Orvel would make to have
+// the document written again: opened and saved as .docx, nothing run; in an office already
+// listening (warm), or in one started with a throw-away profile for it and ended after, as
+// `soffice --convert-to docx` does (cold).
+void OfficeConvert(const css::uno::Reference<css::uno::XComponentContext>& context,
+                   const fs::path& path, Steps& steps) {
+  const auto start = Clock::now();
+  host::office::OfficeFile file(context, path);
+  const auto opened = Clock::now();
+  file.Save(Folder() / "office-converted.docx");
+  steps.open += Seconds(opened - start);
+  steps.save += Seconds(Clock::now() - opened);
+}
+
+void ConvertWarm(benchmark::State& state, const fs::path& path) {
+  const auto office = host::office::StartOffice();
+  Steps steps;
+  OfficeConvert(office->context(), path, steps);  // the office's first document warms it up
+  steps = {};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    OfficeConvert(office->context(), path, steps);
+    state.SetIterationTime(Seconds(Clock::now() - start));
+  }
+  Report(state, steps, path);
+}
+
+void ConvertCold(benchmark::State& state, const fs::path& path) {
+  Steps steps;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    auto office = host::office::StartOffice();
+    const auto started = Clock::now();
+    OfficeConvert(office->context(), path, steps);
+    const auto converted = Clock::now();
+    office.reset();
+    const auto ended = Clock::now();
+    steps.start += Seconds(started - start);
+    steps.end += Seconds(ended - converted);
+    state.SetIterationTime(Seconds(ended - start));
+  }
+  Report(state, steps, path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,17 +223,26 @@ int main(int argc, char** argv) {
       {"office_warm", OfficeWarm, runs},
       {"office_cold", OfficeCold, options.smoke ? 1 : 3},
   };
+  const auto add = [](const std::string& name, void (*bench)(benchmark::State&, const fs::path&),
+                      const fs::path& path, int iterations) {
+    benchmark::RegisterBenchmark(("office_run/" + name).c_str(),
+                                 [bench, path](benchmark::State& state) { bench(state, path); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(iterations);
+  };
   for (const Row& row : rows) {
     for (const auto& [document, path] :
          {std::pair{"voucher", voucher}, {"20000_paragraphs", large}}) {
-      benchmark::RegisterBenchmark(
-          (std::string("office_run/") + row.name + "/" + document).c_str(),
-          [bench = row.bench, path = path](benchmark::State& state) { bench(state, path); })
-          ->UseManualTime()
-          ->Unit(benchmark::kMillisecond)
-          ->Iterations(row.iterations);
+      add(std::string(row.name) + "/" + document, row.bench, path, row.iterations);
     }
   }
+  // A voucher of 10 MB of text (175,000 paragraphs): a run through the file host against the
+  // office's own conversion of the same file.
+  const fs::path voucher_10mb = LargeDocument(options.smoke ? 2'000 : 175'000);
+  add("file/10MB", FileHost, voucher_10mb, runs);
+  add("convert_warm/10MB", ConvertWarm, voucher_10mb, options.smoke ? 1 : 3);
+  add("convert_cold/10MB", ConvertCold, voucher_10mb, options.smoke ? 1 : 3);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

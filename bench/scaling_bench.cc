@@ -24,6 +24,7 @@
 #include "converter/gate.h"
 #include "host/docx/docx_document.h"
 #include "host/docx/docx_fixture.h"
+#include "host/memory/json_document.h"
 #include "host/memory/memory_document.h"
 #include "vb/msgbox.h"
 #include "words_indian/cl_ind_words.h"
@@ -226,6 +227,107 @@ void CreateBookmarks(benchmark::State& state) {
   Counted(state, static_cast<std::int64_t>(data.text.size()));
 }
 
+// A document with the base bookmark "AMT" over the amount and `count` partners, one per
+// paragraph, each followed by filler paragraphs, `filler_bytes` of text in all: as document
+// data and as the body of a main document part.
+struct PartnerFile {
+  host::memory::DocumentData data;
+  std::string body;
+};
+PartnerFile PartnerFileDocument(std::int64_t count, std::int64_t filler_bytes) {
+  PartnerFile file;
+  file.data.text = kAmountLine;
+  file.data.bookmarks.push_back({"AMT", kAmountStart, kAmountEnd});
+  file.body =
+      "<w:p><w:r><w:t xml:space=\"preserve\">Amount: </w:t></w:r>"
+      "<w:bookmarkStart w:id=\"0\" w:name=\"AMT\"/><w:r><w:t>1234.50</w:t></w:r>"
+      "<w:bookmarkEnd w:id=\"0\"/></w:p>";
+  const std::string filler(kFiller, kFillerLength - 1);
+  const std::string filler_paragraph = "<w:p><w:r><w:t>" + filler + "</w:t></w:r></w:p>";
+  const std::int64_t fillers_each = filler_bytes / kFillerLength / count;
+  file.data.text.reserve(static_cast<std::size_t>(filler_bytes + count * 20 + 64));
+  file.body.reserve(static_cast<std::size_t>(
+      (filler_bytes / kFillerLength) * static_cast<std::int64_t>(filler_paragraph.size()) +
+      count * 200 + 256));
+  for (std::int64_t i = 0; i < count; ++i) {
+    const std::string name = PartnerName(i);
+    file.data.text += "In words: ";
+    const auto start = static_cast<std::int32_t>(file.data.text.size());
+    file.data.text += "(words)";
+    file.data.bookmarks.push_back({name, start, static_cast<std::int32_t>(file.data.text.size())});
+    file.data.text += "\r";
+    const std::string id = std::to_string(i + 1);
+    file.body +=
+        "<w:p><w:r><w:t xml:space=\"preserve\">In words: </w:t></w:r><w:bookmarkStart w:id=\"" +
+        id + "\" w:name=\"" + name + "\"/><w:r><w:t>(words)</w:t></w:r><w:bookmarkEnd w:id=\"" +
+        id + "\"/></w:p>";
+    for (std::int64_t k = 0; k < fillers_each; ++k) {
+      file.data.text += kFiller;
+      file.body += filler_paragraph;
+    }
+  }
+  // The model holds no end for the document's last paragraph.
+  file.data.text.pop_back();
+  return file;
+}
+
+// A run as `orvel run FILE --select-bookmark AMT --out NEW` makes it, timed whole: the
+// document loaded from its file, one run of CL_IND_WORDS, the document saved to a new file;
+// through the .docx host or the .json host, on the same document.
+enum class FileHost { kDocx, kJson };
+void FileRun(benchmark::State& state, FileHost host, std::int64_t filler_bytes) {
+  auto box = std::make_shared<vb::ScriptedMessageBox>();
+  vb::ScopedMessageBox installed(box);
+  const bench::TempFolder folder("orvel-scaling-bench");
+  const std::int64_t count = state.range(0);
+  std::filesystem::path path;
+  std::filesystem::path saved;
+  std::int64_t bytes = 0;
+  {
+    PartnerFile file = PartnerFileDocument(count, filler_bytes);
+    bytes = static_cast<std::int64_t>(file.data.text.size());
+    if (host == FileHost::kDocx) {
+      path = folder.path() / "partners.docx";
+      docx::testing::WriteZip(path, docx::testing::MinimalDocx(file.body));
+    } else {
+      path = folder.path() / "partners.json";
+      host::memory::SaveJsonDocument(path, file.data);
+    }
+  }
+  saved = folder.path() / ("saved" + path.extension().string());
+  for (auto _ : state) {
+    try {
+      const auto start = std::chrono::steady_clock::now();
+      const std::shared_ptr<host::memory::MemoryDocument> document =
+          host == FileHost::kDocx ? docx::LoadDocx(path) : host::memory::LoadJsonDocument(path);
+      Application().Open(document);
+      document->Bookmarks()->Item("AMT")->Select();
+      const auto converter = words_indian::NewIndWords(words_indian::NewIndWordsApplicationCache());
+      converter->putref_REGFUNS(converter::NewFixedGate(0));
+      converter->putref_this_wkbook(document);
+      converter->vek();
+      if (host == FileHost::kDocx) {
+        docx::SaveDocx(saved, *document);
+      } else {
+        host::memory::SaveJsonDocument(saved, document->Data());
+      }
+      state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - start));
+      const std::string words =
+          document->Bookmarks()->Item(PartnerName(count - 1))->Range()->Text();
+      Application().Close(*document);
+      if (words.find("ONLY") == std::string::npos) {
+        state.SkipWithError(("the last partner holds " + words).c_str());
+        break;
+      }
+    } catch (const std::exception& error) {
+      state.SkipWithError(error.what());
+      break;
+    }
+  }
+  state.counters["count"] = static_cast<double>(count);
+  state.counters["document_bytes"] = static_cast<double>(bytes);
+}
+
 void DocumentSize(benchmark::State& state) {
   auto box = std::make_shared<vb::ScriptedMessageBox>();
   vb::ScopedMessageBox installed(box);
@@ -272,6 +374,19 @@ int main(int argc, char** argv) {
   // A run counts partners and markers in 16 bits, so their rows stop below 32,768.
   rows("scaling/partner_bookmarks", Run<BookmarkDocument>, 0, small({10, 1'000, 10'000, 30'000}));
   rows("scaling/markers", Run<MarkerDocument>, 0, small({10, 1'000, 10'000, 30'000}));
+  // Partners through the file hosts: load, run and save, as the count grows, and as the
+  // count grows in a document of 100 MB of text.
+  const auto file_rows = [&](const char* name, FileHost host, std::int64_t filler,
+                             std::vector<std::int64_t> counts, int iterations) {
+    auto* registered = benchmark::RegisterBenchmark(
+        name, [host, filler](benchmark::State& state) { FileRun(state, host, filler); });
+    for (const std::int64_t count : counts) registered->Arg(count);
+    configure(registered, iterations);
+  };
+  file_rows("scaling/docx_partners", FileHost::kDocx, 0, small({1'000, 10'000, 30'000}), 3);
+  file_rows("scaling/json_partners", FileHost::kJson, 0, small({1'000, 10'000, 30'000}), 3);
+  file_rows("scaling/docx_partners_in_100MB", FileHost::kDocx, 100 * mb, small({1, 1'000}), 2);
+  file_rows("scaling/json_partners_in_100MB", FileHost::kJson, 100 * mb, small({1, 1'000}), 2);
   rows("scaling/held_ranges", Run<SizedDocument>, 1, small({10, 1'000, 10'000, 100'000}));
 
   benchmark::Initialize(&argc, argv);

@@ -246,12 +246,16 @@ pugi::xml_node branch_around(pugi::xml_node node) {
   return {};
 }
 
-// Every text box (w:txbxContent) of a part, in document order.
+// Every text box (w:txbxContent) of a part, in document order. Text and properties hold
+// none and are not walked through.
 std::vector<pugi::xml_node> text_boxes(pugi::xml_node root, const QualifiedNames& names) {
   std::vector<pugi::xml_node> boxes;
   for (pugi::xml_node node = root; node;) {
-    if (names.Is(node, "txbxContent")) boxes.push_back(node);
-    if (node.first_child()) {
+    const std::string_view local = names.Local(node);
+    if (local == "txbxContent") boxes.push_back(node);
+    const bool holds_none =
+        local == "t" || local == "instrText" || local == "delText" || local.ends_with("Pr");
+    if (node.first_child() && !holds_none) {
       node = node.first_child();
       continue;
     }
@@ -600,15 +604,24 @@ void check_writable(const Package& package, const std::vector<BookmarkData>& boo
   }
 }
 
-// Refuses a part whose XML text holds a character that XML cannot hold, wherever it came
-// from (text or a value that the document held already and the parser let through): the
-// writer gives a control character as a reference ("&#08;"), which no strict reader takes,
-// and U+FFFE and U+FFFF as they are.
-void check_serialized(const Package& package, std::string_view part, std::string_view xml) {
-  if (const std::optional<char32_t> c = UnwritableInXml(xml)) {
-    throw cannot_save(package.Where(part) + " holds " + code_point_name(*c) +
-                      ", which a .docx document cannot hold");
-  }
+// The writer of a part written again: its XML text, looked through as it goes for a
+// character that XML cannot hold, wherever it came from (text or a value that the document
+// held already and the parser let through): the writer gives a control character as a
+// reference ("&#08;"), which no strict reader takes, and U+FFFE and U+FFFF as they are. Such a
+// part is refused, and the package is not written.
+PartWriter checked_writer(const Package& package, std::string part, const pugi::xml_document& xml) {
+  return
+      [&package, part = std::move(part), &xml](const std::function<void(std::string_view)>& sink) {
+        UnwritableFinder finder;
+        WritePart(xml, [&](std::string_view piece) {
+          finder.Feed(piece);
+          if (const std::optional<char32_t> c = finder.Found()) {
+            throw cannot_save(package.Where(part) + " holds " + code_point_name(*c) +
+                              ", which a .docx document cannot hold");
+          }
+          sink(piece);
+        });
+      };
 }
 
 }  // namespace
@@ -631,8 +644,8 @@ std::shared_ptr<MemoryDocument> LoadDocx(const std::filesystem::path& path) {
   load_stories(*package);
   place_stories(*package);
 
+  // All but the main text, which goes into its store directly; the other stories are short.
   host::memory::DocumentData data;
-  data.text = package->main_text->Text();
   for (std::size_t index = 0; index < package->stories.size(); ++index) {
     const Story& story = package->stories[index];
     if (index > 0) data.stories.push_back(story.text->Text());
@@ -648,7 +661,10 @@ std::shared_ptr<MemoryDocument> LoadDocx(const std::filesystem::path& path) {
     }
   }
   data.variables = package->saved_variables;
-  std::shared_ptr<MemoryDocument> memory = host::memory::NewMemoryDocument(data);
+  host::memory::TextStore main_text;
+  package->main_text->AppendTextTo(main_text);
+  std::shared_ptr<MemoryDocument> memory =
+      host::memory::NewMemoryDocument(data, std::move(main_text));
   memory->SetEditListener([package](std::int32_t start, std::int32_t end, std::string_view text) {
     if (!package->failure) {
       try {
@@ -682,16 +698,16 @@ void SaveDocx(const std::filesystem::path& path, const MemoryDocument& document)
     package.settings_changed = true;
   }
 
-  std::map<std::string, std::string> parts;
-  if (package.main_changed) {
-    parts[package.main_part] = SerializePart(package.main_xml, package.main_bytes.size());
-  }
+  std::map<std::string, PartWriter> parts;
+  const auto add = [&](const std::string& part, const pugi::xml_document& xml) {
+    parts[part] = checked_writer(package, part, xml);
+  };
+  if (package.main_changed) add(package.main_part, package.main_xml);
   for (const StoryPart& part : package.story_parts) {
-    if (part.changed) parts[part.name] = SerializePart(part.xml, part.size);
+    if (part.changed) add(part.name, part.xml);
   }
-  if (package.settings_changed) parts[package.settings_part] = SerializePart(package.settings_xml);
-  for (const auto& [part, xml] : package.bookkeeping) parts[part] = SerializePart(xml);
-  for (const auto& [part, xml] : parts) check_serialized(package, part, xml);
+  if (package.settings_changed) add(package.settings_part, package.settings_xml);
+  for (const auto& [part, xml] : package.bookkeeping) add(part, xml);
   package.zip.Write(path.string(), parts);
   package.saved_variables = std::move(variables);
 }

@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <pugixml.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/docx/docx_fixture.h"
+#include "host/docx/xml_part.h"
 #include "host/docx/zip_package.h"
 #include "host/memory/code_points.h"
 #include "vb/error_testing.h"
@@ -917,6 +919,40 @@ TEST(DocxSave, WhatTheDocumentHeldIsCheckedWhenItsPartIsWrittenAgain) {
       files.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(files, std::vector<std::string>{"in.docx"});
+  }
+}
+
+// A part is looked through as the writer gives it, a piece at a time: a reference or U+FFFF
+// cut between two pieces is found as one that is whole, and a tab's reference is no fault.
+TEST(DocxSave, WhatXmlCannotHoldIsFoundWhereverThePiecesAreCut) {
+  struct Case {
+    std::string text;
+    std::optional<char32_t> found;
+  };
+  const Case cases[] = {{"<w:t>a&#08;b</w:t>", U'\x08'},
+                        {"<w:t>a&#31;b</w:t>", U'\x1F'},
+                        {"<w:t a=\"&#09;&#10;&#13;\">&amp;#08;</w:t>", std::nullopt},
+                        {"<w:t>a\xEF\xBF\xBF"
+                         "b</w:t>",
+                         U'\xFFFF'},
+                        {"<w:t>a\xEF\xBF\xBE"
+                         "b</w:t>",
+                         U'\xFFFE'},
+                        {"<w:t>a\xEF\xBF\xBD"
+                         "b</w:t>",
+                         std::nullopt}};
+  for (const Case& c : cases) {
+    for (std::size_t first = 0; first <= c.text.size(); ++first) {
+      for (std::size_t second = first; second <= c.text.size(); ++second) {
+        SCOPED_TRACE(c.text + " cut at " + std::to_string(first) + " and " +
+                     std::to_string(second));
+        UnwritableFinder finder;
+        finder.Feed(std::string_view(c.text).substr(0, first));
+        finder.Feed(std::string_view(c.text).substr(first, second - first));
+        finder.Feed(std::string_view(c.text).substr(second));
+        ASSERT_EQ(finder.Found(), c.found);
+      }
+    }
   }
 }
 

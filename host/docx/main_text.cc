@@ -202,12 +202,17 @@ void MainText::Scan() {
     if (field.recorded) fields_[field.index].end = pugi::xml_node();
   }
   std::erase_if(fields_, [](const Field& field) { return !field.end; });
-  if (!pieces_.empty() && pieces_.back().kind == Piece::Kind::kParagraphEnd &&
-      AtStoryLevel(pieces_.back().node)) {
-    final_paragraph_ = pieces_.back().node;
-    pieces_.pop_back();
+  const PieceRef last = pieces_.Last();
+  if (last != Pieces::kEnd && pieces_[last].kind == Piece::Kind::kParagraphEnd &&
+      AtStoryLevel(pieces_[last].node)) {
+    final_paragraph_ = pieces_[last].node;
+    pieces_.Erase(last);
     --length_;
-    for (Marker& marker : markers_) marker.position = std::min(marker.position, length_);
+    // The markers behind the last paragraph's end stand at the text's end.
+    for (MarkerRef marker = markers_.Find(length_); marker != Markers::kEnd;
+         marker = markers_.Next(marker)) {
+      markers_.SetWeight(marker, std::max<std::int64_t>(0, length_ - markers_.Offset(marker)));
+    }
     for (Field& field : fields_) {
       field.result_start = std::min(field.result_start, length_);
       field.result_end = std::min(field.result_end, length_);
@@ -217,8 +222,39 @@ void MainText::Scan() {
 
 void MainText::AddPiece(Piece::Kind kind, pugi::xml_node node, std::int32_t length) {
   if (length == 0) return;
-  pieces_.push_back({kind, node, length_, length});
+  pieces_.Insert(Pieces::kEnd, Piece{kind, node}, length);
   length_ += length;
+}
+
+void MainText::AddMarker(pugi::xml_node node, bool is_start) {
+  markers_.Insert(Markers::kEnd, Marker{node, is_start}, length_ - last_marker_position_);
+  last_marker_position_ = length_;
+}
+
+std::vector<MainText::PlacedMarker> MainText::PlacedMarkers() const {
+  std::vector<PlacedMarker> placed;
+  placed.reserve(markers_.size());
+  std::int64_t position = 0;
+  for (MarkerRef marker = markers_.First(); marker != Markers::kEnd;
+       marker = markers_.Next(marker)) {
+    position += markers_.Weight(marker);
+    placed.push_back({markers_[marker], marker, static_cast<std::int32_t>(position)});
+  }
+  return placed;
+}
+
+void MainText::SetMarkerPositions(const std::vector<std::pair<MarkerRef, std::int32_t>>& positions,
+                                  MarkerRef behind, std::int32_t behind_position) {
+  const MarkerRef first = positions.empty() ? behind : positions.front().first;
+  if (first == Markers::kEnd) return;
+  const MarkerRef ahead = markers_.Previous(first);
+  std::int64_t previous =
+      ahead == Markers::kEnd ? 0 : markers_.Offset(ahead) + markers_.Weight(ahead);
+  for (const auto& [marker, position] : positions) {
+    markers_.SetWeight(marker, position - previous);
+    previous = position;
+  }
+  if (behind != Markers::kEnd) markers_.SetWeight(behind, behind_position - previous);
 }
 
 namespace {
@@ -235,7 +271,7 @@ void MainText::Visit(pugi::xml_node container, std::vector<OpenField>& open) {
   for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling()) {
     const std::string_view local = names_.Local(child);
     if (local == "bookmarkStart" || local == "bookmarkEnd") {
-      markers_.push_back({child, length_, local == "bookmarkStart"});
+      AddMarker(child, local == "bookmarkStart");
     } else if (local == "r") {
       VisitRun(child, open);
     } else if (local == "p") {
@@ -296,27 +332,45 @@ void MainText::VisitRun(pugi::xml_node run, std::vector<OpenField>& open) {
   }
 }
 
+char32_t MainText::CharacterOf(const Piece& piece) const {
+  switch (piece.kind) {
+    case Piece::Kind::kRunChar:
+      return RunCharacter(piece.node);
+    case Piece::Kind::kParagraphEnd:
+      return U'\r';
+    case Piece::Kind::kCellEnd:
+    case Piece::Kind::kRowEnd:
+      return U'\a';
+    case Piece::Kind::kText:
+      break;
+  }
+  return 0;
+}
+
 std::string MainText::Text() const {
   std::string text;
   text.reserve(static_cast<std::size_t>(length_));
-  for (const Piece& piece : pieces_) {
-    switch (piece.kind) {
-      case Piece::Kind::kText:
-        text += piece.node.child_value();
-        break;
-      case Piece::Kind::kRunChar:
-        text += EncodeUtf8(std::u32string(1, RunCharacter(piece.node)));
-        break;
-      case Piece::Kind::kParagraphEnd:
-        text += '\r';
-        break;
-      case Piece::Kind::kCellEnd:
-      case Piece::Kind::kRowEnd:
-        text += '\a';
-        break;
+  for (PieceRef ref = pieces_.First(); ref != Pieces::kEnd; ref = pieces_.Next(ref)) {
+    const Piece& piece = pieces_[ref];
+    if (piece.kind == Piece::Kind::kText) {
+      text += piece.node.child_value();
+    } else {
+      text += EncodeUtf8(std::u32string(1, CharacterOf(piece)));
     }
   }
   return text;
+}
+
+void MainText::AppendTextTo(host::memory::TextStore& store) const {
+  for (PieceRef ref = pieces_.First(); ref != Pieces::kEnd; ref = pieces_.Next(ref)) {
+    const Piece& piece = pieces_[ref];
+    if (piece.kind == Piece::Kind::kText) {
+      store.AppendUtf8(piece.node.child_value());
+    } else {
+      const char32_t c = CharacterOf(piece);
+      store.Append(std::u32string_view(&c, 1));
+    }
+  }
 }
 
 char32_t MainText::RunCharacter(pugi::xml_node node) const {
@@ -331,26 +385,27 @@ char32_t MainText::RunCharacter(pugi::xml_node node) const {
 
 std::vector<MarkedBookmark> MainText::Bookmarks() const {
   // Each start takes the first end of its id behind it that no earlier start took.
+  const std::vector<PlacedMarker> markers = PlacedMarkers();
   std::map<std::string, std::deque<std::size_t>> open;  // id: the starts waiting for an end
-  std::vector<const Marker*> end_of(markers_.size(), nullptr);
-  for (std::size_t i = 0; i < markers_.size(); ++i) {
-    std::deque<std::size_t>& waiting = open[names_.Find(markers_[i].node, "id").value()];
-    if (markers_[i].is_start) {
+  std::vector<const PlacedMarker*> end_of(markers.size(), nullptr);
+  for (std::size_t i = 0; i < markers.size(); ++i) {
+    std::deque<std::size_t>& waiting = open[names_.Find(markers[i].marker.node, "id").value()];
+    if (markers[i].marker.is_start) {
       waiting.push_back(i);
     } else if (!waiting.empty()) {
-      end_of[waiting.front()] = &markers_[i];
+      end_of[waiting.front()] = &markers[i];
       waiting.pop_front();
     }
   }
   std::set<std::string> seen;
   std::vector<MarkedBookmark> bookmarks;
-  for (std::size_t i = 0; i < markers_.size(); ++i) {
-    const Marker& marker = markers_[i];
-    if (!marker.is_start || !end_of[i]) continue;
-    std::string name = names_.Find(marker.node, "name").value();
+  for (std::size_t i = 0; i < markers.size(); ++i) {
+    const PlacedMarker& marker = markers[i];
+    if (!marker.marker.is_start || !end_of[i]) continue;
+    std::string name = names_.Find(marker.marker.node, "name").value();
     if (name.empty() || !seen.insert(name).second) continue;
-    bookmarks.push_back({std::move(name), names_.Find(marker.node, "id").value(), marker.node,
-                         end_of[i]->node, marker.position,
+    bookmarks.push_back({std::move(name), names_.Find(marker.marker.node, "id").value(),
+                         marker.marker.node, end_of[i]->marker.node, marker.position,
                          std::max(marker.position, EditableEnd(end_of[i]->position))});
   }
   return bookmarks;
@@ -359,56 +414,51 @@ std::vector<MarkedBookmark> MainText::Bookmarks() const {
 // A bookmark end standing behind a cell's last paragraph end or behind cell and row ends is
 // read ahead of them.
 std::int32_t MainText::EditableEnd(std::int32_t end) const {
-  for (std::size_t after = PieceAt(end); after > 0; --after) {
-    const Piece& before = pieces_[after - 1];
-    if (before.start + before.length != end) break;
-    const auto table_end = [](const Piece& piece) {
-      return piece.kind == Piece::Kind::kCellEnd || piece.kind == Piece::Kind::kRowEnd;
-    };
-    const bool last_in_cell = before.kind == Piece::Kind::kParagraphEnd && after < pieces_.size() &&
-                              table_end(pieces_[after]);
-    if (!table_end(before) && !last_in_cell) break;
-    end = before.start;
+  const auto table_end = [](const Piece& piece) {
+    return piece.kind == Piece::Kind::kCellEnd || piece.kind == Piece::Kind::kRowEnd;
+  };
+  for (PieceRef after = PieceAt(end), before = pieces_.Previous(after); before != Pieces::kEnd;
+       after = before, before = pieces_.Previous(before)) {
+    if (StartOf(before) + LengthOf(before) != end) break;
+    const bool last_in_cell = pieces_[before].kind == Piece::Kind::kParagraphEnd &&
+                              after != Pieces::kEnd && table_end(pieces_[after]);
+    if (!table_end(pieces_[before]) && !last_in_cell) break;
+    end = StartOf(before);
   }
   return end;
 }
 
 std::int32_t MainText::PositionOf(pugi::xml_node node) const {
-  const auto before = std::partition_point(pieces_.begin(), pieces_.end(), [&](const Piece& piece) {
+  return StartOf(pieces_.PartitionPoint([&](const Piece& piece) {
     // A paragraph, cell or row end comes after all its element holds.
     return !is_ancestor(piece.node, node) && precedes(piece.node, node);
-  });
-  return before == pieces_.end() ? length_ : before->start;
+  }));
 }
 
 std::int64_t MainText::HighestBookmarkId() const {
   std::int64_t highest = -1;
-  for (const Marker& marker : markers_) {
-    const char* id = names_.Find(marker.node, "id").value();
+  for (MarkerRef marker = markers_.First(); marker != Markers::kEnd;
+       marker = markers_.Next(marker)) {
+    const char* id = names_.Find(markers_[marker].node, "id").value();
     highest = std::max<std::int64_t>(highest, std::strtoll(id, nullptr, 10));
   }
   return highest;
 }
 
 bool MainText::BookmarkIdInUse(std::string_view id) const {
-  return std::any_of(markers_.begin(), markers_.end(), [&](const Marker& marker) {
-    return names_.Find(marker.node, "id").value() == id;
-  });
-}
-
-std::size_t MainText::PieceAt(std::int32_t position) const {
-  const auto it = std::partition_point(
-      pieces_.begin(), pieces_.end(),
-      [position](const Piece& piece) { return piece.start + piece.length <= position; });
-  return static_cast<std::size_t>(it - pieces_.begin());
+  for (MarkerRef marker = markers_.First(); marker != Markers::kEnd;
+       marker = markers_.Next(marker)) {
+    if (names_.Find(markers_[marker].node, "id").value() == id) return true;
+  }
+  return false;
 }
 
 // Where the index keeps the end of `paragraph`: in its end piece, looked for from index
 // `from` on (the paragraphs of an edit end behind its stretch), or in final_paragraph_ for
 // the body's last paragraph, whose end is no piece.
-pugi::xml_node& MainText::EndOf(pugi::xml_node paragraph, std::size_t from) {
+pugi::xml_node& MainText::EndOf(pugi::xml_node paragraph, PieceRef from) {
   if (paragraph != final_paragraph_) {
-    for (std::size_t i = from; i < pieces_.size(); ++i) {
+    for (PieceRef i = from; i != Pieces::kEnd; i = pieces_.Next(i)) {
       if (pieces_[i].kind == Piece::Kind::kParagraphEnd && pieces_[i].node == paragraph) {
         return pieces_[i].node;
       }
@@ -418,26 +468,35 @@ pugi::xml_node& MainText::EndOf(pugi::xml_node paragraph, std::size_t from) {
 }
 
 void MainText::SetText(pugi::xml_node t, std::string_view text) {
-  t.text().set(std::string(text).c_str());
+  t.text().set(text.data(), text.size());
   if (text.find(' ') != std::string_view::npos && !t.attribute("xml:space")) {
     t.append_attribute("xml:space") = "preserve";
   }
 }
 
 void MainText::SplitTextAt(std::int32_t position) {
-  const std::size_t index = PieceAt(position);
-  if (index == pieces_.size()) return;
+  const PieceRef index = PieceAt(position);
+  if (index == Pieces::kEnd) return;
   const Piece piece = pieces_[index];
-  if (piece.kind != Piece::Kind::kText || piece.start == position) return;
-  const std::u32string text = DecodeUtf8(piece.node.child_value());
-  const auto head = static_cast<std::size_t>(position - piece.start);
-  pugi::xml_node second = piece.node.parent().insert_copy_after(piece.node, piece.node);
-  SetText(piece.node, EncodeUtf8(text.substr(0, head)));
-  SetText(second, EncodeUtf8(text.substr(head)));
-  pieces_[index].length = position - piece.start;
-  pieces_.insert(
-      pieces_.begin() + static_cast<std::ptrdiff_t>(index) + 1,
-      Piece{Piece::Kind::kText, second, position, piece.start + piece.length - position});
+  const std::int32_t start = StartOf(index);
+  const std::int32_t length = LengthOf(index);
+  if (piece.kind != Piece::Kind::kText || start == position) return;
+  // Cut in the UTF-8 itself (a w:t holds valid UTF-8 only), which may be long.
+  const std::string_view text = piece.node.child_value();
+  std::size_t cut = 0;
+  for (std::int32_t before = position - start; before > 0; --before) {
+    ++cut;
+    while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) ++cut;
+  }
+  pugi::xml_node second = piece.node.parent().insert_child_after(piece.node.name(), piece.node);
+  for (const pugi::xml_attribute attribute : piece.node.attributes()) {
+    second.append_attribute(attribute.name()) = attribute.value();
+  }
+  SetText(second, text.substr(cut));
+  const std::string head(text.substr(0, cut));  // the value it is cut from is replaced
+  SetText(piece.node, head);
+  pieces_.SetWeight(index, position - start);
+  pieces_.Insert(pieces_.Next(index), Piece{Piece::Kind::kText, second}, start + length - position);
 }
 
 pugi::xml_node MainText::ShallowCopyAfter(pugi::xml_node element) {
@@ -485,14 +544,14 @@ pugi::xml_node MainText::SplitRunAfter(pugi::xml_node child) {
 pugi::xml_node MainText::InsertAtStartSide(std::int32_t position, const char* name) {
   SplitTextAt(position);
   const std::string qualified = names_(name);
-  const std::size_t index = PieceAt(position);
-  if (index == pieces_.size()) {
+  const PieceRef index = PieceAt(position);
+  if (index == Pieces::kEnd) {
     if (final_paragraph_) return final_paragraph_.append_child(qualified.c_str());
     pugi::xml_node section = body_.child(names_("sectPr").c_str());
     return section ? body_.insert_child_before(qualified.c_str(), section)
                    : body_.append_child(qualified.c_str());
   }
-  Piece& piece = pieces_[index];
+  Piece piece = pieces_[index];
   if (piece.kind == Piece::Kind::kText || piece.kind == Piece::Kind::kRunChar) {
     pugi::xml_node run = SplitRunBefore(piece.node);
     return run.parent().insert_child_before(qualified.c_str(), run);
@@ -504,7 +563,7 @@ pugi::xml_node MainText::InsertAtEndSide(std::int32_t position, const char* name
   if (position == 0) return InsertAtStartSide(position, name);
   SplitTextAt(position);
   const std::string qualified = names_(name);
-  Piece& piece = pieces_[PieceAt(position - 1)];
+  Piece piece = pieces_[PieceAt(position - 1)];
   if (piece.kind == Piece::Kind::kText || piece.kind == Piece::Kind::kRunChar) {
     pugi::xml_node run = SplitRunAfter(piece.node);
     return run.parent().insert_child_after(qualified.c_str(), run);
@@ -528,24 +587,36 @@ void MainText::PlaceBookmark(std::string_view id, std::string_view name, std::in
   start_marker.append_attribute(id_name.c_str()) = std::string(id).c_str();
   start_marker.append_attribute(names_.Attribute("name").c_str()) = std::string(name).c_str();
   end_marker.append_attribute(id_name.c_str()) = std::string(id).c_str();
-  // Splitting runs and text moved no piece's position; the markers join the list in order.
-  for (const Marker& marker : {Marker{start_marker, start, true}, Marker{end_marker, end, false}}) {
-    const auto at = std::partition_point(markers_.begin(), markers_.end(), [&](const Marker& m) {
-      return m.position <= marker.position;
-    });
-    markers_.insert(at, marker);
+  // Splitting runs and text moved no piece's position; each marker goes behind the markers
+  // at its position, taking its distance from the one before it out of the one behind it.
+  for (const auto& [marker, position] :
+       {std::pair{Marker{start_marker, true}, start}, std::pair{Marker{end_marker, false}, end}}) {
+    const MarkerRef behind = markers_.Find(position);
+    const std::int64_t ahead = behind == Markers::kEnd ? markers_.Total() : markers_.Offset(behind);
+    markers_.Insert(behind, marker, position - ahead);
+    if (behind != Markers::kEnd) {
+      markers_.SetWeight(behind, markers_.Weight(behind) - (position - ahead));
+    }
   }
 }
 
 void MainText::RemoveBookmark(std::string_view name) {
   for (const MarkedBookmark& bookmark : Bookmarks()) {
     if (bookmark.name != name) continue;
-    // Markers hold no text: the pieces stay as they are.
-    std::erase_if(markers_, [&](const Marker& marker) {
-      const bool goes = marker.node == bookmark.start_marker || marker.node == bookmark.end_marker;
-      if (goes) marker.node.parent().remove_child(marker.node);
-      return goes;
-    });
+    // Markers hold no text: the pieces stay as they are. A marker's distance from the one
+    // before it goes to the one behind it.
+    for (MarkerRef marker = markers_.First(); marker != Markers::kEnd;) {
+      const MarkerRef next = markers_.Next(marker);
+      const pugi::xml_node node = markers_[marker].node;
+      if (node == bookmark.start_marker || node == bookmark.end_marker) {
+        if (next != Markers::kEnd) {
+          markers_.SetWeight(next, markers_.Weight(next) + markers_.Weight(marker));
+        }
+        markers_.Erase(marker);
+        node.parent().remove_child(node);
+      }
+      marker = next;
+    }
     return;
   }
 }
@@ -639,6 +710,13 @@ pugi::xml_node MainText::NewRunBeside(pugi::xml_node anchor, bool after,
   return run.append_child(kCursor);
 }
 
+bool MainText::InSimpleField(pugi::xml_node node) const {
+  for (pugi::xml_node up = node.parent(); up && !names_.Is(up, "p"); up = up.parent()) {
+    if (names_.Is(up, "fldSimple")) return true;
+  }
+  return false;
+}
+
 pugi::xml_node MainText::IsolateCursor(pugi::xml_node cursor) {
   SplitRunBefore(cursor);
   return SplitRunAfter(cursor);
@@ -658,26 +736,53 @@ void MainText::CheckEdit(std::int32_t start, std::int32_t end, std::u32string_vi
   if (!std::all_of(text.begin(), text.end(), writable)) {
     throw cannot_save("the text holds a character that a .docx document cannot hold");
   }
+  CheckLocks(start, end);
+}
+
+// The lock of a content control (w:sdt): its w:lock's value, empty when it has none.
+std::string_view MainText::LockOf(pugi::xml_node control) const {
+  const pugi::xml_node properties = control.child(names_("sdtPr").c_str());
+  return names_.Find(properties.child(names_("lock").c_str()), "val").value();
+}
+
+// The word processor edits no text inside a content control whose content is locked.
+void MainText::CheckLocks(std::int32_t start, std::int32_t end) const {
+  if (start == end) return;
+  pugi::xml_node checked;  // the element whose controls were looked at last
+  for (PieceRef i = PieceAt(start); i != Pieces::kEnd && StartOf(i) < end; i = pieces_.Next(i)) {
+    const pugi::xml_node from = pieces_[i].node.parent();
+    if (from == checked) continue;
+    checked = from;
+    for (pugi::xml_node node = from; node && node != body_; node = node.parent()) {
+      const std::string_view lock = names_.Is(node, "sdt") ? LockOf(node) : std::string_view();
+      if (lock != "contentLocked" && lock != "sdtContentLocked") continue;
+      const pugi::xml_node properties = node.child(names_("sdtPr").c_str());
+      std::string name = names_.Find(properties.child(names_("alias").c_str()), "val").value();
+      if (name.empty()) name = names_.Find(properties.child(names_("tag").c_str()), "val").value();
+      throw cannot_save("an edit changes the text of a content control whose content is locked" +
+                        (name.empty() ? std::string() : " (\"" + name + "\")"));
+    }
+  }
 }
 
 // Every paragraph end in the stretch joins its paragraph with the next one.
 std::vector<std::pair<pugi::xml_node, pugi::xml_node>> MainText::PlanJoins(std::int32_t start,
                                                                            std::int32_t end) const {
   std::vector<std::pair<pugi::xml_node, pugi::xml_node>> joins;
-  for (std::size_t i = PieceAt(start); i < pieces_.size() && pieces_[i].start < end; ++i) {
+  for (PieceRef i = PieceAt(start); i != Pieces::kEnd && StartOf(i) < end; i = pieces_.Next(i)) {
     const Piece::Kind kind = pieces_[i].kind;
     if (kind == Piece::Kind::kCellEnd || kind == Piece::Kind::kRowEnd) {
       throw cannot_save("an edit removes the end of a table cell or row");
     }
     if (kind != Piece::Kind::kParagraphEnd) continue;
-    std::size_t j = i + 1;
-    while (j < pieces_.size() && pieces_[j].kind != Piece::Kind::kParagraphEnd) {
+    PieceRef j = pieces_.Next(i);
+    while (j != Pieces::kEnd && pieces_[j].kind != Piece::Kind::kParagraphEnd) {
       if (pieces_[j].kind == Piece::Kind::kCellEnd || pieces_[j].kind == Piece::Kind::kRowEnd) {
         throw cannot_save("an edit removes the last paragraph end of a table cell");
       }
-      ++j;
+      j = pieces_.Next(j);
     }
-    pugi::xml_node next = j < pieces_.size() ? pieces_[j].node : final_paragraph_;
+    pugi::xml_node next = j != Pieces::kEnd ? pieces_[j].node : final_paragraph_;
     if (!next) throw cannot_save("an edit removes the end of the text's last paragraph");
     CheckJoin(pieces_[i].node, next);
     joins.emplace_back(pieces_[i].node, next);
@@ -737,7 +842,7 @@ MainText::FieldPlan MainText::PlanFields(std::int32_t start, std::int32_t end) c
 }
 
 // An edit that removes text and writes none leaves its mark where the text began.
-void MainText::MarkRemovedText(std::int32_t start, std::int32_t end, std::size_t first,
+void MainText::MarkRemovedText(std::int32_t start, std::int32_t end, PieceRef first,
                                std::u32string_view text) {
   if (!text.empty() || start == end) return;
   const Piece& piece = pieces_[first];
@@ -761,8 +866,8 @@ void MainText::DropRemovedMark() {
 void MainText::Settle() { DropRemovedMark(); }
 
 // Where the new text goes, and so whose formatting it takes.
-pugi::xml_node MainText::PlaceCursor(std::int32_t start, std::int32_t end, std::size_t first,
-                                     std::size_t stop) {
+pugi::xml_node MainText::PlaceCursor(std::int32_t start, std::int32_t end, PieceRef first,
+                                     PieceRef stop) {
   const auto in_run = [](const Piece& piece) {
     return piece.kind == Piece::Kind::kText || piece.kind == Piece::Kind::kRunChar;
   };
@@ -773,18 +878,19 @@ pugi::xml_node MainText::PlaceCursor(std::int32_t start, std::int32_t end, std::
     removed_mark_.parent().remove_child(removed_mark_);
     removed_mark_ = pugi::xml_node();
     removed_at_ = -1;
-  } else if (first < stop && in_run(pieces_[first])) {
+  } else if (first != stop && in_run(pieces_[first])) {
     cursor = pieces_[first].node.parent().insert_child_before(kCursor, pieces_[first].node);
-  } else if (first > 0 && in_run(pieces_[first - 1])) {
-    cursor = pieces_[first - 1].node.parent().insert_child_after(kCursor, pieces_[first - 1].node);
-  } else if (first < pieces_.size() && in_run(pieces_[first])) {
+  } else if (const PieceRef before = pieces_.Previous(first);
+             before != Pieces::kEnd && in_run(pieces_[before])) {
+    cursor = pieces_[before].node.parent().insert_child_after(kCursor, pieces_[before].node);
+  } else if (first != Pieces::kEnd && in_run(pieces_[first])) {
     cursor = pieces_[first].node.parent().insert_child_before(kCursor, pieces_[first].node);
   } else {
     // An empty paragraph: a new run with the formatting of its paragraph mark.
     pugi::xml_node paragraph =
-        first < pieces_.size() && pieces_[first].kind == Piece::Kind::kParagraphEnd
+        first != Pieces::kEnd && pieces_[first].kind == Piece::Kind::kParagraphEnd
             ? pieces_[first].node
-            : (first == pieces_.size() ? final_paragraph_ : pugi::xml_node());
+            : (first == Pieces::kEnd ? final_paragraph_ : pugi::xml_node());
     if (!paragraph) throw cannot_save("text cannot be written behind the end of a table cell");
     pugi::xml_node mark = paragraph.child(names_("pPr").c_str()).child(names_("rPr").c_str());
     pugi::xml_node end_of_paragraph = paragraph.append_child(kCursor);
@@ -873,14 +979,13 @@ void MainText::DropPlaceholder(pugi::xml_node cursor) {
 
 // Removes everything the stretch holds but its markers, and the fields it removes whole;
 // the runs and containers walked through are `touched`, to go when left empty.
-void MainText::RemoveStretch(std::int32_t start, std::int32_t end, std::size_t first,
-                             std::size_t stop, const FieldPlan& plan,
-                             std::vector<pugi::xml_node>& touched) {
+void MainText::RemoveStretch(std::int32_t start, std::int32_t end, PieceRef first, PieceRef stop,
+                             const FieldPlan& plan, std::vector<pugi::xml_node>& touched) {
   if (start == end) return;
   // The stretch in the document: from `from` up to the end of `last` and all it holds.
   pugi::xml_node from = pieces_[first].node;
   if (pieces_[first].kind == Piece::Kind::kParagraphEnd) from = next_outside(from);
-  pugi::xml_node last = pieces_[stop - 1].node;
+  pugi::xml_node last = pieces_[pieces_.Previous(stop)].node;
   for (const std::size_t index : plan.whole) {
     const Field& field = fields_[index];
     if (field.result_start == start && (!from || precedes(field.begin, from))) from = field.begin;
@@ -929,7 +1034,7 @@ MainText::Action MainText::ActionInStretch(pugi::xml_node node) const {
 }
 
 void MainText::JoinParagraphs(const std::vector<std::pair<pugi::xml_node, pugi::xml_node>>& joins,
-                              std::size_t stop, std::vector<pugi::xml_node>& touched) {
+                              PieceRef stop, std::vector<pugi::xml_node>& touched) {
   for (auto join = joins.rbegin(); join != joins.rend(); ++join) {
     MergeParagraphs(join->first, join->second, touched);
   }
@@ -938,14 +1043,12 @@ void MainText::JoinParagraphs(const std::vector<std::pair<pugi::xml_node, pugi::
 }
 
 // The new text comes in at the cursor; answers its pieces.
-std::vector<MainText::Piece> MainText::WriteText(pugi::xml_node cursor, std::u32string_view text,
-                                                 std::int32_t start, std::size_t stop,
-                                                 std::vector<pugi::xml_node>& touched) {
-  std::vector<Piece> added;
-  std::int32_t added_length = 0;
+std::vector<MainText::NewPiece> MainText::WriteText(pugi::xml_node cursor, std::u32string_view text,
+                                                    PieceRef stop,
+                                                    std::vector<pugi::xml_node>& touched) {
+  std::vector<NewPiece> added;
   const auto add_piece = [&](Piece::Kind kind, pugi::xml_node node, std::int32_t length) {
-    added.push_back({kind, node, start + added_length, length});
-    added_length += length;
+    added.push_back({Piece{kind, node}, length});
   };
   std::u32string chunk;
   const auto add = [&](const char* local) {
@@ -1008,13 +1111,20 @@ std::vector<MainText::Piece> MainText::WriteText(pugi::xml_node cursor, std::u32
 void MainText::MoveMarkersAndFields(std::int32_t start, std::int32_t end, std::int32_t added_length,
                                     pugi::xml_node cursor, const FieldPlan& plan) {
   const std::int32_t difference = added_length - (end - start);
-  for (Marker& marker : markers_) {
-    if (marker.position > end) {
-      marker.position += difference;
-    } else if (marker.position >= start) {
-      marker.position = cursor && !precedes(marker.node, cursor) ? start + added_length : start;
-    }
+  // The markers from start to end, found in the tree, take their places one by one; the
+  // first one behind them moves by the difference, and all behind it with it.
+  const MarkerRef behind = markers_.Find(end);
+  const std::int32_t behind_position =
+      behind == Markers::kEnd
+          ? 0
+          : static_cast<std::int32_t>(markers_.Offset(behind) + markers_.Weight(behind));
+  std::vector<std::pair<MarkerRef, std::int32_t>> positions;
+  for (MarkerRef marker = markers_.Find(start - 1); marker != behind;
+       marker = markers_.Next(marker)) {
+    positions.emplace_back(
+        marker, cursor && !precedes(markers_[marker].node, cursor) ? start + added_length : start);
   }
+  SetMarkerPositions(positions, behind, behind_position + difference);
   for (auto index = plan.whole.rbegin(); index != plan.whole.rend(); ++index) {
     fields_.erase(fields_.begin() + static_cast<std::ptrdiff_t>(*index));
   }
@@ -1051,21 +1161,23 @@ void MainText::RemoveEmptied(std::vector<pugi::xml_node>& touched) {
   std::stable_sort(by_depth.begin(), by_depth.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
   for (const auto& [depth, node] : by_depth) {
+    // A content control locked against deletion stays, empty.
+    const pugi::xml_node control = names_.Is(node, "sdtContent") ? node.parent() : node;
+    const std::string_view lock = names_.Is(control, "sdt") ? LockOf(control) : std::string_view();
+    if (lock == "sdtLocked" || lock == "sdtContentLocked") continue;
     if (HoldsNothing(node)) node.parent().remove_child(node);
   }
 }
 
 // The stretch's pieces give way to the new text's; those behind move by the difference.
-void MainText::ReindexPieces(std::size_t first, std::size_t stop, const std::vector<Piece>& added,
+void MainText::ReindexPieces(PieceRef first, PieceRef stop, const std::vector<NewPiece>& added,
                              std::int32_t difference) {
-  const auto at = [this](std::size_t index) {
-    return pieces_.begin() + static_cast<std::ptrdiff_t>(index);
-  };
-  pieces_.erase(at(first), at(stop));
-  pieces_.insert(at(first), added.begin(), added.end());
-  for (auto piece = at(first + added.size()); piece != pieces_.end(); ++piece) {
-    piece->start += difference;
+  for (PieceRef piece = first; piece != stop;) {
+    const PieceRef next = pieces_.Next(piece);
+    pieces_.Erase(piece);
+    piece = next;
   }
+  for (const NewPiece& piece : added) pieces_.Insert(stop, piece.piece, piece.length);
   length_ += difference;
 }
 
@@ -1077,27 +1189,37 @@ void MainText::Replace(std::int32_t start, std::int32_t end, std::u32string_view
   if (!(start == end && removed_at_ == start && !text.empty())) DropRemovedMark();
   SplitTextAt(start);
   SplitTextAt(end);
-  const std::size_t first = PieceAt(start);
-  const std::size_t stop = PieceAt(end);
+  const PieceRef first = PieceAt(start);
+  const PieceRef stop = PieceAt(end);
   pugi::xml_node cursor;
   if (!text.empty()) {
     cursor = PlaceCursor(start, end, first, stop);
     // A malformed body may hold runs outside paragraphs; no paragraph end is written there.
-    if (text.find(U'\r') != std::u32string_view::npos && !paragraph_of(names_, cursor)) {
-      pugi::xml_node run = cursor.parent();
-      run.remove_child(cursor);
-      if (HoldsNothing(run)) run.parent().remove_child(run);
-      throw cannot_save("a paragraph end cannot be written outside a paragraph");
+    if (text.find(U'\r') != std::u32string_view::npos) {
+      // A paragraph end splits every element between the text and its paragraph in two; a
+      // simple field is one element, whose result cannot be split so.
+      const char* refused = nullptr;
+      if (!paragraph_of(names_, cursor)) {
+        refused = "a paragraph end cannot be written outside a paragraph";
+      } else if (InSimpleField(cursor)) {
+        refused = "a paragraph end cannot be written inside the result of a field";
+      }
+      if (refused) {
+        pugi::xml_node run = cursor.parent();
+        run.remove_child(cursor);
+        if (HoldsNothing(run)) run.parent().remove_child(run);
+        throw cannot_save(refused);
+      }
     }
   }
   MarkRemovedText(start, end, first, text);
   std::vector<pugi::xml_node> touched;  // runs and containers that lost or gained content
   RemoveStretch(start, end, first, stop, plan, touched);
   JoinParagraphs(joins, stop, touched);
-  std::vector<Piece> added;
-  if (cursor) added = WriteText(cursor, text, start, stop, touched);
+  std::vector<NewPiece> added;
+  if (cursor) added = WriteText(cursor, text, stop, touched);
   std::int32_t added_length = 0;
-  for (const Piece& piece : added) added_length += piece.length;
+  for (const NewPiece& piece : added) added_length += piece.length;
   MoveMarkersAndFields(start, end, added_length, cursor, plan);
   if (cursor) cursor.parent().remove_child(cursor);
   RemoveEmptied(touched);

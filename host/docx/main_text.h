@@ -11,7 +11,11 @@
 // text, note references, pictures and the text boxes and other stories anchored in it
 // count nothing. Edits and bookmark markers are written into the XML here, so that reading the text
 // again gives what the edit made. The body is walked once, when the text is made; every change
-// then keeps the index of pieces, markers and fields in step by itself.
+// then keeps the index of pieces, markers and fields in step by itself. The pieces and the
+// markers are kept in balanced trees (host/memory/weighted_sequence.h) that weigh a piece by
+// its length and a marker by its distance from the marker before it, so that an edit costs
+// what it touches: the pieces and markers of its stretch, O(log n) for finding them and for
+// moving everything behind it, whatever the document holds; the fields are walked.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +26,8 @@
 #include <vector>
 
 #include "host/docx/xml_part.h"
+#include "host/memory/text_store.h"
+#include "host/memory/weighted_sequence.h"
 
 namespace docx {
 
@@ -60,6 +66,8 @@ class MainText {
 
   // The text, UTF-8, and its length in positions.
   std::string Text() const;
+  // The text added to `store` a piece at a time, never held whole beside it.
+  void AppendTextTo(host::memory::TextStore& store) const;
   std::int32_t Length() const { return length_; }
   // Every bookmark whose start and end markers are both found, in the order of their start
   // markers; a marker without its partner, an empty name and a name met before are left out.
@@ -88,15 +96,17 @@ class MainText {
   // "\r" in it ends a paragraph, "\t" is a tab, "\v" and "\n" a line break, "\f" a page break,
   // U+00AD an optional hyphen, U+2011 a non-breaking one.
   // Paragraphs whose end goes join across the edges of the block content controls around
-  // either, as plain paragraphs do.
-  // Raises cannot_save(), changing nothing the text reads, when the XML cannot follow: the
-  // stretch holds a table cell or row end, the last paragraph end of a cell, a paragraph end
-  // before or behind a table (or another element around paragraphs than a content control
-  // or custom XML, which the message names), or part of a field's result together with its
-  // start or end;
-  // text goes behind the last paragraph end of a cell or row; the text holds a character
-  // that XML cannot hold, or a paragraph end while it goes into a run outside any paragraph
-  // (which only a malformed body holds).
+  // either, as plain paragraphs do. A content control locked against deletion (w:lock
+  // "sdtLocked", "sdtContentLocked") stays when the edit empties it.
+  // Raises cannot_save(), changing nothing the text reads, when the XML cannot follow or the
+  // word processor would not edit: the stretch holds a table cell or row end, the last
+  // paragraph end of a cell, a paragraph end before or behind a table (or another element
+  // around paragraphs than a content control or custom XML, which the message names), part
+  // of a field's result together with its start or end, or text of a content control whose
+  // content is locked (w:lock "contentLocked", "sdtContentLocked"; named by its alias or
+  // tag); text goes behind the last paragraph end of a cell or row; the text holds a
+  // character that XML cannot hold, or a paragraph end while it goes into a run outside any
+  // paragraph (which only a malformed body holds).
   void Replace(std::int32_t start, std::int32_t end, std::u32string_view text);
 
   // Removes what the last edit left in the XML for the next one (the mark of where it removed
@@ -112,18 +122,40 @@ class MainText {
   void RemoveBookmark(std::string_view name);
 
  private:
-  // One stretch of the text and the element that holds it.
+  // One stretch of the text and the element that holds it; in pieces_, weighing its length,
+  // so that its offset there is its start.
+  // (The constructors say noexcept, which the tree asks of its items: an empty node, which
+  // they hold, allocates nothing.)
   struct Piece {
     enum class Kind : std::uint8_t { kText, kRunChar, kParagraphEnd, kCellEnd, kRowEnd };
+    Piece() noexcept {}
+    Piece(Kind piece_kind, pugi::xml_node piece_node) noexcept
+        : kind(piece_kind), node(piece_node) {}
     Kind kind = Kind::kText;
     pugi::xml_node node;  // the w:t, the run content of kRunChar, w:p, w:tc or w:tr
-    std::int32_t start = 0;
+  };
+  using Pieces = host::memory::WeightedSequence<Piece>;
+  using PieceRef = Pieces::Handle;  // Pieces::kEnd: behind the last piece
+  // A piece of an edit's new text, before it joins the index.
+  struct NewPiece {
+    Piece piece;
     std::int32_t length = 0;
   };
+  // A bookmark marker; in markers_, weighing its distance from the marker before it (from 0
+  // for the first), so that its offset and weight together are its position.
   struct Marker {
+    Marker() noexcept {}
+    Marker(pugi::xml_node marker_node, bool start) noexcept : node(marker_node), is_start(start) {}
     pugi::xml_node node;  // a w:bookmarkStart or w:bookmarkEnd
-    std::int32_t position = 0;
     bool is_start = false;
+  };
+  using Markers = host::memory::WeightedSequence<Marker>;
+  using MarkerRef = Markers::Handle;
+  // A marker and its position, as a walk of markers_ in order gives them.
+  struct PlacedMarker {
+    Marker marker;
+    MarkerRef ref = Markers::kEnd;
+    std::int32_t position = 0;
   };
   // A field outside any other field's instructions: a complex one from its "begin" to its
   // "end" character, or a simple one (begin and end both the w:fldSimple), with the
@@ -148,15 +180,36 @@ class MainText {
   // What becomes of a node inside an edit's stretch.
   enum class Action : std::uint8_t { kKeep, kRemove, kDescend };
 
+  // What the piece reads as, unless it is text (a w:t, whose text is its own).
+  char32_t CharacterOf(const Piece& piece) const;
   void Scan();
   bool AtStoryLevel(pugi::xml_node paragraph) const;
   char32_t RunCharacter(pugi::xml_node node) const;
   void CheckJoin(pugi::xml_node first, pugi::xml_node second) const;
+  // Whether the node stands inside a simple field of its paragraph.
+  bool InSimpleField(pugi::xml_node node) const;
+  std::string_view LockOf(pugi::xml_node control) const;
+  void CheckLocks(std::int32_t start, std::int32_t end) const;
   void Visit(pugi::xml_node container, std::vector<OpenField>& open);
   void VisitRun(pugi::xml_node run, std::vector<OpenField>& open);
   void AddPiece(Piece::Kind kind, pugi::xml_node node, std::int32_t length);
-  std::size_t PieceAt(std::int32_t position) const;
-  pugi::xml_node& EndOf(pugi::xml_node paragraph, std::size_t from);
+  void AddMarker(pugi::xml_node node, bool is_start);
+  // The piece that holds `position` (kEnd at the end of the text), and where a piece starts.
+  PieceRef PieceAt(std::int32_t position) const { return pieces_.Find(position); }
+  std::int32_t StartOf(PieceRef piece) const {
+    return piece == Pieces::kEnd ? length_ : static_cast<std::int32_t>(pieces_.Offset(piece));
+  }
+  std::int32_t LengthOf(PieceRef piece) const {
+    return static_cast<std::int32_t>(pieces_.Weight(piece));
+  }
+  // Every marker with its position, in order.
+  std::vector<PlacedMarker> PlacedMarkers() const;
+  // Moves a run of consecutive markers to the positions `positions` gives them (in order, not
+  // decreasing, none ahead of the marker before the run) and the marker `behind` that follows
+  // them (kEnd: none) to `behind_position`; every marker behind that one moves with it.
+  void SetMarkerPositions(const std::vector<std::pair<MarkerRef, std::int32_t>>& positions,
+                          MarkerRef behind, std::int32_t behind_position);
+  pugi::xml_node& EndOf(pugi::xml_node paragraph, PieceRef from);
   void SplitTextAt(std::int32_t position);
   pugi::xml_node InsertAtStartSide(std::int32_t position, const char* name);
   pugi::xml_node InsertAtEndSide(std::int32_t position, const char* name);
@@ -179,31 +232,31 @@ class MainText {
   std::vector<std::pair<pugi::xml_node, pugi::xml_node>> PlanJoins(std::int32_t start,
                                                                    std::int32_t end) const;
   FieldPlan PlanFields(std::int32_t start, std::int32_t end) const;
-  void MarkRemovedText(std::int32_t start, std::int32_t end, std::size_t first,
+  void MarkRemovedText(std::int32_t start, std::int32_t end, PieceRef first,
                        std::u32string_view text);
   void DropRemovedMark();
-  pugi::xml_node PlaceCursor(std::int32_t start, std::int32_t end, std::size_t first,
-                             std::size_t stop);
+  pugi::xml_node PlaceCursor(std::int32_t start, std::int32_t end, PieceRef first, PieceRef stop);
   pugi::xml_node LeaveFields(pugi::xml_node cursor, std::int32_t start, std::int32_t end);
   pugi::xml_node LeaveRevisions(pugi::xml_node cursor);
   void DropPlaceholder(pugi::xml_node cursor);
-  void RemoveStretch(std::int32_t start, std::int32_t end, std::size_t first, std::size_t stop,
+  void RemoveStretch(std::int32_t start, std::int32_t end, PieceRef first, PieceRef stop,
                      const FieldPlan& plan, std::vector<pugi::xml_node>& touched);
   void JoinParagraphs(const std::vector<std::pair<pugi::xml_node, pugi::xml_node>>& joins,
-                      std::size_t stop, std::vector<pugi::xml_node>& touched);
-  std::vector<Piece> WriteText(pugi::xml_node cursor, std::u32string_view text, std::int32_t start,
-                               std::size_t stop, std::vector<pugi::xml_node>& touched);
+                      PieceRef stop, std::vector<pugi::xml_node>& touched);
+  std::vector<NewPiece> WriteText(pugi::xml_node cursor, std::u32string_view text, PieceRef stop,
+                                  std::vector<pugi::xml_node>& touched);
   void MoveMarkersAndFields(std::int32_t start, std::int32_t end, std::int32_t added_length,
                             pugi::xml_node cursor, const FieldPlan& plan);
   void RemoveEmptied(std::vector<pugi::xml_node>& touched);
-  void ReindexPieces(std::size_t first, std::size_t stop, const std::vector<Piece>& added,
+  void ReindexPieces(PieceRef first, PieceRef stop, const std::vector<NewPiece>& added,
                      std::int32_t difference);
 
   QualifiedNames names_;
   pugi::xml_node body_;  // the story's element: the w:body of the main text, a w:hdr, ...
-  std::vector<Piece> pieces_;
-  std::vector<Marker> markers_;
-  std::vector<Field> fields_;  // in the order of their starts
+  Pieces pieces_;
+  Markers markers_;
+  std::int32_t last_marker_position_ = 0;  // while the body is walked
+  std::vector<Field> fields_;              // in the order of their starts
   std::int32_t length_ = 0;
   // Where the last edit removed text without writing any, while its mark is in the XML.
   pugi::xml_node removed_mark_;

@@ -278,5 +278,24 @@ TEST(MainTextIndex, ParagraphEndOutsideAParagraphIsRefusedAndNothingChanges) {
   EXPECT_EQ(MainText(xml, "walked").Text(), "loosep");
 }
 
+TEST(MainTextIndex, ParagraphEndInsideASimpleFieldIsRefusedAndTheFieldStaysWhole) {
+  pugi::xml_document xml;
+  ParsePart("field",
+            testing::DocumentXml("<w:p><w:fldSimple w:instr=\" NUMPAGES \">" + TextRun("12") +
+                                 "</w:fldSimple>" + TextRun("!@#") + "</w:p>"),
+            xml);
+  MainText text(xml, "field");
+  EXPECT_TRUE(vb::testing::RaisesError(
+      [&] { text.Replace(1, 1, U"\r"); }, 5,
+      "Cannot save the document: a paragraph end cannot be written inside the result of a field"));
+  EXPECT_EQ(text.Text(), "12!@#");
+  EXPECT_EQ(MainText(xml, "walked").Text(), "12!@#");
+  // The field is still one, and an edit over it removes it whole.
+  text.Replace(0, 3, U"0");
+  EXPECT_EQ(text.Text(), "0@#");
+  EXPECT_EQ(MainText(xml, "walked").Text(), "0@#");
+  EXPECT_TRUE(xml.select_nodes("//*[local-name()='fldSimple']").empty());
+}
+
 }  // namespace
 }  // namespace docx

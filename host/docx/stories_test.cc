@@ -469,6 +469,12 @@ TEST(DocxStories, WhatCannotBeEditedIsRefusedNamingWhatIsInTheWay) {
        "AMT_1",
        "in.docx: part word/document.xml holds a text box whose DrawingML and VML copies differ, "
        "so that neither can be edited alone"},
+      {"a content control whose content is locked",
+       "<w:p><w:r><w:t>Pay</w:t></w:r></w:p><w:sdt><w:sdtPr><w:alias w:val=\"Amount\"/>"
+       "<w:lock w:val=\"contentLocked\"/></w:sdtPr><w:sdtContent>" +
+           PartnerParagraph("AMT_1", 1) + "</w:sdtContent></w:sdt>",
+       "AMT_1",
+       "an edit changes the text of a content control whose content is locked (\"Amount\")"},
       {"a text box holding a bookmark, inside the edit",
        "<w:p>" + partner_start + "<w:r><w:t>ol</w:t></w:r>" + box_with_bookmark +
            "<w:r><w:t>d</w:t></w:r>" + partner_end + "</w:p>",
@@ -484,6 +490,31 @@ TEST(DocxStories, WhatCannotBeEditedIsRefusedNamingWhatIsInTheWay) {
     EXPECT_TRUE(RaisesError([&] { SaveDocx(folder / "out.docx", *document); }, 5,
                             "Cannot save the document: " + where + c.refusal));
     EXPECT_FALSE(std::filesystem::exists(folder / "out.docx"));
+  }
+}
+
+TEST(DocxContentControls, AControlLockedAgainstDeletionStaysWhenItsTextGoes) {
+  const std::filesystem::path folder = testing::NewTestFolder();
+  for (const char* lock : {"sdtLocked", "unlocked"}) {
+    SCOPED_TRACE(lock);
+    testing::WriteZip(
+        folder / "in.docx",
+        testing::MinimalDocx(
+            std::string(
+                "<w:p><w:r><w:t>Pay </w:t></w:r><w:bookmarkStart w:id=\"1\" "
+                "w:name=\"AMT_1\"/><w:r><w:t>x</w:t></w:r><w:sdt><w:sdtPr><w:lock w:val=\"") +
+            lock +
+            "\"/></w:sdtPr><w:sdtContent><w:r><w:t>old</w:t></w:r></w:sdtContent>"
+            "</w:sdt><w:bookmarkEnd w:id=\"1\"/></w:p>"));
+    const auto document = LoadDocx(folder / "in.docx");
+    WritePartner(*document, "AMT_1", kWords);
+    SaveDocx(folder / "out.docx", *document);
+    const std::string part = testing::ReadZip(folder / "out.docx").at("word/document.xml");
+    EXPECT_EQ(part.find("<w:sdt>") != std::string::npos, std::string_view(lock) == "sdtLocked")
+        << part;
+    EXPECT_EQ(part.find("old"), std::string::npos);
+    EXPECT_EQ(testing::StrictReaderProblems(folder / "out.docx"), "");
+    EXPECT_EQ(LoadDocx(folder / "out.docx")->Bookmarks()->Item("AMT_1")->Range()->Text(), kWords);
   }
 }
 

@@ -308,6 +308,34 @@ std::string SerializePart(const pugi::xml_document& document, std::size_t expect
   return std::move(writer.text);
 }
 
+void WritePart(const pugi::xml_document& document,
+               const std::function<void(std::string_view)>& sink) {
+  struct SinkWriter final : pugi::xml_writer {
+    const std::function<void(std::string_view)>* sink;
+    void write(const void* data, std::size_t size) override {
+      (*sink)(std::string_view(static_cast<const char*>(data), size));
+    }
+  } writer;
+  writer.sink = &sink;
+  document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+}
+
+void UnwritableFinder::Feed(std::string_view piece) {
+  if (found_ || piece.empty()) return;
+  // What starts in the tail and runs into the piece: "&#NN;" is five bytes, U+FFFF three.
+  constexpr std::size_t kLongest = 5;
+  std::string seam = tail_;
+  seam.append(piece.substr(0, kLongest - 1));
+  found_ = UnwritableInXml(seam);
+  if (!found_) found_ = UnwritableInXml(piece);
+  if (piece.size() >= kLongest - 1) {
+    tail_ = piece.substr(piece.size() - (kLongest - 1));
+  } else {
+    tail_ += piece;
+    if (tail_.size() > kLongest - 1) tail_.erase(0, tail_.size() - (kLongest - 1));
+  }
+}
+
 std::optional<char32_t> UnwritableInXml(std::string_view xml) {
   // The writer escapes every character below U+0020 as "&#" and two decimal digits.
   for (std::size_t at = xml.find("&#"); at != std::string_view::npos; at = xml.find("&#", at + 2)) {

@@ -13,10 +13,12 @@
 
 namespace docx {
 
-// The parse options of every part.
+// The parse options of every part. The text that is an element's first child is kept as the
+// element's value (parse_embed_pcdata), not as a node of its own: a w:t costs one node, not
+// two; child_value() and text() read and write it alike, and it is written back the same.
 inline constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single |
                                           pugi::parse_declaration | pugi::parse_comments |
-                                          pugi::parse_pi;
+                                          pugi::parse_pi | pugi::parse_embed_pcdata;
 
 // The deepest nesting of elements a part may have: far beyond what a word processor writes
 // (tables nested in tables add three levels each), low enough that no walk of the part runs
@@ -46,10 +48,25 @@ void ParsePartInPlace(std::string_view where, std::string& bytes, pugi::xml_docu
 // buffer that starts with room for `expected_size` bytes (the size the part had, say).
 std::string SerializePart(const pugi::xml_document& document, std::size_t expected_size = 0);
 
+// The same text given a piece at a time to `sink`, never held whole.
+void WritePart(const pugi::xml_document& document,
+               const std::function<void(std::string_view)>& sink);
+
 // The first character that the XML text `xml`, as SerializePart() writes it, holds and XML
 // cannot: a control character other than tab, line feed and carriage return (which the
 // writer gives as a reference, "&#08;"), U+FFFE or U+FFFF. None when there is none.
 std::optional<char32_t> UnwritableInXml(std::string_view xml);
+// The same over a text given a piece at a time, a reference split between two pieces
+// included.
+class UnwritableFinder {
+ public:
+  void Feed(std::string_view piece);
+  std::optional<char32_t> Found() const { return found_; }
+
+ private:
+  std::string tail_;  // the last bytes fed, which a reference or U+FFFE may run on from
+  std::optional<char32_t> found_;
+};
 
 // Element and attribute names of one namespace in a part: elements under the prefix that
 // the part's root binds to it (none for a default namespace), attributes under a prefix

@@ -1,17 +1,20 @@
 // The zip package over libzip: the file read into memory once and opened from there, so
-// that saving never depends on the input file staying as it was. Writing lets libzip build
-// the new package in memory from those bytes (it copies every entry it does not replace
-// with its compressed bytes as they are, and compresses the replaced ones for speed) and
-// saves it with files/save_file.h.
+// that saving never depends on the input file staying as it was. Writing first deflates each
+// part as its writer gives it (zlib, at the fastest level, so that no part is held whole),
+// then lets libzip build the new package in memory from those bytes (it copies every entry
+// it does not replace with its compressed bytes as they are, and the deflated parts as they
+// are too) and saves it with files/save_file.h.
 #include "host/docx/zip_package.h"
 
 #include <sys/stat.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -45,12 +48,112 @@ struct SourceFreer {
   void operator()(zip_source_t* source) const { zip_source_free(source); }
 };
 
+// A part compressed as its writer gave it: raw deflate, with the size and CRC of what went in.
+struct CompressedPart {
+  std::string bytes;
+  std::uint64_t size = 0;
+  std::uint32_t crc = 0;
+};
+
+CompressedPart compress_part(const std::string& path, const PartWriter& writer) {
+  const auto cannot_build = [&path](const char* reason) {
+    return file_access_error(path + ": cannot build the new package: " + reason);
+  };
+  CompressedPart part;
+  z_stream stream{};
+  if (deflateInit2(&stream, static_cast<int>(kCompressionLevel), Z_DEFLATED, -MAX_WBITS, 8,
+                   Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw cannot_build("cannot start compressing");
+  }
+  struct Ender {
+    z_stream* stream;
+    ~Ender() { deflateEnd(stream); }
+  } ender{&stream};
+  std::vector<unsigned char> out(1 << 16);
+  const auto pump = [&](std::string_view in, int flush) {
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    stream.avail_in = static_cast<uInt>(in.size());
+    do {
+      stream.next_out = out.data();
+      stream.avail_out = static_cast<uInt>(out.size());
+      if (deflate(&stream, flush) == Z_STREAM_ERROR) throw cannot_build("compressing failed");
+      part.bytes.append(reinterpret_cast<const char*>(out.data()), out.size() - stream.avail_out);
+    } while (stream.avail_out == 0);
+  };
+  writer([&](std::string_view piece) {
+    // Fed in slices that zlib's 32-bit counts hold.
+    for (std::size_t at = 0; at < piece.size(); at += 1 << 30) {
+      const std::string_view slice = piece.substr(at, 1 << 30);
+      part.crc = static_cast<std::uint32_t>(crc32(
+          part.crc, reinterpret_cast<const Bytef*>(slice.data()), static_cast<uInt>(slice.size())));
+      part.size += slice.size();
+      pump(slice, Z_NO_FLUSH);
+    }
+  });
+  pump({}, Z_FINISH);
+  return part;
+}
+
+// A source that gives libzip a compressed part as it is: its stat names the method, the
+// sizes and the CRC, so that libzip copies it into the package without compressing again.
+struct RawPartSource {
+  const CompressedPart* part;
+  std::size_t at = 0;
+  std::time_t mtime = std::time(nullptr);
+};
+
+zip_int64_t raw_part_source(void* state, void* data, zip_uint64_t length,
+                            zip_source_cmd_t command) {
+  auto* source = static_cast<RawPartSource*>(state);
+  switch (command) {
+    case ZIP_SOURCE_OPEN:
+      source->at = 0;
+      return 0;
+    case ZIP_SOURCE_READ: {
+      const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(length),
+                                                  source->part->bytes.size() - source->at);
+      std::memcpy(data, source->part->bytes.data() + source->at, n);
+      source->at += n;
+      return static_cast<zip_int64_t>(n);
+    }
+    case ZIP_SOURCE_CLOSE:
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* st = static_cast<zip_stat_t*>(data);
+      zip_stat_init(st);
+      st->valid =
+          ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_MTIME;
+      st->size = source->part->size;
+      st->comp_size = source->part->bytes.size();
+      st->crc = source->part->crc;
+      st->comp_method = ZIP_CM_DEFLATE;
+      st->mtime = source->mtime;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR: {
+      zip_error_t error;
+      zip_error_init(&error);
+      const zip_int64_t size = zip_error_to_data(&error, data, length);
+      zip_error_fini(&error);
+      return size;
+    }
+    case ZIP_SOURCE_FREE:
+      delete source;
+      return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+      return -1;
+  }
+}
+
 // Writes to the open file `fd` the package read as `bytes` with `parts` replaced or added.
 // libzip builds it in a buffer source that starts as a copy of `bytes` and holds the new
 // package once the archive is closed. The source owns its copy: libzip keeps the package's
 // unchanged beginning in place, in the buffer it read, and frees that with the new package.
 void write_rewritten(int fd, const std::string& path, const std::string& bytes,
-                     const std::map<std::string, std::string>& parts) {
+                     const std::map<std::string, CompressedPart>& parts) {
   const auto cannot_build = [&path](const char* reason) {
     return file_access_error(path + ": cannot build the new package: " + reason);
   };
@@ -70,26 +173,27 @@ void write_rewritten(int fd, const std::string& path, const std::string& bytes,
   }
   zip_error_fini(&error);
   zip_source_keep(source.get());  // the archive holds the source too
-  for (const auto& [name, part_bytes] : parts) {
-    zip_source_t* part = zip_source_buffer(archive.get(), part_bytes.data(), part_bytes.size(), 0);
-    if (!part) throw cannot_build(zip_strerror(archive.get()));
+  for (const auto& [name, compressed] : parts) {
+    auto* state = new RawPartSource{&compressed};
+    zip_source_t* part = zip_source_function(archive.get(), raw_part_source, state);
+    if (!part) {
+      delete state;
+      throw cannot_build(zip_strerror(archive.get()));
+    }
     zip_int64_t index = zip_name_locate(archive.get(), name.c_str(), ZIP_FL_NOCASE);
-    // libzip takes a level only with a method other than the entry's own, so a replaced
-    // entry asks for the default method (deflate) and an added one for deflate by name.
-    zip_int32_t method = ZIP_CM_DEFAULT;
     if (index >= 0) {
       if (zip_file_replace(archive.get(), static_cast<zip_uint64_t>(index), part, 0) != 0) {
         index = -1;
       }
     } else {
       index = zip_file_add(archive.get(), name.c_str(), part, ZIP_FL_ENC_UTF_8);
-      method = ZIP_CM_DEFLATE;
     }
     if (index < 0) {
       zip_source_free(part);
       throw cannot_build(zip_strerror(archive.get()));
     }
-    if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), method,
+    // Deflated already: the entry says so, and libzip copies the bytes as they are.
+    if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
                                  kCompressionLevel) != 0) {
       throw cannot_build(zip_strerror(archive.get()));
     }
@@ -304,13 +408,15 @@ std::string ZipPackage::ReadPart(std::string_view name, std::uint64_t cap) const
 }
 
 void ZipPackage::Write(const std::string& path,
-                       const std::map<std::string, std::string>& parts) const {
+                       const std::map<std::string, PartWriter>& parts) const {
+  std::map<std::string, CompressedPart> compressed;
+  for (const auto& [name, writer] : parts) compressed.emplace(name, compress_part(path, writer));
   try {
     files::SaveFile(path, [&](int fd) {
-      if (parts.empty()) {
+      if (compressed.empty()) {
         files::WriteAll(fd, state_->bytes, path);
       } else {
-        write_rewritten(fd, path, state_->bytes, parts);
+        write_rewritten(fd, path, state_->bytes, compressed);
       }
     });
   } catch (const files::FileError& error) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +19,10 @@ namespace docx {
 
 // The largest uncompressed part that is read, declared or actual: 256 MiB.
 inline constexpr std::uint64_t kMaxPartSize = std::uint64_t{256} << 20;
+
+// A part to be written: it gives its bytes a piece at a time to the sink it is handed, so
+// that the part is never held whole (it is compressed as it comes).
+using PartWriter = std::function<void(const std::function<void(std::string_view)>& sink)>;
 
 class ZipPackage {
  public:
@@ -43,14 +48,15 @@ class ZipPackage {
   // entry, when its declared or its actual size passes `cap`, or when it cannot be read.
   std::string ReadPart(std::string_view name, std::uint64_t cap = kMaxPartSize) const;
   // Writes the package to `path`: the entries of `parts` replace the entries of the same
-  // name or are added behind the others, compressed at the fastest deflate level; every
-  // other entry is copied unchanged, and with no parts the file is the one read, byte for
-  // byte. The file is saved as files/save_file.h saves (a new file beside the file that
-  // `path` ends at, renamed into place only when complete, nothing left behind otherwise),
-  // so `path` is either left as it was or replaced whole. Raises save_error() with what
-  // failed and why when the file cannot be written, file_access_error() when the package
-  // cannot be built.
-  void Write(const std::string& path, const std::map<std::string, std::string>& parts) const;
+  // name or are added behind the others, compressed at the fastest deflate level as their
+  // writers give them, before anything is written; every other entry is copied unchanged,
+  // and with no parts the file is the one read, byte for byte. The file is saved as
+  // files/save_file.h saves (a new file beside the file that `path` ends at, renamed into
+  // place only when complete, nothing left behind otherwise), so `path` is either left as it
+  // was or replaced whole. What a writer raises comes out as it is, nothing written. Raises
+  // save_error() with what failed and why when the file cannot be written,
+  // file_access_error() when the package cannot be built.
+  void Write(const std::string& path, const std::map<std::string, PartWriter>& parts) const;
 
  private:
   struct State;

@@ -176,8 +176,10 @@ class DocumentImpl final : public MemoryDocument,
  public:
   // `text` holds the main text and the other stories, each behind a position of its own;
   // `story_ends` the end of each, the main text's first.
-  DocumentImpl(std::u32string_view text, std::vector<std::int32_t> story_ends)
-      : text_(text), story_ends_(std::move(story_ends)), selection_(anchors_.Add(Extent{})) {}
+  DocumentImpl(TextStore text, std::vector<std::int32_t> story_ends)
+      : text_(std::move(text)),
+        story_ends_(std::move(story_ends)),
+        selection_(anchors_.Add(Extent{})) {}
 
   // host::Document and MemoryDocument.
   std::shared_ptr<host::Range> Content() override {
@@ -641,7 +643,10 @@ class MemoryApplicationImpl final : public MemoryApplication {
 }  // namespace
 
 std::shared_ptr<MemoryDocument> NewMemoryDocument(const DocumentData& data) {
-  std::u32string text = DecodeUtf8(data.text);
+  return NewMemoryDocument(data, TextStore::FromUtf8(data.text));
+}
+
+std::shared_ptr<MemoryDocument> NewMemoryDocument(const DocumentData& data, TextStore text) {
   std::vector<std::int32_t> story_ends;
   const auto end_story = [&] {
     if (static_cast<std::int64_t>(text.size()) > kMaxLength) {
@@ -652,8 +657,9 @@ std::shared_ptr<MemoryDocument> NewMemoryDocument(const DocumentData& data) {
   end_story();
   for (const std::string& story : data.stories) {
     // The position between two stories holds a character no story holds.
-    text += kBetweenStories;
-    text += DecodeUtf8(story);
+    const char32_t between = kBetweenStories;
+    text.Append(std::u32string_view(&between, 1));
+    text.AppendUtf8(story);
     end_story();
   }
   check_stretch("selection", data.selection_start, data.selection_end, story_ends);
@@ -664,7 +670,7 @@ std::shared_ptr<MemoryDocument> NewMemoryDocument(const DocumentData& data) {
   check_names(data.bookmarks, "bookmarks");
   check_names(data.variables, "variables");
 
-  auto document = std::make_shared<DocumentImpl>(text, std::move(story_ends));
+  auto document = std::make_shared<DocumentImpl>(std::move(text), std::move(story_ends));
   document->Load(data);
   return document;
 }

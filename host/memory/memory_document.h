@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "host/document_host.h"
+#include "host/memory/text_store.h"
 
 namespace host::memory {
 
@@ -108,6 +109,9 @@ class MemoryDocument : public host::Document {
 // text, a bookmark or selection that crosses from one story into another, a start behind its end,
 // an empty or repeated bookmark or variable name.
 std::shared_ptr<MemoryDocument> NewMemoryDocument(const DocumentData& data);
+// The same with the text given as a store of its own (data.text is not read), which a
+// caller builds a piece at a time, so that the whole text is held once: a loaded file.
+std::shared_ptr<MemoryDocument> NewMemoryDocument(const DocumentData& data, TextStore text);
 
 // The application over open in-memory documents, one of them active.
 class MemoryApplication : public host::Application {

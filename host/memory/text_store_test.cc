@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
+
+#include "host/memory/code_points.h"
 
 namespace host::memory {
 namespace {
@@ -62,6 +65,45 @@ TEST(TextStore, EditsAndSearchesLikeAPlainText) {
       ASSERT_TRUE(store.Substr(at, length) == plain.substr(at, length));
     }
   }
+}
+
+// A text built a piece at a time reads as the whole text would: pieces of every size, of
+// narrow and wide characters, UTF-8 with bytes that are not UTF-8 among them, and UTF-8 long
+// enough to be decoded in slices, one cut through a sequence's continuation bytes.
+TEST(TextStore, BuiltAPieceAtATimeReadsAsTheWhole) {
+  const std::string utf8_pieces[] = {"Rs ", "₹", "\xE2\x82", "\xAC", "\xFF", "a\r", "रुपये", ""};
+  for (const std::size_t chunk : {1u, 3u, 4096u}) {
+    SCOPED_TRACE("chunks of " + std::to_string(chunk));
+    Sequence random;
+    std::string whole;
+    TextStore store({}, chunk);
+    for (int step = 0; step < 300; ++step) {
+      const std::string& piece = utf8_pieces[random.Below(std::size(utf8_pieces))];
+      if (random.Below(2) == 0) {
+        store.AppendUtf8(piece);
+      } else {
+        store.Append(DecodeUtf8(piece));
+      }
+      whole += piece;
+    }
+    // Appended code points are the piece's own: a sequence cut between two appends is two
+    // pieces of text, as it is in the document it came from.
+    std::u32string expected;
+    Sequence replay;
+    for (int step = 0; step < 300; ++step) {
+      const std::string& piece = utf8_pieces[replay.Below(std::size(utf8_pieces))];
+      replay.Below(2);
+      expected += DecodeUtf8(piece);
+    }
+    ASSERT_EQ(store.size(), expected.size());
+    EXPECT_TRUE(store.Substr(0, store.size()) == expected);
+    EXPECT_EQ(store.Find(U"₹a", 0), expected.find(U"₹a"));
+  }
+  // A long UTF-8 text: its slices are cut where no sequence is cut.
+  std::string long_text;
+  while (long_text.size() < 200'000) long_text += "a₹\xE2\x82\xAC\x80\x80\x80\x80\x80 रु";
+  const TextStore store = TextStore::FromUtf8(long_text, 4096);
+  EXPECT_TRUE(store.Substr(0, store.size()) == DecodeUtf8(long_text));
 }
 
 TEST(TextStore, EmptyTextsAndNeedles) {

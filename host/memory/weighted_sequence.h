@@ -1,12 +1,13 @@
 // A sequence of items, each with a weight of its own (0 or more), kept in a balanced tree (a
 // treap with links to parents), so that inserting, erasing and reweighing an item, finding
 // the item at an offset in the weights and the offset of an item cost O(log n) expected, and
-// stepping to the next item O(1) amortised. Items are addressed by handles that hold until
-// the item is erased; erasing allocates nothing and cannot fail. The in-memory document keeps
-// in it its text chunks (weighing their length, so that an offset is a position in the text),
+// stepping to the next or the previous item O(1) amortised. Items are addressed by handles that
+// hold until the item is erased; erasing allocates nothing and cannot fail. The in-memory document
+// keeps in it its text chunks (weighing their length, so that an offset is a position in the text),
 // its bookmarks and variables (weighing 1, so that an offset is an index) and the ends of its
 // stretches (each weighing its distance from the end before it, so that an offset is again a
-// position and moving every end behind an edit is one reweighing).
+// position and moving every end behind an edit is one reweighing); the .docx host its pieces
+// of text and its bookmark markers alike.
 #pragma once
 
 #include <algorithm>
@@ -51,6 +52,21 @@ class WeightedSequence {
     Handle item = root_;
     while (item != kEnd && nodes_[item].right != kEnd) item = nodes_[item].right;
     return item;
+  }
+  // The item before `item`, the last one for kEnd; kEnd before the first.
+  Handle Previous(Handle item) const noexcept {
+    if (item == kEnd) return Last();
+    if (nodes_[item].left != kEnd) {
+      Handle child = nodes_[item].left;
+      while (nodes_[child].right != kEnd) child = nodes_[child].right;
+      return child;
+    }
+    Handle parent = nodes_[item].parent;
+    while (parent != kEnd && nodes_[parent].left == item) {
+      item = parent;
+      parent = nodes_[item].parent;
+    }
+    return parent;
   }
   Handle Next(Handle item) const noexcept {
     if (nodes_[item].right != kEnd) return leftmost(nodes_[item].right);

@@ -37,8 +37,11 @@ void ExpectLike(const Sequence& sequence, const std::vector<Held>& held) {
   ASSERT_EQ(sequence.size(), held.size());
   std::int64_t offset = 0;
   Sequence::Handle at = sequence.First();
+  Sequence::Handle before = Sequence::kEnd;
   for (const Held& h : held) {
     ASSERT_EQ(at, h.handle);
+    ASSERT_EQ(sequence.Previous(at), before);
+    before = at;
     ASSERT_EQ(sequence[at], h.item);
     ASSERT_EQ(sequence.Weight(at), h.weight);
     ASSERT_EQ(sequence.Offset(at), offset);
@@ -46,6 +49,7 @@ void ExpectLike(const Sequence& sequence, const std::vector<Held>& held) {
     at = sequence.Next(at);
   }
   EXPECT_EQ(at, Sequence::kEnd);
+  EXPECT_EQ(sequence.Previous(Sequence::kEnd), before);
   EXPECT_EQ(sequence.Total(), offset);
   EXPECT_EQ(sequence.Last(), held.empty() ? Sequence::kEnd : held.back().handle);
   // Locate and Find: the first item whose weights up to its own exceed the offset, and how

@@ -7,12 +7,14 @@
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/text/XBookmarksSupplier.hpp>
 #include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextFieldsSupplier.hpp>
+#include <com/sun/star/text/XTextRangeCompare.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 #include <optional>
@@ -68,6 +70,7 @@ class State {
 
   // Replaces start..end by `text`; every held range follows. Returns the new text's length.
   std::int32_t Edit(std::int32_t start, std::int32_t end, std::string_view text) {
+    made_.reset();
     const std::int32_t length = index().Replace(start, end, text);
     const host::memory::Edit edit{start, end, length};
     for (const auto& weak : held_) {
@@ -89,6 +92,11 @@ class State {
       const auto cursor =
           uno::Reference<text::XTextViewCursorSupplier>(controller_, uno::UNO_QUERY_THROW)
               ->getViewCursor();
+      // Still the stretch the host selected last: its extent, without counting the way
+      // there (two calls against some twenty).
+      if (made_ && Covers(*made_, uno::Reference<text::XTextRange>(cursor, uno::UNO_QUERY_THROW))) {
+        return made_->extent;
+      }
       const std::int32_t a = index().PositionOf(cursor->getStart());
       const std::int32_t b = index().PositionOf(cursor->getEnd());
       return Extent{std::min(a, b), std::max(a, b)};
@@ -100,6 +108,8 @@ class State {
     InOffice("select", [&] {
       uno::Reference<css::view::XSelectionSupplier>(controller_, uno::UNO_QUERY_THROW)
           ->select(uno::Any(range));
+      made_ = Made{extent, range,
+                   uno::Reference<text::XTextRangeCompare>(range->getText(), uno::UNO_QUERY)};
     });
   }
 
@@ -193,8 +203,27 @@ class State {
     return uno::Reference<css::lang::XMultiServiceFactory>(document_, uno::UNO_QUERY_THROW);
   }
 
+  // A selection the host made, and the office's stretch it made it from.
+  struct Made {
+    Extent extent;
+    uno::Reference<text::XTextRange> range;
+    uno::Reference<text::XTextRangeCompare> compare;  // of the text that holds it
+  };
+  // Whether the view's selection is still exactly `made`'s stretch; a selection moved into
+  // another text (a header, a frame) cannot be compared with it, and is not.
+  static bool Covers(const Made& made, const uno::Reference<text::XTextRange>& cursor) {
+    if (!made.compare.is()) return false;
+    try {
+      return made.compare->compareRegionStarts(made.range, cursor) == 0 &&
+             made.compare->compareRegionEnds(made.range, cursor) == 0;
+    } catch (const css::lang::IllegalArgumentException&) {
+      return false;
+    }
+  }
+
   uno::Reference<css::frame::XController> controller_;
   uno::Reference<text::XTextDocument> document_;
+  std::optional<Made> made_;  // the host's last selection, until the next edit
   mutable std::optional<TextIndex> index_;
   std::vector<std::weak_ptr<Held>> held_;
 };

@@ -532,10 +532,19 @@ std::int32_t TextIndex::Replace(std::int32_t start, std::int32_t end, std::strin
       text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), points);
       return static_cast<std::int32_t>(points.size());
     }
+    // Within one paragraph, or across paragraph ends of one text that the edit joins.
     const std::size_t at = flat_ ? 0 : ParagraphAt(start);
-    if (!flat_ && paragraphs_[at].range.is() &&
-        end <= paragraphs_[at].start + paragraphs_[at].length && IsPlainRun(points) &&
-        Rewalk(at, static_cast<std::int32_t>(points.size()) - (end - start))) {
+    const std::size_t last = flat_ ? 0 : ParagraphAt(end);
+    const auto joinable = [&] {
+      for (std::size_t i = at; i <= last; ++i) {
+        if (!paragraphs_[i].range.is() || paragraphs_[i].text != paragraphs_[at].text) {
+          return false;
+        }
+      }
+      return true;
+    };
+    if (!flat_ && IsPlainRun(points) && joinable() &&
+        Rewalk(at, last, static_cast<std::int32_t>(points.size()) - (end - start))) {
       return static_cast<std::int32_t>(points.size());
     }
     Read();
@@ -545,32 +554,48 @@ std::int32_t TextIndex::Replace(std::int32_t start, std::int32_t end, std::strin
   return written;
 }
 
-bool TextIndex::Rewalk(std::size_t at, std::int32_t change) {
-  // The paragraph walked again, the pieces behind it moved by the change.
+bool TextIndex::Rewalk(std::size_t at, std::size_t last, std::int32_t change) {
+  // The paragraph walked again, those joined to it gone, the pieces behind it moved by the
+  // change.
   Paragraph& paragraph = paragraphs_[at];
+  const std::int32_t span = paragraphs_[last].start + paragraphs_[last].length - paragraph.start;
   std::vector<Piece> pieces;
   std::u32string now;
   bool deleted = paragraph.deleted_at_start;
-  WalkPortions(paragraph.range, paragraph.start, deleted, pieces, now);
-  if (static_cast<std::int32_t>(now.size()) - paragraph.length != change) return false;
-  text_.replace(static_cast<std::size_t>(paragraph.start),
-                static_cast<std::size_t>(paragraph.length), now);
+  try {
+    WalkPortions(paragraph.range, paragraph.start, deleted, pieces, now);
+  } catch (const css::uno::Exception&) {
+    // The office kept another of the joined paragraphs than the first: read afresh.
+    if (last == at) throw;
+    return false;
+  }
+  if (static_cast<std::int32_t>(now.size()) != span + change) return false;
+  text_.replace(static_cast<std::size_t>(paragraph.start), static_cast<std::size_t>(span), now);
+  const std::size_t old_pieces =
+      paragraphs_[last].first_piece + paragraphs_[last].pieces - paragraph.first_piece;
   const auto first = pieces_.begin() + static_cast<std::ptrdiff_t>(paragraph.first_piece);
-  pieces_.erase(first, first + static_cast<std::ptrdiff_t>(paragraph.pieces));
+  pieces_.erase(first, first + static_cast<std::ptrdiff_t>(old_pieces));
   pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(paragraph.first_piece),
                  pieces.begin(), pieces.end());
   const auto added =
-      static_cast<std::ptrdiff_t>(pieces.size()) - static_cast<std::ptrdiff_t>(paragraph.pieces);
+      static_cast<std::ptrdiff_t>(pieces.size()) - static_cast<std::ptrdiff_t>(old_pieces);
   paragraph.length = static_cast<std::int32_t>(now.size());
   paragraph.pieces = pieces.size();
+  const std::size_t behind = paragraph.first_piece + paragraph.pieces;
+  if (last > at) {
+    paragraphs_.erase(paragraphs_.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                      paragraphs_.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+    for (Story& story : texts_) story.paragraphs.clear();
+    for (std::size_t i = 0; i < paragraphs_.size(); ++i) {
+      if (paragraphs_[i].range.is()) texts_[paragraphs_[i].text].paragraphs.push_back(i);
+    }
+  }
   for (std::size_t i = at + 1; i < paragraphs_.size(); ++i) {
     paragraphs_[i].start += change;
     paragraphs_[i].first_piece =
         static_cast<std::size_t>(static_cast<std::ptrdiff_t>(paragraphs_[i].first_piece) + added);
   }
-  for (std::size_t i = paragraph.first_piece + paragraph.pieces; i < pieces_.size(); ++i) {
-    pieces_[i].start += change;
-  }
+  for (std::size_t i = behind; i < pieces_.size(); ++i) pieces_[i].start += change;
   return true;
 }
 
@@ -606,7 +631,7 @@ void TextIndex::BookmarksChanged(std::int32_t position, std::string_view name) {
     std::sort(walk.begin(), walk.end());
     walk.erase(std::unique(walk.begin(), walk.end()), walk.end());
     for (const std::size_t at : walk) {
-      if (paragraphs_[at].range.is() && !Rewalk(at, 0)) {
+      if (paragraphs_[at].range.is() && !Rewalk(at, at, 0)) {
         Read();
         return;
       }

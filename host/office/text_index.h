@@ -126,10 +126,11 @@ class TextIndex {
   // one.
   void WalkPortions(const css::uno::Reference<css::text::XTextRange>& paragraph, std::int32_t start,
                     bool& deleted, std::vector<Piece>& pieces, std::u32string& characters) const;
-  // Walks paragraph `at` again after an edit that changed its length by `change`; false,
-  // changing nothing, when the office's paragraph changed otherwise (the edit made or joined
-  // paragraphs).
-  bool Rewalk(std::size_t at, std::int32_t change);
+  // Walks paragraph `at` again after an edit that changed the positions from its start to
+  // the end of paragraph `last` (at or behind it, in the same text) by `change`, joining
+  // those paragraphs into it; false, changing nothing, when the office's paragraphs changed
+  // otherwise (the edit made paragraphs, or kept another of those it joined).
+  bool Rewalk(std::size_t at, std::size_t last, std::int32_t change);
   // The paragraph that holds position `position` (its characters and its end).
   std::size_t ParagraphAt(std::int32_t position) const;
   // A collapsed cursor at `position`, on `side` of what counts nothing there.
