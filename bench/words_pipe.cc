@@ -34,6 +34,26 @@ void WriteAll(int fd, const std::string& text) {
   ::close(fd);
 }
 
+// The argument vector posix_spawn takes: the program, its arguments, a null pointer.
+std::vector<char*> Argv(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
+// Waits for the program's end and notes it in `result`: the time since `start` and whether
+// it exited with 0.
+void Finish(pid_t child, const std::string& program, std::chrono::steady_clock::time_point start,
+            PipeResult& result) {
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (!result.ok) result.error = program + " did not exit with 0";
+}
+
 }  // namespace
 
 PipeResult RunThroughPipe(const std::string& program, const std::vector<std::string>& args,
@@ -51,9 +71,7 @@ PipeResult RunThroughPipe(const std::string& program, const std::vector<std::str
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
+  std::vector<char*> argv = Argv(program, args);
 
   // The output is read straight into room for about ten times the input (the words of an
   // amount are some ten times its figures), made before the clock starts.
@@ -82,12 +100,7 @@ PipeResult RunThroughPipe(const std::string& program, const std::vector<std::str
   result.output.resize(size);
   ::close(out[0]);
   writer.join();
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  if (!result.ok) result.error = program + " did not exit with 0";
+  Finish(child, program, start, result);
   return result;
 }
 
@@ -99,9 +112,7 @@ PipeResult RunWithFiles(const std::string& program, const std::vector<std::strin
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
+  std::vector<char*> argv = Argv(program, args);
   const auto start = std::chrono::steady_clock::now();
   pid_t child = 0;
   const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
@@ -110,12 +121,7 @@ PipeResult RunWithFiles(const std::string& program, const std::vector<std::strin
     result.error = Failure(program, spawned);
     return result;
   }
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  if (!result.ok) result.error = program + " did not exit with 0";
+  Finish(child, program, start, result);
   return result;
 }
 

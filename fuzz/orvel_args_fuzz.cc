@@ -3,9 +3,10 @@
 // registry store. A line "@NAME" is the file NAME of that folder; a line of figures stays as
 // it is; "-" and letters stay an option; every other line becomes a name in the folder, so
 // that nothing outside it is ever named; no office is reached (none is found, and the
-// options that name one are dropped). Whatever the line, orvel exits 0, 1 or 2 without
-// letting anything escape; a run that fails (1 or 2) leaves every file as it was; no file
-// of a save is ever left behind; and every document written reads back whole.
+// options that name one are dropped). Whatever the line, orvel exits with a status of its
+// table (0 to 3) without letting anything escape; a command that fails (1 or 2) leaves every
+// file as it was (3 saves the document as the run wrote it); no file of a save is ever left
+// behind; and every document written reads back whole.
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/command.h"
 #include "cli/orvel.h"
 #include "fuzz/fuzz_check.h"
 #include "host/docx/docx_document.h"
@@ -158,10 +160,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(false, "nothing escapes orvel", story + "\nraised " + error.what());
   }
   story += "\nexit " + std::to_string(status) + ", error output " + fuzz::Delimited(err.str());
-  fuzz::Check(status >= 0 && status <= 2, "orvel exits 0, 1 or 2", story);
+  fuzz::Check(status >= cli::kExitOk && status <= cli::kExitNotAsAsked,
+              "orvel exits with a status of its table", story);
 
   const auto after = folder.Listing();
-  if (status != 0) fuzz::Check(after == before, "a failed command changes no file", story);
+  if (status == cli::kExitFailed || status == cli::kExitUsage) {
+    fuzz::Check(after == before, "a failed command changes no file", story);
+  }
   for (const auto& [name, content] : after) {
     // A new file of a save is named ".NAME.orvel-..."; one the line names is the user's.
     const bool named =
