@@ -16,13 +16,13 @@ TEST(FileUrl, EncodesEveryByteOutsideTheUnreservedSet) {
     const char* url;
   };
   const Case cases[] = {
-      {"/tmp/voucher.docx", "file:///tmp/voucher.docx"},
-      {"/home/a-b_c~d/Vouchers 2024/x.docx", "file:///home/a-b_c~d/Vouchers%202024/x.docx"},
-      {"/tmp/100%#?&+;=@[]:", "file:///tmp/100%25%23%3F%26%2B%3B%3D%40%5B%5D%3A"},
-      {"/tmp/r\xC3\xA9sum\xC3\xA9/\xE2\x82\xB9.docx",
-       "file:///tmp/r%C3%A9sum%C3%A9/%E2%82%B9.docx"},
-      {"/tmp/back\\slash", "file:///tmp/back%5Cslash"},
-      {"/tmp/\xFF\x01", "file:///tmp/%FF%01"},
+      {"/vouchers/voucher.docx", "file:///vouchers/voucher.docx"},
+      {"/vouchers/a-b_c~d/Vouchers 2024/x.docx", "file:///vouchers/a-b_c~d/Vouchers%202024/x.docx"},
+      {"/vouchers/100%#?&+;=@[]:", "file:///vouchers/100%25%23%3F%26%2B%3B%3D%40%5B%5D%3A"},
+      {"/vouchers/r\xC3\xA9sum\xC3\xA9/\xE2\x82\xB9.docx",
+       "file:///vouchers/r%C3%A9sum%C3%A9/%E2%82%B9.docx"},
+      {"/vouchers/back\\slash", "file:///vouchers/back%5Cslash"},
+      {"/vouchers/\xFF\x01", "file:///vouchers/%FF%01"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

@@ -31,7 +31,7 @@ def roff(text):
 
 
 def parse(text):
-    """The description, the usage line and the listed sections (name: [(spec, description)])."""
+    """The description, the usage line and the listed sections (name: [(entry, description)])."""
     lines = text.rstrip("\n").split("\n")
     usage_at = next(i for i, line in enumerate(lines) if line.startswith("Usage: "))
     description = " ".join(line.strip() for line in lines[:usage_at] if line.strip())
@@ -47,8 +47,8 @@ def parse(text):
         if current is None:
             continue
         if line.startswith(" " * DESCRIPTION_COLUMN) and current:
-            spec, words = current[-1]
-            current[-1] = (spec, (words + " " + line.strip()).strip())
+            entry, words = current[-1]
+            current[-1] = (entry, (words + " " + line.strip()).strip())
             continue
         entry = line[2:]
         gap = entry.find("  ")
@@ -98,13 +98,13 @@ def page(orvel, version, sections_file):
         text += usage_roff(usage) + "\n.PP\n"
         text += roff(description) + "\n"
         for name in ("Positionals", "Options"):
-            for spec, words in sections.get(name, []):
-                if spec.startswith("-h,--help"):
+            for entry, words in sections.get(name, []):
+                if entry.startswith("-h,--help"):
                     continue
-                text += f".TP\n.B {roff(spec)}\n{roff(words) if words else ''}\n"
+                text += f".TP\n.B {roff(entry)}\n{roff(words) if words else ''}\n"
     text += ".SH OPTIONS\n"
-    for spec, words in top[3].get("Options", []):
-        text += f".TP\n.B {roff(spec)}\n{roff(words)}\n"
+    for entry, words in top[3].get("Options", []):
+        text += f".TP\n.B {roff(entry)}\n{roff(words)}\n"
     text += pathlib.Path(sections_file).read_text(encoding="utf-8")
     return text
 

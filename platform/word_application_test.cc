@@ -164,7 +164,7 @@ TEST_F(LibreOfficeTest, RealLibreOfficeStartsAndQuits) {
   ::setenv("PATH", saved_path_.c_str(), 1);
   std::error_code ec;
   const fs::path found = fs::canonical("/usr/bin/soffice", ec);
-  if (ec) GTEST_SKIP() << "LibreOffice is not installed here";
+  ASSERT_FALSE(ec) << "LibreOffice must be installed (scripts/install-deps installs it)";
   const auto app = NewLibreOffice()->NewInstance();
   EXPECT_EQ(app->Path(), found.parent_path().string());
   app->Quit();

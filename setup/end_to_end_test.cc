@@ -129,7 +129,7 @@ TEST_F(EndToEndTest, RealLibreOfficeNamesItsStartupFolder) {
   ::unsetenv("ORVEL_SOFFICE");
   std::error_code ec;
   const fs::path program = fs::canonical("/usr/bin/soffice", ec);
-  if (ec) GTEST_SKIP() << "LibreOffice is not installed here";
+  ASSERT_FALSE(ec) << "LibreOffice must be installed (scripts/install-deps installs it)";
   const std::string startup = program.parent_path().string() + "/Startup/";
   if (fs::exists(program.parent_path() / "Startup")) {
     // The office has its folder (Orvel's package made it): an install without the template

@@ -1005,9 +1005,8 @@ TEST(DocxSave, DocumentNotLoadedFromADocxIsRefused) {
 }
 
 TEST(DocxSave, WordProcessorReadsTheSavedText) {
-  if (std::system("command -v soffice > /dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "soffice is not installed";
-  }
+  ASSERT_EQ(std::system("command -v soffice > /dev/null 2>&1"), 0)
+      << "LibreOffice must be installed (scripts/install-deps installs it)";
   const std::filesystem::path folder = NewTestFolder();
   const auto document =
       LoadDocx(MakeDocx(folder, "<w:p>" + TextRun("Pay !@", kBold) + TextRun("#") + "</w:p><w:p>" +

@@ -119,10 +119,8 @@ TEST(OfficeVoucher, FilledPartnerPrintsTheWordsAndNothingElseThere) {
             Delimited("Payment voucher\rAmount: 1234.50\rIn words: " + words + " end."));
 
   // The office's print of it.
-  if (std::system("command -v soffice > /dev/null 2>&1") != 0) {
-    ASSERT_EQ(std::getenv("CI"), nullptr) << "CI runs the office: soffice must be installed";
-    GTEST_SKIP() << "soffice is not installed";
-  }
+  ASSERT_EQ(std::system("command -v soffice > /dev/null 2>&1"), 0)
+      << "LibreOffice must be installed (scripts/install-deps installs it)";
   const std::string command = "cd '" + folder.string() + "' && HOME='" + folder.string() +
                               "' soffice --headless -env:UserInstallation=file://" +
                               folder.string() +
