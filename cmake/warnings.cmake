@@ -33,13 +33,19 @@ endfunction()
 set(ORVEL_TEST_PICTURES "${CMAKE_BINARY_DIR}/pictures")
 file(MAKE_DIRECTORY "${ORVEL_TEST_PICTURES}")
 
-# orvel_test(NAME SOURCES a_test.cc ... LIBS lib ...): a GoogleTest program registered with CTest.
+# orvel_test(NAME [SERIAL] SOURCES a_test.cc ... LIBS lib ...): a GoogleTest program registered
+# with CTest. SERIAL runs its tests while no other test runs, for a program whose real office
+# installs extensions and is not steady beside a full parallel suite.
 function(orvel_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   orvel_test_warnings(${name})
   orvel_test_alone(${name})
+  set(serial)
+  if(T_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${serial})
 endfunction()
