@@ -322,12 +322,12 @@ TEST_F(OfficeCommandTest, EachCombinationOfCopiesIsToldAsItIs) {
   // The user's profile and home, which the user may write.
   fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
-  for (const char* name : {"profile", "home"}) {
+  for (const char* name : {"profile", "home", "later-profile"}) {
     fs::create_directory(folder_ / name);
     fs::permissions(folder_ / name, fs::perms::all);
   }
-  const std::vector<std::string> user = {"UserInstallation=" + Url("profile"),
-                                         "HOME=" + (folder_ / "home").string()};
+  std::vector<std::string> user = {"UserInstallation=" + Url("profile"),
+                                   "HOME=" + (folder_ / "home").string()};
   const auto as_user = [&](const char* action) { return OrvelAsUser({"office", action}, user); };
   constexpr const char* kNone =
       "Orvel is not installed in LibreOffice for this user.\n"
@@ -365,8 +365,11 @@ TEST_F(OfficeCommandTest, EachCombinationOfCopiesIsToldAsItIs) {
   ran = as_user("status");
   EXPECT_EQ(ran.status, kExitOk) << ran.output;
 
-  // Stage 3: the user's own copy alone.
+  // Stage 3: the user's own copy alone, installed from a profile that never saw the copy for
+  // every user: in the profile that did, this office now and then refuses the install on
+  // every attempt ("Insert duplicate implementation name") until it has started once.
   ASSERT_EQ(Orvel({"office", "remove", "--shared"}).status, kExitOk);
+  user.front() = "UserInstallation=" + Url("later-profile");
   ran = as_user("install");
   ASSERT_EQ(ran.status, kExitOk) << ran.output;
   ran = as_user("status");
