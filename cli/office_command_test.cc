@@ -367,7 +367,7 @@ TEST_F(OfficeCommandTest, EachCombinationOfCopiesIsToldAsItIs) {
 
   // Stage 3: the user's own copy alone, installed from a profile that never saw the copy for
   // every user: in the profile that did, this office now and then refuses the install on
-  // every attempt ("Insert duplicate implementation name") until it has started once.
+  // every attempt ("Insert duplicate implementation name").
   ASSERT_EQ(Orvel({"office", "remove", "--shared"}).status, kExitOk);
   user.front() = "UserInstallation=" + Url("later-profile");
   ran = as_user("install");
