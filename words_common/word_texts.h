@@ -98,10 +98,10 @@ inline void CopyShortText(char* to, const char* from, std::size_t n) {
   }
 }
 
-// The words of a plain amount, put together in storage of fixed size: a text from a table
-// or a joiner is copied as its whole slot, which the room behind the end allows. The
-// storage is not part of the buffer, so that its end can stay in a register while texts
-// are copied into the storage.
+// The words of a plain amount, put together in storage of fixed size or in a text's own
+// bytes: a text from a table or a joiner is copied as its whole slot, which the room behind
+// the end allows. The storage is not part of the buffer, so that its end can stay in a
+// register while texts are copied into the storage.
 class WordsBuffer {
  public:
   // The most bytes a unit text (or the tail of finished words) may have for the words to go
@@ -113,7 +113,10 @@ class WordsBuffer {
   // last text.
   using Storage = std::array<char, kMostWordsBytes + 3 * kMostUnitBytes + 2 + sizeof(GroupText)>;
 
-  explicit WordsBuffer(Storage& storage) : begin_(storage.data()), end_(storage.data()) {}
+  explicit WordsBuffer(Storage& storage) : WordsBuffer(storage.data()) {}
+  // The words put together at `begin`, which must have room for the longest words the
+  // caller puts and a whole slot behind them (RoomFor).
+  explicit WordsBuffer(char* begin) : begin_(begin), end_(begin) {}
 
   void put(const ShortText& text) {
     std::memcpy(end_, &text, sizeof text);
@@ -147,5 +150,29 @@ class WordsBuffer {
   char* begin_;
   char* end_;
 };
+
+// Gives `text` room for `kRoom` bytes from its start, whatever it held, and returns where
+// they begin: the words are put together there with a WordsBuffer and the text is then cut
+// to them with `resize`, so that they are copied only once. The room is added as a copy of
+// a fixed number of bytes, which costs no call and no branch on the length of the words
+// the text held before; nothing is allocated once the text's capacity has grown to it.
+template <std::size_t kRoom>
+char* RoomFor(std::string& text) {
+  static constexpr std::array<char, kRoom> kBlankRoom{};
+  text.append(kBlankRoom.data(), kRoom);
+  return text.data();
+}
+
+// Sets `copy` to the first `size` bytes of `text`, which holds at least kBytes: when they are
+// 1 to kBytes, as a copy of kBytes cut to `size`, which costs no branch on `size`.
+template <std::size_t kBytes>
+void CopyStart(const std::string& text, std::size_t size, std::string& copy) {
+  if (size - 1 < kBytes) {
+    copy.assign(text.data(), kBytes);
+    copy.resize(size);
+  } else {
+    copy.assign(text.data(), size);
+  }
+}
 
 }  // namespace words_common

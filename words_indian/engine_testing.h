@@ -67,4 +67,20 @@ inline std::vector<std::string> SeededAmounts(std::size_t most_digits) {
   return amounts;
 }
 
+// The units the prebuilt words are held to the composed ones with: none, short ones, the
+// longest that is copied with the words and one byte longer, which goes the general way.
+inline std::vector<std::string> UnitsToCheck() {
+  return {"", "*", "**", "rupees", std::string(64, 'u'), std::string(65, 'u')};
+}
+
+// What WRDS and in_words hold before such a call: nothing, the words of a last run, a text
+// longer than any words.
+inline std::vector<std::string> HeldTexts() { return {"", kPreviousWords, std::string(600, 'h')}; }
+
+// Amounts whose words are among the longest of up to nine digits, and of more.
+inline std::vector<std::string> LongestWordsAmounts() {
+  return {"977777777.77", "777777777.77", "973777777",          "0.77",
+          "0.00",         "97.",          "977777777777777.77", "7777777777777777777.77"};
+}
+
 }  // namespace words_indian::testing

@@ -267,6 +267,47 @@ TEST_F(IndianEngineTest, PrebuiltTextsGiveTheWordsTheTablesCompose) {
   }
 }
 
+// The words of plain figures are put together in WRDS's own bytes and copied into in_words:
+// whatever the two held before, whatever the unit, and when they are one text or the unit is
+// WRDS itself, they are the composed words.
+TEST_F(IndianEngineTest, PrebuiltWordsDoNotDependOnWhatTheTextsHeld) {
+  words_common::WordTables composed = tables_;
+  words_common::testing::WordTablesAccess::Unmark(composed);
+  std::vector<std::string> amounts = words_indian::testing::LongestWordsAmounts();
+  for (std::string& amount : words_indian::testing::SeededAmounts(12)) {
+    amounts.push_back(std::move(amount));
+  }
+  for (const std::string& unit : words_indian::testing::UnitsToCheck()) {
+    for (const std::string& held : words_indian::testing::HeldTexts()) {
+      SCOPED_TRACE("unit " + Delimited(unit) + ", held " + Delimited(held));
+      std::string prebuilt_WRDS = held;
+      std::string prebuilt_words = held;
+      std::string composed_WRDS = held;
+      std::string composed_words = held;
+      for (const std::string& amount : amounts) {
+        SCOPED_TRACE(Delimited(amount));
+        amt_words(tables_, prebuilt_WRDS, amount, prebuilt_words, unit);
+        amt_words(composed, composed_WRDS, amount, composed_words, unit);
+        ASSERT_EQ(Delimited(prebuilt_words), Delimited(composed_words));
+        ASSERT_EQ(Delimited(prebuilt_WRDS), Delimited(composed_WRDS));
+
+        std::string prebuilt_one = held;
+        std::string composed_one = held;
+        amt_words(tables_, prebuilt_one, amount, prebuilt_one, unit);
+        amt_words(composed, composed_one, amount, composed_one, unit);
+        ASSERT_EQ(Delimited(prebuilt_one), Delimited(composed_one));
+
+        std::string prebuilt_unit = unit;
+        std::string composed_unit = unit;
+        amt_words(tables_, prebuilt_unit, amount, prebuilt_words, prebuilt_unit);
+        amt_words(composed, composed_unit, amount, composed_words, composed_unit);
+        ASSERT_EQ(Delimited(prebuilt_words), Delimited(composed_words));
+        ASSERT_EQ(Delimited(prebuilt_unit), Delimited(composed_unit));
+      }
+    }
+  }
+}
+
 // in_words is emptied before the amount or the unit is read, so an amount or a unit given
 // as in_words itself reads as the empty text.
 TEST_F(IndianEngineTest, InWordsGivenAsTheAmountOrUnitIsEmptiedFirst) {

@@ -191,6 +191,22 @@ static_assert(3 * (words_common::LongestText(kEngineTexts.lakh) +
                   words_common::LongestText(kEngineTexts.two_digits) <=
               WordsBuffer::kMostWordsBytes);
 
+// The most bytes of the words of an amount of up to nine digits before the point, without
+// the unit of the hundredths: a crore group, a level of seven digits, the hundredths.
+constexpr std::size_t kMostShortWordsBytes =
+    words_common::LongestText(kEngineTexts.crore) + words_common::LongestText(kEngineTexts.lakh) +
+    words_common::LongestText(kEngineTexts.thousand) +
+    words_common::LongestText(kEngineTexts.last_three) + kAnd.size() + kBlank.size() +
+    words_common::LongestText(kEngineTexts.two_digits);
+// The room amt_words gives WRDS for the words of such an amount: the words, the unit and a
+// whole slot behind them.
+constexpr std::size_t kShortRoom =
+    kMostShortWordsBytes + WordsBuffer::kMostUnitBytes + sizeof(words_common::GroupText);
+// The bytes copied into in_words for such words, whenever they are no longer: the words of
+// nearly every such amount with a short unit.
+constexpr std::size_t kShortCopy = 128;
+static_assert(kShortCopy <= kShortRoom);
+
 // The words of a level of seven digits: lakh, thousand and the last three. These pieces are
 // always inlined, so that each caller copies from its own tables at fixed places.
 [[gnu::always_inline]] inline void put_seven(WordsBuffer& out, const IndianTexts& texts,
@@ -239,8 +255,9 @@ constexpr std::size_t kMostPlainDigits = 19;
 
 // amt_words for an amount of plain figures, whose groups are the arithmetic digit groups of
 // its value: the same words as the cut of the amount text gives, without a text or a number
-// of its own for each group. Returns false, having changed nothing, for any other amount,
-// and before INIT_ARR has filled the tables.
+// of its own for each group, put together in WRDS's own bytes and copied once, into
+// in_words. Returns false, having changed nothing, for any other amount, and before
+// INIT_ARR has filled the tables.
 bool write_plain_amount(const words_common::WordTables& tables, std::string& WRDS,
                         std::string_view ch_amt, std::string& in_words, const std::string& unt) {
   if (!tables.filled() || unt.size() > WordsBuffer::kMostUnitBytes || &unt == &WRDS) {
@@ -249,6 +266,18 @@ bool write_plain_amount(const words_common::WordTables& tables, std::string& WRD
   const std::optional<PlainAmount> amount = plain_amount(ch_amt, kMostPlainDigits);
   if (!amount) return false;
 
+  // Up to nine digits the value is below a hundred crore, and the words are short enough
+  // for the room to cost less than a copy; longer words are copied from storage of their
+  // own.
+  if (amount->digits <= 9) {
+    WordsBuffer out(words_common::RoomFor<kShortRoom>(WRDS));
+    put_integer(out, kEngineTexts, amount->integer);
+    put_hundredths(out, kEngineTexts, amount->hundredths, unt, out.empty());
+    // in_words is copied while WRDS still has its room; it stays empty when the words are.
+    words_common::CopyStart<kShortCopy>(WRDS, out.size(), in_words);
+    WRDS.resize(out.size());
+    return true;
+  }
   WordsBuffer::Storage storage;
   WordsBuffer out(storage);
   put_integer(out, kEngineTexts, amount->integer);
@@ -257,7 +286,7 @@ bool write_plain_amount(const words_common::WordTables& tables, std::string& WRD
   if (out.empty()) {
     in_words.clear();
   } else {
-    out.copy_to(in_words);
+    in_words = WRDS;
   }
   return true;
 }

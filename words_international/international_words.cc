@@ -136,6 +136,29 @@ static_assert(kScales.size() * (words_common::LongestText(kEngineTexts.groups) +
                   words_common::LongestText(kEngineTexts.two_digits) <=
               words_common::WordsBuffer::kMostWordsBytes);
 
+// The most groups of three of an amount of up to nine digits before the point.
+constexpr std::size_t kShortGroups = 3;
+
+// The groups of three of `value`, from the highest of `kGroups` to the units: a group of 0
+// has no words, and its joiner is not kept.
+template <std::size_t kGroups>
+[[gnu::always_inline]] inline void put_groups(words_common::WordsBuffer& out,
+                                              const InternationalTexts& texts,
+                                              std::uint64_t value) {
+  // The groups of three, units first, split off by a constant divisor.
+  std::array<std::uint32_t, kGroups> groups{};
+  for (std::uint32_t& group : groups) {
+    group = static_cast<std::uint32_t>(value % 1000);
+    value /= 1000;
+  }
+  // Each group is written and kept only when it is not 0: as many as the amount's length
+  // allows, the same number for every amount of that length class, which costs no branch.
+  for (std::size_t k = kGroups; k-- > 0;) {
+    out.put(texts.groups[groups[k]]);
+    out.put_if(groups[k] != 0, texts.scales[k]);
+  }
+}
+
 // The words of a plain amount of at most eighteen digits before the point with `unit` as
 // the unit of the hundredths: each group of three is its arithmetic digit group, empty
 // exactly when its value is 0, and HUNDREDS cannot fail on it.
@@ -143,20 +166,11 @@ static_assert(kScales.size() * (words_common::LongestText(kEngineTexts.groups) +
                                                     const InternationalTexts& texts,
                                                     const words_common::PlainAmount& amount,
                                                     std::string_view unit) {
-  // The groups of three, units first, split off by a constant divisor.
-  std::array<std::uint32_t, kScales.size()> groups{};
-  std::uint64_t rest = amount.integer;
-  for (std::uint32_t& group : groups) {
-    group = static_cast<std::uint32_t>(rest % 1000);
-    rest /= 1000;
-  }
-  // Each group is written and kept only when it is not 0, which costs no branch but the one
-  // for the number of groups.
-  const std::size_t count = (amount.digits + 2) / 3;
   const std::size_t start = out.size();
-  for (std::size_t k = count; k-- > 0;) {
-    out.put(texts.groups[groups[k]]);
-    out.put_if(groups[k] != 0, texts.scales[k]);
+  if (amount.digits <= 3 * kShortGroups) {
+    put_groups<kShortGroups>(out, texts, amount.integer);
+  } else {
+    put_groups<kScales.size()>(out, texts, amount.integer);
   }
   if (amount.hundredths != 0) {
     if (out.size() != start) out.put(texts.and_joiner);
@@ -166,18 +180,45 @@ static_assert(kScales.size() * (words_common::LongestText(kEngineTexts.groups) +
   }
 }
 
-// amt_words for an amount of plain figures with a text for UNT. Returns false, having
-// changed nothing, for any other amount, and before INIT_ARR has filled the tables.
+// The most bytes of the words of an amount of up to nine digits before the point, without
+// the unit of the hundredths.
+constexpr std::size_t kMostShortWordsBytes =
+    kShortGroups * (words_common::LongestText(kEngineTexts.groups) +
+                    words_common::LongestText(kEngineTexts.scales)) +
+    kAnd.size() + kBlank.size() + words_common::LongestText(kEngineTexts.two_digits);
+// The room amt_words gives WRDS for the words of such an amount: the words, the unit and a
+// whole slot behind them.
+constexpr std::size_t kShortRoom = kMostShortWordsBytes +
+                                   words_common::WordsBuffer::kMostUnitBytes +
+                                   sizeof(words_common::GroupText);
+// The bytes copied into in_words for such words, whenever they are no longer: the words of
+// nearly every such amount with a short unit.
+constexpr std::size_t kShortCopy = 128;
+static_assert(kShortCopy <= kShortRoom);
+
+// amt_words for an amount of plain figures with a text for UNT, put together in WRDS's own
+// bytes and copied once, into in_words. Returns false, having changed nothing, for any other
+// amount, and before INIT_ARR has filled the tables.
 bool write_plain_amount(const words_common::WordTables& tables, std::string& WRDS,
                         std::string_view ch_amt, std::string& in_words, const vb::Variant& UNT) {
   const auto* unit = std::get_if<std::string>(&UNT);
   if (!tables.filled() || unit == nullptr ||
-      unit->size() > words_common::WordsBuffer::kMostUnitBytes) {
+      unit->size() > words_common::WordsBuffer::kMostUnitBytes || unit == &WRDS) {
     return false;
   }
   const std::optional<words_common::PlainAmount> amount =
       words_common::plain_amount(ch_amt, kMostDigits);
   if (!amount) return false;
+  // Short words are put together in WRDS's own room, which costs less than a copy; longer
+  // words are copied from storage of their own.
+  if (amount->digits <= 3 * kShortGroups) {
+    words_common::WordsBuffer out(words_common::RoomFor<kShortRoom>(WRDS));
+    put_plain_amount(out, kEngineTexts, *amount, *unit);
+    // in_words is copied while WRDS still has its room; it stays empty when the words are.
+    words_common::CopyStart<kShortCopy>(WRDS, out.size(), in_words);
+    WRDS.resize(out.size());
+    return true;
+  }
   words_common::WordsBuffer::Storage storage;
   words_common::WordsBuffer out(storage);
   put_plain_amount(out, kEngineTexts, *amount, *unit);
@@ -185,7 +226,7 @@ bool write_plain_amount(const words_common::WordTables& tables, std::string& WRD
   if (out.empty()) {
     in_words.clear();
   } else {
-    out.copy_to(in_words);
+    in_words = WRDS;
   }
   return true;
 }

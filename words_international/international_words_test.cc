@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "vb/error_testing.h"
@@ -286,6 +287,51 @@ TEST_F(InternationalEngineTest, PrebuiltTextsGiveTheWordsTheTablesCompose) {
     const std::vector<std::string> prompts = box_->prompts();
     EXPECT_EQ(std::vector<std::string>(prompts.begin() + before, prompts.begin() + between),
               std::vector<std::string>(prompts.begin() + between, prompts.end()));
+  }
+}
+
+// The words of plain figures are put together in WRDS's own bytes and copied into in_words:
+// whatever the two held before, whatever the unit, and when they are one text or the unit is
+// WRDS itself, they are the composed words.
+TEST_F(InternationalEngineTest, PrebuiltWordsDoNotDependOnWhatTheTextsHeld) {
+  words_common::WordTables composed = tables_;
+  words_common::testing::WordTablesAccess::Unmark(composed);
+  std::vector<std::string> amounts = words_indian::testing::LongestWordsAmounts();
+  for (std::string& amount : words_indian::testing::SeededAmounts(12)) {
+    amounts.push_back(std::move(amount));
+  }
+  for (const std::string& unit_text : words_indian::testing::UnitsToCheck()) {
+    const vb::Variant unit = unit_text;
+    for (const std::string& held : words_indian::testing::HeldTexts()) {
+      SCOPED_TRACE("unit " + Delimited(unit_text) + ", held " + Delimited(held));
+      std::string prebuilt_WRDS = held;
+      std::string prebuilt_words = held;
+      std::string composed_WRDS = held;
+      std::string composed_words = held;
+      for (const std::string& amount : amounts) {
+        SCOPED_TRACE(Delimited(amount));
+        amt_words(tables_, prebuilt_WRDS, amount, prebuilt_words, unit);
+        amt_words(composed, composed_WRDS, amount, composed_words, unit);
+        ASSERT_EQ(Delimited(prebuilt_words), Delimited(composed_words));
+        ASSERT_EQ(Delimited(prebuilt_WRDS), Delimited(composed_WRDS));
+
+        std::string prebuilt_one = held;
+        std::string composed_one = held;
+        amt_words(tables_, prebuilt_one, amount, prebuilt_one, unit);
+        amt_words(composed, composed_one, amount, composed_one, unit);
+        ASSERT_EQ(Delimited(prebuilt_one), Delimited(composed_one));
+
+        vb::Variant prebuilt_unit = unit_text;
+        vb::Variant composed_unit = unit_text;
+        amt_words(tables_, std::get<std::string>(prebuilt_unit), amount, prebuilt_words,
+                  prebuilt_unit);
+        amt_words(composed, std::get<std::string>(composed_unit), amount, composed_words,
+                  composed_unit);
+        ASSERT_EQ(Delimited(prebuilt_words), Delimited(composed_words));
+        ASSERT_EQ(Delimited(std::get<std::string>(prebuilt_unit)),
+                  Delimited(std::get<std::string>(composed_unit)));
+      }
+    }
   }
 }
 
