@@ -110,17 +110,15 @@ inline std::optional<PlainAmount> plain_amount(std::string_view ch_amt, std::siz
   const std::size_t n = ch_amt.size();
   if (n < 4 || n > 16) return plain_amount_by_character(ch_amt, most_digits);
   // The text as two blocks of eight bytes, zero bytes behind its end, loaded without
-  // reading past it: short texts from two overlapping halves, longer ones from the first
-  // eight bytes and the last eight shifted into place.
+  // reading past it and without a branch on the first block: its first four bytes and the
+  // four from the fifth or, in a text of fewer than eight, its last four (the bytes the two
+  // have in common are the same); the second block from the last eight shifted into place.
   const char* p = ch_amt.data();
-  std::uint64_t low;
+  const std::size_t second = n < 8 ? n - 4 : 4;
+  const std::uint64_t low =
+      plain_figures::load4(p) | (plain_figures::load4(p + second) << (8 * second));
   std::uint64_t high = 0;
-  if (n < 8) {
-    low = plain_figures::load4(p) | (plain_figures::load4(p + n - 4) << (8 * (n - 4)));
-  } else {
-    low = plain_figures::load8(p);
-    if (n > 8) high = plain_figures::load8(p + n - 8) >> (8 * (16 - n));
-  }
+  if (n > 8) high = plain_figures::load8(p + n - 8) >> (8 * (16 - n));
   // A high bit for each byte of the text that is no digit; the first of them ends the
   // integer part, and it must be the point with at most two digits and nothing else
   // behind it.
