@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "office/uno_text.h"
+
 namespace office {
 namespace {
 
@@ -20,14 +22,10 @@ namespace uno = css::uno;
 namespace frame = css::frame;
 using css::lang::XEventListener;
 
-// A dispatch that listens to its own results: two listed interfaces, each with a base of its
-// own (XDispatch, XEventListener). It tells its end through `destroyed`.
-class ListeningDispatch final
-    : public UnoObject<frame::XNotifyingDispatch, frame::XDispatchResultListener> {
+// A dispatch that does nothing, with the other interfaces listed after it.
+template <typename... More>
+class Dispatch : public UnoObject<frame::XNotifyingDispatch, More...> {
  public:
-  explicit ListeningDispatch(bool* destroyed) : destroyed_(destroyed) {}
-  ~ListeningDispatch() override { *destroyed_ = true; }
-
   void SAL_CALL dispatch(const css::util::URL& /*url*/,
                          const uno::Sequence<css::beans::PropertyValue>& /*arguments*/) override {}
   void SAL_CALL addStatusListener(const uno::Reference<frame::XStatusListener>& /*listener*/,
@@ -37,6 +35,18 @@ class ListeningDispatch final
   void SAL_CALL dispatchWithNotification(
       const css::util::URL& /*url*/, const uno::Sequence<css::beans::PropertyValue>& /*arguments*/,
       const uno::Reference<frame::XDispatchResultListener>& /*listener*/) override {}
+};
+
+// A dispatch without the listener: XEventListener is a base of an interface it does not list.
+using PlainDispatch = Dispatch<>;
+
+// A dispatch that listens to its own results: two listed interfaces, each with a base of its
+// own (XDispatch, XEventListener). It tells its end through `destroyed`.
+class ListeningDispatch final : public Dispatch<frame::XDispatchResultListener> {
+ public:
+  explicit ListeningDispatch(bool* destroyed) : destroyed_(destroyed) {}
+  ~ListeningDispatch() override { *destroyed_ = true; }
+
   void SAL_CALL dispatchFinished(const frame::DispatchResultEvent& /*result*/) override {}
   void SAL_CALL disposing(const css::lang::EventObject& /*source*/) override {}
 
@@ -44,24 +54,7 @@ class ListeningDispatch final
   bool* destroyed_;
 };
 
-// The same dispatch without the listener: XEventListener is a base of an interface it does
-// not list.
-class PlainDispatch final : public UnoObject<frame::XNotifyingDispatch> {
- public:
-  void SAL_CALL dispatch(const css::util::URL& /*url*/,
-                         const uno::Sequence<css::beans::PropertyValue>& /*arguments*/) override {}
-  void SAL_CALL addStatusListener(const uno::Reference<frame::XStatusListener>& /*listener*/,
-                                  const css::util::URL& /*url*/) override {}
-  void SAL_CALL removeStatusListener(const uno::Reference<frame::XStatusListener>& /*listener*/,
-                                     const css::util::URL& /*url*/) override {}
-  void SAL_CALL dispatchWithNotification(
-      const css::util::URL& /*url*/, const uno::Sequence<css::beans::PropertyValue>& /*arguments*/,
-      const uno::Reference<frame::XDispatchResultListener>& /*listener*/) override {}
-};
-
-std::string NameOf(const uno::Type& type) {
-  return rtl::OUStringToOString(type.getTypeName(), RTL_TEXTENCODING_UTF8).getStr();
-}
+std::string NameOf(const uno::Type& type) { return FromOffice(type.getTypeName()); }
 
 // The interface pointer an any holds.
 const void* PointerIn(const uno::Any& any) { return *static_cast<void* const*>(any.getValue()); }
