@@ -325,6 +325,8 @@ TEST(MessageDialogWindowTest, TheDecimalsQueryShowsItsTitleAndPromptWhole) {
   for (const auto& answer : answers) {
     SCOPED_TRACE(answer.keys);
     if (query.empty()) {
+      // The words of the answer before cannot pass for this one's.
+      Anchor(document, "AMT_1")->setString("(not yet answered)");
       desktop.Run(window);
       query = Window(kTitle);
       ASSERT_FALSE(query.empty());
