@@ -31,8 +31,12 @@
 #include <com/sun/star/ui/theModuleUIConfigurationManagerSupplier.hpp>
 #include <com/sun/star/util/URLTransformer.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/thePathSettings.hpp>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <osl/file.hxx>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,16 +52,24 @@ namespace fs = std::filesystem;
 using testing::OfficeOptions;
 using testing::OfficeProcess;
 
-// The children of a content of the office's template tree, each with its title and its own
-// content, through the content's "open" command.
-std::vector<std::pair<std::string, uno::Reference<css::ucb::XContent>>> Children(
-    const uno::Reference<css::ucb::XUniversalContentBroker>& broker,
-    const uno::Reference<css::ucb::XContent>& content) {
+// A child of a content of the office's template tree: its title, the file it stands for
+// (empty for a group), and its own content.
+struct Child {
+  std::string title;
+  std::string target;
+  uno::Reference<css::ucb::XContent> content;
+};
+
+// The children of a content of the office's template tree, through the content's "open"
+// command.
+std::vector<Child> Children(const uno::Reference<css::ucb::XUniversalContentBroker>& broker,
+                            const uno::Reference<css::ucb::XContent>& content) {
   css::ucb::OpenCommandArgument2 open;
   open.Mode = css::ucb::OpenMode::ALL;
-  css::beans::Property title;
-  title.Name = "Title";
-  open.Properties = uno::Sequence<css::beans::Property>(&title, 1);
+  css::beans::Property properties[2];
+  properties[0].Name = "Title";
+  properties[1].Name = "TargetURL";
+  open.Properties = uno::Sequence<css::beans::Property>(properties, 2);
   css::ucb::Command command;
   command.Name = "open";
   command.Handle = -1;
@@ -65,34 +77,115 @@ std::vector<std::pair<std::string, uno::Reference<css::ucb::XContent>>> Children
   uno::Reference<css::ucb::XDynamicResultSet> result;
   uno::Reference<css::ucb::XCommandProcessor>(content, uno::UNO_QUERY_THROW)
       ->execute(command, 0, {}) >>= result;
-  std::vector<std::pair<std::string, uno::Reference<css::ucb::XContent>>> children;
+  std::vector<Child> children;
   if (!result.is()) return children;
   const uno::Reference<css::sdbc::XResultSet> rows = result->getStaticResultSet();
   const uno::Reference<css::sdbc::XRow> row(rows, uno::UNO_QUERY_THROW);
   const uno::Reference<css::ucb::XContentAccess> access(rows, uno::UNO_QUERY_THROW);
   while (rows->next()) {
+    Child child;
+    child.title = FromOffice(row->getString(1));
+    child.target = FromOffice(row->getString(2));
     // The child's content comes from the broker by its identifier: asking the result set
     // for it deadlocks the office.
-    children.emplace_back(FromOffice(row->getString(1)),
-                          broker->queryContent(broker->createContentIdentifier(
-                              access->queryContentIdentifierString())));
+    child.content = broker->queryContent(
+        broker->createContentIdentifier(access->queryContentIdentifierString()));
+    children.push_back(std::move(child));
   }
   return children;
 }
 
-// The titles of every template in the office's template list (File, New, Templates), each
-// as "group/title".
-std::vector<std::string> TemplateList(const uno::Reference<uno::XComponentContext>& context) {
-  const auto templates = css::frame::DocumentTemplates::create(context);
+// A template of the office's template list (File, New, Templates).
+struct Listed {
+  std::string entry;  // "category/title"
+  fs::path file;      // the file it opens
+};
 
+// Every template of the office's template list, as the Templates dialog shows them.
+std::vector<Listed> TemplateList(const uno::Reference<uno::XComponentContext>& context) {
+  const auto templates = css::frame::DocumentTemplates::create(context);
   const auto broker = css::ucb::UniversalContentBroker::create(context);
-  std::vector<std::string> titles;
-  for (const auto& [group, content] : Children(broker, templates->getContent())) {
-    for (const auto& [title, item] : Children(broker, content)) {
-      titles.push_back(group + "/" + title);
+  std::vector<Listed> listed;
+  for (const Child& group : Children(broker, templates->getContent())) {
+    for (const Child& item : Children(broker, group.content)) {
+      OUString path;
+      osl::FileBase::getSystemPathFromFileURL(ToOffice(item.target), path);
+      listed.push_back({group.title + "/" + item.title, fs::path(FromOffice(path))});
     }
   }
-  return titles;
+  return listed;
+}
+
+std::vector<std::string> EntriesOf(const std::vector<Listed>& listed) {
+  std::vector<std::string> entries;
+  for (const Listed& item : listed) entries.push_back(item.entry);
+  return entries;
+}
+
+// The templates listed that open the file, whatever links lead there.
+std::vector<std::string> EntriesOpening(const std::vector<Listed>& listed, const fs::path& file) {
+  std::vector<std::string> entries;
+  std::error_code error;
+  for (const Listed& item : listed) {
+    if (fs::equivalent(item.file, file, error)) entries.push_back(item.entry);
+  }
+  return entries;
+}
+
+// The office's template folders of one kind of PathSettings ("Template" for all of them,
+// "Template_user" for the user's own), as file URLs.
+std::vector<std::string> TemplateFolders(const uno::Reference<uno::XComponentContext>& context,
+                                         const char* kind) {
+  uno::Any value = uno::Reference<css::beans::XPropertySet>(
+                       css::util::thePathSettings::get(context), uno::UNO_QUERY_THROW)
+                       ->getPropertyValue(OUString::createFromAscii(kind));
+  std::vector<std::string> folders;
+  OUString one;
+  uno::Sequence<OUString> many;
+  if (value >>= many) {
+    for (const OUString& folder : many) folders.push_back(FromOffice(folder));
+  } else if (value >>= one) {
+    // The whole list as one text, its folders parted by ";".
+    std::string all = FromOffice(one);
+    for (std::size_t at = 0; at <= all.size();) {
+      const std::size_t end = std::min(all.find(';', at), all.size());
+      if (end > at) folders.push_back(all.substr(at, end - at));
+      at = end + 1;
+    }
+  }
+  return folders;
+}
+
+std::string UrlOf(const fs::path& path) {
+  OUString url;
+  osl::FileBase::getFileURLFromSystemPath(ToOffice(path.string()), url);
+  return FromOffice(url);
+}
+
+bool Holds(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// The templates listed that are Orvel's: under the category Orvel, or a file of the
+// template's name wherever it is.
+std::vector<std::string> OrvelsEntries(const std::vector<Listed>& listed) {
+  std::vector<std::string> entries;
+  for (const Listed& item : listed) {
+    std::string name = item.file.filename().string();
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (item.entry.rfind("Orvel/", 0) == 0 || name == "KEO_WRDI_NEW.DOT") {
+      entries.push_back(item.entry);
+    }
+  }
+  return entries;
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 class StartupFolderRule : public ::testing::TestWithParam<bool> {};
@@ -167,14 +260,108 @@ TEST_P(StartupFolderRule, OrvelIsThereExactlyWhileTheTemplateIs) {
     EXPECT_EQ(has_menu, with_template) << ::testing::PrintToString(labels);
     EXPECT_EQ(layout->getElement("private:resource/toolbar/orvel").is(), with_template);
 
-    const std::vector<std::string> templates = TemplateList(office.context());
-    bool listed = false;
-    for (const std::string& title : templates) {
-      listed = listed || title.find("KEO_WRDI_NEW") != std::string::npos;
-    }
-    EXPECT_EQ(listed, with_template) << ::testing::PrintToString(templates);
+    // The template among the office's templates under its own category, and nowhere else,
+    // exactly while it is loaded.
+    const std::vector<Listed> listed = TemplateList(office.context());
+    const std::vector<std::string> expected =
+        with_template ? std::vector<std::string>{"Orvel/KEO_WRDI_NEW.DOT"}
+                      : std::vector<std::string>{};
+    EXPECT_EQ(EntriesOpening(listed, startup / "KEO_WRDI_NEW.DOT"), expected)
+        << ::testing::PrintToString(EntriesOf(listed));
+    EXPECT_EQ(OrvelsEntries(listed), expected) << ::testing::PrintToString(EntriesOf(listed));
+    EXPECT_FALSE(Holds(TemplateFolders(office.context(), "Template_user"), UrlOf(startup)));
     uno::Reference<css::util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
   }
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
+
+// One profile over several starts of the office, as a user meets the template's category:
+// there while the template is in the startup folder, gone once it is taken out, there again
+// when it is put back, and gone with the extension. The user's own template folders never
+// hold the startup folder, not even where an earlier Orvel left it there, and the profile
+// keeps nothing of the category once the extension is gone.
+TEST(TemplateCategory, GoesWithTheTemplateAndWithTheExtension) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("orvel-category-" + std::to_string(getpid()));
+  const fs::path startup = folder / "Startup";
+  const fs::path template_file = startup / "KEO_WRDI_NEW.DOT";
+  OfficeOptions options;
+  options.folder = folder / "office";
+  options.startup_folder = startup;
+  options.extension = ORVEL_OXT;
+  fs::create_directories(startup);
+  fs::create_directories(options.folder);
+  const fs::path profile = options.folder / "profile";
+  const std::string orvels_folder = UrlOf(profile / "user" / "orvel" / "templates");
+  const std::vector<std::string> shown = {"Orvel/KEO_WRDI_NEW.DOT"};
+  const std::vector<std::string> none;
+
+  fs::copy_file(ORVEL_TEMPLATE, template_file);
+  {
+    SCOPED_TRACE("the extension installed, the template in the startup folder");
+    OfficeProcess office(options);
+    const std::vector<Listed> listed = TemplateList(office.context());
+    EXPECT_EQ(EntriesOpening(listed, template_file), shown)
+        << ::testing::PrintToString(EntriesOf(listed));
+    EXPECT_EQ(OrvelsEntries(listed), shown);
+    const std::vector<std::string> folders = TemplateFolders(office.context(), "Template");
+    EXPECT_TRUE(Holds(folders, orvels_folder)) << ::testing::PrintToString(folders);
+    EXPECT_FALSE(Holds(TemplateFolders(office.context(), "Template_user"), orvels_folder));
+    office.Quit();
+  }
+  options.extension.clear();
+
+  fs::remove(template_file);
+  {
+    SCOPED_TRACE("the template taken out of the startup folder");
+    OfficeProcess office(options);
+    const std::vector<Listed> listed = TemplateList(office.context());
+    EXPECT_EQ(OrvelsEntries(listed), none) << ::testing::PrintToString(EntriesOf(listed));
+    // The user's template folders as an earlier Orvel left them: the startup folder among
+    // them.
+    const uno::Reference<css::beans::XPropertySet> paths(
+        css::util::thePathSettings::get(office.context()), uno::UNO_QUERY_THROW);
+    uno::Sequence<OUString> user;
+    paths->getPropertyValue("Template_user") >>= user;
+    std::vector<OUString> planted(user.begin(), user.end());
+    planted.push_back(ToOffice(UrlOf(startup)));
+    paths->setPropertyValue(
+        "Template_user",
+        uno::Any(uno::Sequence<OUString>(planted.data(), static_cast<sal_Int32>(planted.size()))));
+    office.Quit();
+  }
+  EXPECT_FALSE(fs::exists(profile / "user" / "orvel"));
+
+  fs::copy_file(ORVEL_TEMPLATE, template_file);
+  {
+    SCOPED_TRACE("the template put back");
+    OfficeProcess office(options);
+    const std::vector<Listed> listed = TemplateList(office.context());
+    EXPECT_EQ(EntriesOpening(listed, template_file), shown)
+        << ::testing::PrintToString(EntriesOf(listed));
+    const std::vector<std::string> user = TemplateFolders(office.context(), "Template_user");
+    EXPECT_FALSE(Holds(user, UrlOf(startup))) << ::testing::PrintToString(user);
+    office.Quit();
+  }
+
+  testing::RemoveExtension(options.folder, "org.orvel.office");
+  {
+    SCOPED_TRACE("the extension removed, the template still in the startup folder");
+    OfficeProcess office(options);
+    const std::vector<Listed> listed = TemplateList(office.context());
+    EXPECT_EQ(OrvelsEntries(listed), none) << ::testing::PrintToString(EntriesOf(listed));
+    EXPECT_EQ(EntriesOpening(listed, template_file), none);
+    const std::vector<std::string> folders = TemplateFolders(office.context(), "Template");
+    EXPECT_FALSE(Holds(folders, orvels_folder)) << ::testing::PrintToString(folders);
+    EXPECT_FALSE(Holds(folders, UrlOf(startup))) << ::testing::PrintToString(folders);
+    office.Quit();
+  }
+  const std::string stored = ReadAll(profile / "user" / "registrymodifications.xcu");
+  EXPECT_FALSE(stored.empty());
+  EXPECT_EQ(stored.find(UrlOf(startup)), std::string::npos);
+  EXPECT_EQ(stored.find("orvel/templates"), std::string::npos);
+
   std::error_code ignored;
   fs::remove_all(folder, ignored);
 }
