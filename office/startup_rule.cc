@@ -233,9 +233,13 @@ std::vector<fs::path> LinksIn(const fs::path& folder) {
 
 // Makes the category hold exactly one link, to the template, or, for no template, no link at
 // all; files that are not links are the user's and stay. Returns whether anything changed.
+// The link is named "KEO_WRDI_NEW.dot" whatever the letter case of the template's own name:
+// the Templates dialog shows only files whose extension it knows in lower case, and would
+// leave out "KEO_WRDI_NEW.DOT", the name the template has in the startup folder.
 bool ShowInCategory(const fs::path& category, const fs::path& template_file) {
   bool changed = false;
-  const fs::path wanted = template_file.empty() ? fs::path() : category / template_file.filename();
+  const fs::path wanted =
+      template_file.empty() ? fs::path() : category / std::string(kTemplateName);
   bool there = false;
   std::error_code error;
   for (const fs::path& link : LinksIn(category)) {

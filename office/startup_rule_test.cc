@@ -261,10 +261,12 @@ TEST_P(StartupFolderRule, OrvelIsThereExactlyWhileTheTemplateIs) {
     EXPECT_EQ(layout->getElement("private:resource/toolbar/orvel").is(), with_template);
 
     // The template among the office's templates under its own category, and nowhere else,
-    // exactly while it is loaded.
+    // exactly while it is loaded. Its title is the name of the file it is listed as, and the
+    // Templates dialog shows only files whose extension it knows in lower case: listed as
+    // "KEO_WRDI_NEW.DOT", the template would be in the list and not in the dialog.
     const std::vector<Listed> listed = TemplateList(office.context());
     const std::vector<std::string> expected =
-        with_template ? std::vector<std::string>{"Orvel/KEO_WRDI_NEW.DOT"}
+        with_template ? std::vector<std::string>{"Orvel/KEO_WRDI_NEW.dot"}
                       : std::vector<std::string>{};
     EXPECT_EQ(EntriesOpening(listed, startup / "KEO_WRDI_NEW.DOT"), expected)
         << ::testing::PrintToString(EntriesOf(listed));
@@ -294,7 +296,8 @@ TEST(TemplateCategory, GoesWithTheTemplateAndWithTheExtension) {
   fs::create_directories(options.folder);
   const fs::path profile = options.folder / "profile";
   const std::string orvels_folder = UrlOf(profile / "user" / "orvel" / "templates");
-  const std::vector<std::string> shown = {"Orvel/KEO_WRDI_NEW.DOT"};
+  // As the dialog can show it (see StartupFolderRule).
+  const std::vector<std::string> shown = {"Orvel/KEO_WRDI_NEW.dot"};
   const std::vector<std::string> none;
 
   fs::copy_file(ORVEL_TEMPLATE, template_file);
