@@ -8,23 +8,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <com/sun/star/awt/KeyEvent.hpp>
-#include <com/sun/star/beans/Property.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
-#include <com/sun/star/frame/DocumentTemplates.hpp>
 #include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XLayoutManager.hpp>
-#include <com/sun/star/sdbc/XResultSet.hpp>
-#include <com/sun/star/sdbc/XRow.hpp>
-#include <com/sun/star/ucb/Command.hpp>
-#include <com/sun/star/ucb/OpenCommandArgument2.hpp>
-#include <com/sun/star/ucb/OpenMode.hpp>
-#include <com/sun/star/ucb/UniversalContentBroker.hpp>
-#include <com/sun/star/ucb/XCommandProcessor.hpp>
-#include <com/sun/star/ucb/XContentAccess.hpp>
-#include <com/sun/star/ucb/XDynamicResultSet.hpp>
 #include <com/sun/star/ui/XAcceleratorConfiguration.hpp>
 #include <com/sun/star/ui/XUIConfigurationManager.hpp>
 #include <com/sun/star/ui/XUIElementSettings.hpp>
@@ -32,7 +22,6 @@
 #include <com/sun/star/util/URLTransformer.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/thePathSettings.hpp>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <osl/file.hxx>
@@ -41,6 +30,7 @@
 #include <vector>
 
 #include "office/testing/office_process.h"
+#include "office/testing/templates.h"
 #include "office/testing/virtual_display.h"
 #include "office/uno_text.h"
 
@@ -49,111 +39,28 @@ namespace {
 
 namespace uno = css::uno;
 namespace fs = std::filesystem;
+using testing::ListedTemplate;
 using testing::OfficeOptions;
 using testing::OfficeProcess;
+using testing::TemplateFolders;
+using testing::TemplateList;
+using testing::TemplatesDialog;
 
-// A child of a content of the office's template tree: its title, the file it stands for
-// (empty for a group), and its own content.
-struct Child {
-  std::string title;
-  std::string target;
-  uno::Reference<css::ucb::XContent> content;
-};
-
-// The children of a content of the office's template tree, through the content's "open"
-// command.
-std::vector<Child> Children(const uno::Reference<css::ucb::XUniversalContentBroker>& broker,
-                            const uno::Reference<css::ucb::XContent>& content) {
-  css::ucb::OpenCommandArgument2 open;
-  open.Mode = css::ucb::OpenMode::ALL;
-  css::beans::Property properties[2];
-  properties[0].Name = "Title";
-  properties[1].Name = "TargetURL";
-  open.Properties = uno::Sequence<css::beans::Property>(properties, 2);
-  css::ucb::Command command;
-  command.Name = "open";
-  command.Handle = -1;
-  command.Argument <<= open;
-  uno::Reference<css::ucb::XDynamicResultSet> result;
-  uno::Reference<css::ucb::XCommandProcessor>(content, uno::UNO_QUERY_THROW)
-      ->execute(command, 0, {}) >>= result;
-  std::vector<Child> children;
-  if (!result.is()) return children;
-  const uno::Reference<css::sdbc::XResultSet> rows = result->getStaticResultSet();
-  const uno::Reference<css::sdbc::XRow> row(rows, uno::UNO_QUERY_THROW);
-  const uno::Reference<css::ucb::XContentAccess> access(rows, uno::UNO_QUERY_THROW);
-  while (rows->next()) {
-    Child child;
-    child.title = FromOffice(row->getString(1));
-    child.target = FromOffice(row->getString(2));
-    // The child's content comes from the broker by its identifier: asking the result set
-    // for it deadlocks the office.
-    child.content = broker->queryContent(
-        broker->createContentIdentifier(access->queryContentIdentifierString()));
-    children.push_back(std::move(child));
-  }
-  return children;
-}
-
-// A template of the office's template list (File, New, Templates).
-struct Listed {
-  std::string entry;  // "category/title"
-  fs::path file;      // the file it opens
-};
-
-// Every template of the office's template list, as the Templates dialog shows them.
-std::vector<Listed> TemplateList(const uno::Reference<uno::XComponentContext>& context) {
-  const auto templates = css::frame::DocumentTemplates::create(context);
-  const auto broker = css::ucb::UniversalContentBroker::create(context);
-  std::vector<Listed> listed;
-  for (const Child& group : Children(broker, templates->getContent())) {
-    for (const Child& item : Children(broker, group.content)) {
-      OUString path;
-      osl::FileBase::getSystemPathFromFileURL(ToOffice(item.target), path);
-      listed.push_back({group.title + "/" + item.title, fs::path(FromOffice(path))});
-    }
-  }
-  return listed;
-}
-
-std::vector<std::string> EntriesOf(const std::vector<Listed>& listed) {
+std::vector<std::string> EntriesOf(const std::vector<ListedTemplate>& listed) {
   std::vector<std::string> entries;
-  for (const Listed& item : listed) entries.push_back(item.entry);
+  for (const ListedTemplate& item : listed) entries.push_back(item.entry);
   return entries;
 }
 
 // The templates listed that open the file, whatever links lead there.
-std::vector<std::string> EntriesOpening(const std::vector<Listed>& listed, const fs::path& file) {
+std::vector<std::string> EntriesOpening(const std::vector<ListedTemplate>& listed,
+                                        const fs::path& file) {
   std::vector<std::string> entries;
   std::error_code error;
-  for (const Listed& item : listed) {
+  for (const ListedTemplate& item : listed) {
     if (fs::equivalent(item.file, file, error)) entries.push_back(item.entry);
   }
   return entries;
-}
-
-// The office's template folders of one kind of PathSettings ("Template" for all of them,
-// "Template_user" for the user's own), as file URLs.
-std::vector<std::string> TemplateFolders(const uno::Reference<uno::XComponentContext>& context,
-                                         const char* kind) {
-  uno::Any value = uno::Reference<css::beans::XPropertySet>(
-                       css::util::thePathSettings::get(context), uno::UNO_QUERY_THROW)
-                       ->getPropertyValue(OUString::createFromAscii(kind));
-  std::vector<std::string> folders;
-  OUString one;
-  uno::Sequence<OUString> many;
-  if (value >>= many) {
-    for (const OUString& folder : many) folders.push_back(FromOffice(folder));
-  } else if (value >>= one) {
-    // The whole list as one text, its folders parted by ";".
-    std::string all = FromOffice(one);
-    for (std::size_t at = 0; at <= all.size();) {
-      const std::size_t end = std::min(all.find(';', at), all.size());
-      if (end > at) folders.push_back(all.substr(at, end - at));
-      at = end + 1;
-    }
-  }
-  return folders;
 }
 
 std::string UrlOf(const fs::path& path) {
@@ -166,17 +73,38 @@ bool Holds(const std::vector<std::string>& texts, const std::string& text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
 // The templates listed that are Orvel's: under the category Orvel, or a file of the
 // template's name wherever it is.
-std::vector<std::string> OrvelsEntries(const std::vector<Listed>& listed) {
+std::vector<std::string> OrvelsEntries(const std::vector<ListedTemplate>& listed) {
   std::vector<std::string> entries;
-  for (const Listed& item : listed) {
-    std::string name = item.file.filename().string();
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    if (item.entry.rfind("Orvel/", 0) == 0 || name == "KEO_WRDI_NEW.DOT") {
+  for (const ListedTemplate& item : listed) {
+    if (item.entry.rfind("Orvel/", 0) == 0 ||
+        Upper(item.file.filename().string()) == "KEO_WRDI_NEW.DOT") {
       entries.push_back(item.entry);
     }
+  }
+  return entries;
+}
+
+// Orvel's templates as the Templates dialog over the document's window shows them, each as
+// "category/title": those of the template's name among all categories' templates, then
+// those of the category Orvel when the dialog offers it.
+std::vector<std::string> OrvelsInDialog(OfficeProcess& office,
+                                        const uno::Reference<css::lang::XComponent>& document) {
+  TemplatesDialog dialog(office.context(), OfficeProcess::FrameOf(document));
+  std::vector<std::string> entries;
+  for (const std::string& title : dialog.Templates()) {
+    if (Upper(title).rfind("KEO_WRDI_NEW", 0) == 0) entries.push_back("All Categories/" + title);
+  }
+  if (Holds(dialog.Categories(), "Orvel")) {
+    dialog.ChooseCategory("Orvel");
+    for (const std::string& title : dialog.Templates()) entries.push_back("Orvel/" + title);
   }
   return entries;
 }
@@ -187,6 +115,10 @@ std::string ReadAll(const fs::path& path) {
   text << in.rdbuf();
   return text.str();
 }
+
+// The template as the Templates dialog shows it while it is loaded (OrvelsInDialog).
+const std::vector<std::string> kShownInDialog = {"All Categories/KEO_WRDI_NEW.dot",
+                                                 "Orvel/KEO_WRDI_NEW.dot"};
 
 class StartupFolderRule : public ::testing::TestWithParam<bool> {};
 
@@ -264,7 +196,7 @@ TEST_P(StartupFolderRule, OrvelIsThereExactlyWhileTheTemplateIs) {
     // exactly while it is loaded. Its title is the name of the file it is listed as, and the
     // Templates dialog shows only files whose extension it knows in lower case: listed as
     // "KEO_WRDI_NEW.DOT", the template would be in the list and not in the dialog.
-    const std::vector<Listed> listed = TemplateList(office.context());
+    const std::vector<ListedTemplate> listed = TemplateList(office.context());
     const std::vector<std::string> expected =
         with_template ? std::vector<std::string>{"Orvel/KEO_WRDI_NEW.dot"}
                       : std::vector<std::string>{};
@@ -272,6 +204,11 @@ TEST_P(StartupFolderRule, OrvelIsThereExactlyWhileTheTemplateIs) {
         << ::testing::PrintToString(EntriesOf(listed));
     EXPECT_EQ(OrvelsEntries(listed), expected) << ::testing::PrintToString(EntriesOf(listed));
     EXPECT_FALSE(Holds(TemplateFolders(office.context(), "Template_user"), UrlOf(startup)));
+
+    // The Templates dialog as the user opens it from Writer (File, New, Templates): the
+    // template among all templates, and alone in its category.
+    EXPECT_EQ(OrvelsInDialog(office, document),
+              with_template ? kShownInDialog : std::vector<std::string>{});
     uno::Reference<css::util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
   }
   std::error_code ignored;
@@ -292,6 +229,10 @@ TEST(TemplateCategory, GoesWithTheTemplateAndWithTheExtension) {
   options.folder = folder / "office";
   options.startup_folder = startup;
   options.extension = ORVEL_OXT;
+  // Desktop offices, for the Templates dialog.
+  testing::VirtualDisplay display;
+  options.headless = false;
+  options.display = display.name();
   fs::create_directories(startup);
   fs::create_directories(options.folder);
   const fs::path profile = options.folder / "profile";
@@ -304,10 +245,11 @@ TEST(TemplateCategory, GoesWithTheTemplateAndWithTheExtension) {
   {
     SCOPED_TRACE("the extension installed, the template in the startup folder");
     OfficeProcess office(options);
-    const std::vector<Listed> listed = TemplateList(office.context());
+    const std::vector<ListedTemplate> listed = TemplateList(office.context());
     EXPECT_EQ(EntriesOpening(listed, template_file), shown)
         << ::testing::PrintToString(EntriesOf(listed));
     EXPECT_EQ(OrvelsEntries(listed), shown);
+    EXPECT_EQ(OrvelsInDialog(office, office.Open(ORVEL_VOUCHER_DOCX)), kShownInDialog);
     const std::vector<std::string> folders = TemplateFolders(office.context(), "Template");
     EXPECT_TRUE(Holds(folders, orvels_folder)) << ::testing::PrintToString(folders);
     EXPECT_FALSE(Holds(TemplateFolders(office.context(), "Template_user"), orvels_folder));
@@ -319,8 +261,9 @@ TEST(TemplateCategory, GoesWithTheTemplateAndWithTheExtension) {
   {
     SCOPED_TRACE("the template taken out of the startup folder");
     OfficeProcess office(options);
-    const std::vector<Listed> listed = TemplateList(office.context());
+    const std::vector<ListedTemplate> listed = TemplateList(office.context());
     EXPECT_EQ(OrvelsEntries(listed), none) << ::testing::PrintToString(EntriesOf(listed));
+    EXPECT_EQ(OrvelsInDialog(office, office.Open(ORVEL_VOUCHER_DOCX)), none);
     // The user's template folders as an earlier Orvel left them: the startup folder among
     // them.
     const uno::Reference<css::beans::XPropertySet> paths(
@@ -340,9 +283,10 @@ TEST(TemplateCategory, GoesWithTheTemplateAndWithTheExtension) {
   {
     SCOPED_TRACE("the template put back");
     OfficeProcess office(options);
-    const std::vector<Listed> listed = TemplateList(office.context());
+    const std::vector<ListedTemplate> listed = TemplateList(office.context());
     EXPECT_EQ(EntriesOpening(listed, template_file), shown)
         << ::testing::PrintToString(EntriesOf(listed));
+    EXPECT_EQ(OrvelsInDialog(office, office.Open(ORVEL_VOUCHER_DOCX)), kShownInDialog);
     const std::vector<std::string> user = TemplateFolders(office.context(), "Template_user");
     EXPECT_FALSE(Holds(user, UrlOf(startup))) << ::testing::PrintToString(user);
     office.Quit();
@@ -352,9 +296,10 @@ TEST(TemplateCategory, GoesWithTheTemplateAndWithTheExtension) {
   {
     SCOPED_TRACE("the extension removed, the template still in the startup folder");
     OfficeProcess office(options);
-    const std::vector<Listed> listed = TemplateList(office.context());
+    const std::vector<ListedTemplate> listed = TemplateList(office.context());
     EXPECT_EQ(OrvelsEntries(listed), none) << ::testing::PrintToString(EntriesOf(listed));
     EXPECT_EQ(EntriesOpening(listed, template_file), none);
+    EXPECT_EQ(OrvelsInDialog(office, office.Open(ORVEL_VOUCHER_DOCX)), none);
     const std::vector<std::string> folders = TemplateFolders(office.context(), "Template");
     EXPECT_FALSE(Holds(folders, orvels_folder)) << ::testing::PrintToString(folders);
     EXPECT_FALSE(Holds(folders, UrlOf(startup))) << ::testing::PrintToString(folders);
