@@ -44,5 +44,11 @@ void amt_words(const words_common::WordTables& tables, std::string& WRDS, const 
 // long to be copied whole; such an amount goes the general way.
 bool append_finished_words(const words_common::WordTables& tables, std::string_view ch_amt,
                            const words_common::Finish& finish, std::string& out);
+// The same for the amount plain_amount reads from such an amount text, read already
+// (words_common/plain_figures.h); false, having appended nothing, for more than nineteen
+// digits before the point.
+bool append_finished_words(const words_common::WordTables& tables,
+                           const words_common::PlainAmount& amount,
+                           const words_common::Finish& finish, std::string& out);
 
 }  // namespace words_indian
