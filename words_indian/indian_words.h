@@ -5,11 +5,14 @@
 // figures) are in words_common/engine_pieces.h.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "words_common/engine_pieces.h"
 #include "words_common/finished_texts.h"
+#include "words_common/read_ahead.h"
 #include "words_common/word_tables.h"
 #include "words_common/word_texts.h"
 
@@ -35,6 +38,21 @@ std::string TWO_DIGITS(const words_common::WordTables& tables, std::string_view 
 // character of several bytes is one place of the amount («1½» has the last-two group «1½»).
 void amt_words(const words_common::WordTables& tables, std::string& WRDS, const std::string& ch_amt,
                std::string& in_words, const std::string& unt);
+
+// amt_words for each of many amounts held each in a text of its own (a program's list of
+// them), in order: `take(in_words)` is called with the words of each as amt_words leaves
+// them, and raises or asks as amt_words does for each. The texts of the amounts a few places
+// on are fetched while the words of one are written (words_common/read_ahead.h), which
+// spares the wait for each text where they lie anywhere in memory.
+template <class Take>
+void amt_words_each(const words_common::WordTables& tables, std::string& WRDS,
+                    std::span<const std::string* const> amounts, std::string& in_words,
+                    const std::string& unt, Take&& take) {
+  words_common::EachReadAhead(amounts, [&](const std::string& ch_amt) {
+    amt_words(tables, WRDS, ch_amt, in_words, unt);
+    take(std::as_const(in_words));
+  });
+}
 
 // The finished words of an amount of plain figures (digits, then at most a point and two
 // digits; at most nineteen digits before it) appended to `out` in one pass: the words
