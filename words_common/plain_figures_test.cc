@@ -123,7 +123,9 @@ TEST(PlainFiguresTest, BlocksAndCharactersAgreeAndTheAmountIsTheEnginesReadingOf
     ++plain;
     const std::optional<PlainAmount> engines = plain_amount(read->amount_text, 19);
     ASSERT_EQ(engines.has_value(), read->amount.digits <= 19);
-    if (engines) ASSERT_EQ(*engines, read->amount);
+    if (engines) {
+      ASSERT_EQ(*engines, read->amount);
+    }
   }
   EXPECT_GT(plain, 50'000);  // most of the figures were plain ones read whole
 }
