@@ -3,26 +3,19 @@
 
 #include <string>
 
-#include "automation/creatable_classes.h"
 #include "cli/command.h"
-#include "os_guard/os_guard.h"
+#include "components/component_files.h"
 #include "platform/program.h"
 #include "platform/registry_api.h"
 #include "vb/error.h"
-#include "words_indian/cl_ind_words.h"
-#include "words_international/intl_words.h"
 
 namespace cli {
 
 host::memory::MemoryApplication& Application() { return host::memory::ProcessApplication(); }
 
 void RegisterComponents(std::ostream* verbose) {
-  const auto creatable =
-      automation::MakeClassesCreatable(*platform::DefaultRegistryApi(),
-                                       {{words_indian::IndWordsClass(), "IND_WORDS.dll"},
-                                        {words_international::IntlWordsClass(), "INTL_WORDS.dll"},
-                                        {os_guard::OsGuardClassInfo(), "OS_GUARD.dll"}},
-                                       platform::ProgramFolder());
+  const auto creatable = components::MakeComponentsCreatable(*platform::DefaultRegistryApi(),
+                                                             platform::ProgramFolder());
   if (!verbose) return;
   for (const auto& made : creatable) {
     *verbose << "orvel: " << made.prog_id

@@ -6,14 +6,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "automation/creatable_classes.h"
-#include "automation/object.h"
+#include "components/component_files.h"
 #include "host/document_host.h"
-#include "os_guard/os_guard.h"
 #include "platform/registry_api.h"
 #include "vb/msgbox.h"
-#include "words_indian/cl_ind_words.h"
-#include "words_international/intl_words.h"
 
 namespace office {
 
@@ -32,11 +28,7 @@ OfficeSession::OfficeSession(const css::uno::Reference<css::uno::XComponentConte
 }
 
 void OfficeSession::RegisterComponents() {
-  automation::MakeClassesCreatable(*platform::DefaultRegistryApi(),
-                                   {{words_indian::IndWordsClass(), "IND_WORDS.dll"},
-                                    {words_international::IntlWordsClass(), "INTL_WORDS.dll"},
-                                    {os_guard::OsGuardClassInfo(), "OS_GUARD.dll"}},
-                                   ExtensionFolder());
+  components::MakeComponentsCreatable(*platform::DefaultRegistryApi(), ExtensionFolder());
 }
 
 std::string ExtensionFolder() {
