@@ -6,13 +6,13 @@
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/lang/XServiceName.hpp>
-#include <cppuhelper/implbase3.hxx>
 #include <cppuhelper/supportsservice.hxx>
 #include <mutex>
 #include <org/orvel/sheet/XAmountInWords.hpp>
 
 #include "office/amount_function.h"
 #include "office/services.h"
+#include "office/uno_object.h"
 #include "office/uno_text.h"
 
 namespace office {
@@ -36,8 +36,8 @@ CellValue ValueOf(const uno::Any& argument, const char* name) {
 }
 
 class AmountInWordsAddIn final
-    : public cppu::WeakImplHelper3<org::orvel::sheet::XAmountInWords, css::lang::XServiceName,
-                                   css::lang::XServiceInfo> {
+    : public UnoObject<org::orvel::sheet::XAmountInWords, css::lang::XServiceName,
+                       css::lang::XServiceInfo> {
  public:
   OUString SAL_CALL amountInWords(const uno::Any& Amount, const uno::Any& Numbering,
                                   const uno::Any& Unit1, const uno::Any& Unit2,

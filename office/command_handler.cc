@@ -10,14 +10,13 @@
 #include <com/sun/star/lang/XInitialization.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/uno/Exception.hpp>
-#include <cppuhelper/implbase1.hxx>
-#include <cppuhelper/implbase4.hxx>
 #include <cppuhelper/supportsservice.hxx>
 #include <utility>
 
 #include "office/commands.h"
 #include "office/services.h"
 #include "office/startup_rule.h"
+#include "office/uno_object.h"
 #include "office/uno_text.h"
 
 namespace office {
@@ -27,7 +26,7 @@ namespace uno = css::uno;
 namespace frame = css::frame;
 
 // One run waiting for the office's thread.
-class PendingRun final : public cppu::WeakImplHelper1<css::awt::XCallback> {
+class PendingRun final : public UnoObject<css::awt::XCallback> {
  public:
   PendingRun(Command command, uno::Reference<uno::XComponentContext> context,
              uno::Reference<frame::XFrame> target,
@@ -64,9 +63,8 @@ class PendingRun final : public cppu::WeakImplHelper1<css::awt::XCallback> {
   uno::Reference<uno::XInterface> source_;
 };
 
-class CommandHandler final
-    : public cppu::WeakImplHelper4<frame::XDispatchProvider, frame::XNotifyingDispatch,
-                                   css::lang::XInitialization, css::lang::XServiceInfo> {
+class CommandHandler final : public UnoObject<frame::XDispatchProvider, frame::XNotifyingDispatch,
+                                              css::lang::XInitialization, css::lang::XServiceInfo> {
  public:
   explicit CommandHandler(uno::Reference<uno::XComponentContext> context)
       : context_(std::move(context)) {}

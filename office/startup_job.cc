@@ -7,12 +7,12 @@
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/task/XJob.hpp>
 #include <com/sun/star/uno/Exception.hpp>
-#include <cppuhelper/implbase2.hxx>
 #include <cppuhelper/supportsservice.hxx>
 #include <utility>
 
 #include "office/services.h"
 #include "office/startup_rule.h"
+#include "office/uno_object.h"
 #include "office/uno_text.h"
 
 namespace office {
@@ -28,7 +28,7 @@ uno::Any ValueOf(const uno::Sequence<NamedValue>& values, const char* name) {
   return {};
 }
 
-class StartupJob final : public cppu::WeakImplHelper2<css::task::XJob, css::lang::XServiceInfo> {
+class StartupJob final : public UnoObject<css::task::XJob, css::lang::XServiceInfo> {
  public:
   explicit StartupJob(uno::Reference<uno::XComponentContext> context)
       : context_(std::move(context)) {}
