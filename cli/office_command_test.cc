@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "cli/orvel.h"
+#include "cli/orvel_testing.h"
 
 extern char** environ;
 
@@ -39,7 +40,7 @@ struct Outcome {
 Outcome Orvel(const std::vector<std::string>& args) {
   std::ostringstream out, err;
   Console console{out, err, nullptr};
-  const int status = RunOrvel(args, console);
+  const int status = RunOrvel(args, console, cli::testing::ProgramMachine());
   return {status, out.str(), err.str()};
 }
 

@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "automation/registration.h"
+#include "cli/orvel_testing.h"
 #include "host/docx/docx_document.h"
 #include "host/docx/docx_fixture.h"
 #include "host/memory/json_document.h"
+#include "platform/default_registry.h"
 #include "platform/registry_api.h"
 #include "vb/text_testing.h"
 #include "words_indian/cl_ind_words.h"
@@ -48,7 +50,7 @@ class OrvelTest : public ::testing::Test {
     std::ostringstream out;
     std::ostringstream err;
     Console console{out, err, nullptr};
-    const int status = RunOrvel(args, console);
+    const int status = RunOrvel(args, console, cli::testing::ProgramMachine());
     return {status, out.str(), err.str()};
   }
 
@@ -146,7 +148,8 @@ TEST_F(OrvelTest, WordsAskTheDecimalsQueryOnTheTerminal) {
     std::ostringstream err;
     Console console{out, err, &terminal};
 
-    const int status = RunOrvel({"words", "--raw", "--answer", "cancel", "12.345"}, console);
+    const int status = RunOrvel({"words", "--raw", "--answer", "cancel", "12.345"}, console,
+                                cli::testing::ProgramMachine());
 
     EXPECT_EQ(status, c.line.empty() ? 3 : 0);
     EXPECT_EQ(Delimited(out.str()), Delimited(c.line + "\n"));
@@ -173,7 +176,7 @@ TEST_F(OrvelTest, BadOptionsExitWithTwo) {
       {"run", "x.docx", "--out", "y.odt"},
   };
   for (const auto& args : cases) {
-    SCOPED_TRACE(testing::PrintToString(args));
+    SCOPED_TRACE(::testing::PrintToString(args));
     const Outcome outcome = Orvel(args);
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.out, "");
