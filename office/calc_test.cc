@@ -23,11 +23,11 @@
 #include <com/sun/star/util/XCloseable.hpp>
 #include <filesystem>
 #include <map>
-#include <osl/file.hxx>
 #include <string>
 #include <vector>
 
 #include "host/docx/docx_fixture.h"
+#include "host/office/office_file.h"
 #include "office/testing/office_process.h"
 #include "office/uno_text.h"
 #include "vb/strings.h"
@@ -102,11 +102,7 @@ std::string OrvelWords(const std::vector<std::string>& arguments) {
   return run.out;
 }
 
-OUString UrlOf(const fs::path& path) {
-  OUString url;
-  osl::FileBase::getFileURLFromSystemPath(ToOffice(path.string()), url);
-  return url;
-}
+OUString UrlOf(const fs::path& path) { return ToOffice(host::office::FileUrl(path)); }
 
 uno::Sequence<css::beans::PropertyValue> Properties(const std::map<std::string, uno::Any>& values) {
   uno::Sequence<css::beans::PropertyValue> properties(static_cast<sal_Int32>(values.size()));

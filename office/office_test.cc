@@ -18,10 +18,10 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <osl/file.hxx>
 #include <string>
 
 #include "host/docx/docx_document.h"
+#include "host/office/office_file.h"
 #include "office/testing/office_process.h"
 #include "office/uno_text.h"
 
@@ -120,8 +120,7 @@ class OfficeCommandTest : public ::testing::Test {
 
   fs::path Save(const std::string& name) const {
     const fs::path path = office_->folder() / name;
-    OUString url;
-    osl::FileBase::getFileURLFromSystemPath(ToOffice(path.string()), url);
+    const OUString url = ToOffice(host::office::FileUrl(path));
     css::beans::PropertyValue filter;
     filter.Name = "FilterName";
     filter.Value <<= OUString("MS Word 2007 XML");

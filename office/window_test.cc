@@ -30,12 +30,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <osl/file.hxx>
 #include <string>
 #include <thread>
 
 #include "differential/documents.h"
 #include "host/docx/docx_document.h"
+#include "host/office/office_file.h"
 #include "office/testing/office_process.h"
 #include "office/testing/virtual_display.h"
 #include "office/uno_text.h"
@@ -225,8 +225,7 @@ TEST(OfficeWindowTest, TheMenuFillsTheVoucherAfterTheDecimalsQuery) {
   Keys("Escape Escape");
 
   const fs::path saved = office.folder() / "filled.docx";
-  OUString url;
-  osl::FileBase::getFileURLFromSystemPath(ToOffice(saved.string()), url);
+  const OUString url = ToOffice(host::office::FileUrl(saved));
   css::beans::PropertyValue filter;
   filter.Name = "FilterName";
   filter.Value <<= OUString("MS Word 2007 XML");

@@ -19,9 +19,9 @@
 #include <com/sun/star/util/XCloseable.hpp>
 #include <filesystem>
 #include <iostream>
-#include <osl/file.hxx>
 #include <string>
 
+#include "host/office/office_file.h"
 #include "office/testing/office_process.h"
 #include "office/uno_text.h"
 
@@ -144,8 +144,7 @@ int main(int argc, char** argv) {
     Set(page, "PrintGrid", uno::Any(true));
     Set(page, "ScaleToPages", uno::Any(sal_Int16{1}));
 
-    rtl::OUString url;
-    osl::FileBase::getFileURLFromSystemPath(office::ToOffice(out.string()), url);
+    const rtl::OUString url = office::ToOffice(host::office::FileUrl(out));
     css::beans::PropertyValue filter;
     filter.Name = "FilterName";
     filter.Value <<= rtl::OUString("calc_pdf_Export");
