@@ -24,10 +24,8 @@
 #include <com/sun/star/util/XChangesBatch.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,31 +46,9 @@ namespace fs = std::filesystem;
 using testing::OfficeOptions;
 using testing::OfficeProcess;
 
-// The standard output of a command line, its last newline dropped; fails the test when the
-// command fails.
-std::string Output(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  const int status = pclose(pipe);
-  if (status != 0) throw std::runtime_error(command + " failed");
-  while (!output.empty() && output.back() == '\n') output.pop_back();
-  return output;
-}
-
-void Keys(const std::string& keys) { Output("xdotool key --delay 80 " + keys); }
-
-// Waits up to 30 seconds for a condition, checking every 100 ms.
-bool Eventually(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return condition();
-}
+using testing::Eventually;
+using testing::Keys;
+using testing::Output;
 
 // The first window whose name holds the text, waited for.
 std::string Window(const std::string& name) {
