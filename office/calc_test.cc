@@ -12,7 +12,6 @@
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
-#include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/sheet/FunctionArgument.hpp>
 #include <com/sun/star/sheet/XCalculatable.hpp>
@@ -29,6 +28,7 @@
 #include "host/docx/docx_fixture.h"
 #include "host/office/office_file.h"
 #include "office/testing/office_process.h"
+#include "office/testing/open_document.h"
 #include "office/uno_text.h"
 #include "vb/strings.h"
 
@@ -177,8 +177,7 @@ class CalcFunctionTest : public ::testing::Test {
         uno::Reference<css::text::XText>(Cell(column, row), uno::UNO_QUERY_THROW)->getString());
   }
   void Store(const fs::path& path, const char* filter) const {
-    uno::Reference<css::frame::XStorable>(document_, uno::UNO_QUERY_THROW)
-        ->storeToURL(UrlOf(path), Properties({{"FilterName", uno::Any(ToOffice(filter))}}));
+    testing::StoreTo(document_, path, filter);
   }
 
   static inline OfficeProcess* office_ = nullptr;
