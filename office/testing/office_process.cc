@@ -18,6 +18,7 @@
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <cppuhelper/bootstrap.hxx>
 #include <stdexcept>
 #include <thread>
@@ -104,7 +105,26 @@ const uno::Reference<uno::XComponentContext>& LocalContext() {
   return context;
 }
 
+// The office's bootstrap variables that put its profile and its extensions for every user
+// into the folder.
+std::vector<std::string> PlacesIn(const fs::path& folder) {
+  return {
+      "-env:UserInstallation=" + FileUrl(folder / "profile"),
+      "-env:UNO_SHARED_PACKAGES_CACHE=" + FileUrl(folder / "shared"),
+  };
+}
+
 }  // namespace
+
+void RemoveExtension(const fs::path& folder, const std::string& identifier) {
+  std::vector<std::string> remove = {(OfficeProgramFolder() / "unopkg").string(), "remove",
+                                     "--shared"};
+  for (const std::string& place : PlacesIn(folder)) remove.push_back(place);
+  remove.push_back(identifier);
+  if (Wait(Start(remove, OfficeEnvironment({}, false))) != 0) {
+    throw std::runtime_error("unopkg could not remove " + identifier);
+  }
+}
 
 fs::path OfficeProgramFolder() { return fs::path(ORVEL_LO_PROGRAM); }
 
@@ -119,11 +139,8 @@ OfficeProcess::OfficeProcess(OfficeOptions options) {
     folder_ = options.folder;
     keeps_folder_ = true;
   }
-  const std::vector<std::string> places = {
-      "-env:UserInstallation=" + FileUrl(folder_ / "profile"),
-      "-env:UNO_SHARED_PACKAGES_CACHE=" + FileUrl(folder_ / "shared"),
-      "-env:OrvelStartupFolder=" + FileUrl(options.startup_folder),
-  };
+  std::vector<std::string> places = PlacesIn(folder_);
+  places.push_back("-env:OrvelStartupFolder=" + FileUrl(options.startup_folder));
   const std::vector<std::string> environment = OfficeEnvironment(options, true);
 
   std::vector<std::string> add = {(OfficeProgramFolder() / "unopkg").string(), "add", "--shared",
@@ -190,6 +207,30 @@ OfficeProcess::~OfficeProcess() {
   }
   std::error_code ignored;
   if (!keeps_folder_) fs::remove_all(folder_, ignored);
+}
+
+void OfficeProcess::Quit() {
+  try {
+    desktop()->terminate();
+  } catch (const css::lang::DisposedException&) {
+    // The connection went with the office, as it quit.
+  }
+  context_.clear();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  siginfo_t info{};
+  while (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      throw std::runtime_error("the office did not quit when told to");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  // Whatever the office left of its process group goes with it, before its first process is
+  // reaped (as in the destructor).
+  kill(-pid_, SIGKILL);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
 }
 
 uno::Reference<css::frame::XDesktop2> OfficeProcess::desktop() const {
