@@ -322,7 +322,7 @@ int Run(const OfficeOptions& options, Console& console) {
 
 }  // namespace
 
-Command AddOfficeCommand(CLI::App& orvel, Console& /*console*/) {
+Command AddOfficeCommand(CLI::App& orvel, Console& /*console*/, const Machine& /*machine*/) {
   auto options = std::make_shared<OfficeOptions>();
   CLI::App* office = orvel.add_subcommand(
       "office",

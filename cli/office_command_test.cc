@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cli/orvel.h"
+#include "cli/orvel_testing.h"
 
 extern char** environ;
 
@@ -37,7 +38,7 @@ struct Outcome {
 Outcome Orvel(const std::vector<std::string>& args) {
   std::ostringstream out, err;
   Console console{out, err, nullptr};
-  const int status = RunOrvel(args, console);
+  const int status = RunOrvel(args, console, cli::testing::ProgramMachine());
   return {status, out.str(), err.str()};
 }
 

@@ -19,6 +19,7 @@
 #include "host/docx/docx_document.h"
 #include "host/docx/docx_fixture.h"
 #include "host/memory/json_document.h"
+#include "platform/default_registry.h"
 #include "platform/registry_api.h"
 #include "vb/text_testing.h"
 #include "words_indian/cl_ind_words.h"
@@ -118,7 +119,8 @@ TEST_F(OrvelTest, WordsAskTheDecimalsQueryOnTheTerminal) {
     std::ostringstream err;
     Console console{out, err, &terminal};
 
-    const int status = RunOrvel({"words", "--raw", "--answer", "cancel", "12.345"}, console);
+    const int status = RunOrvel({"words", "--raw", "--answer", "cancel", "12.345"}, console,
+                                cli::testing::ProgramMachine());
 
     EXPECT_EQ(status, c.line.empty() ? 3 : 0);
     EXPECT_EQ(Delimited(out.str()), Delimited(c.line + "\n"));

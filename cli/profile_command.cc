@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/registry_store.h"
 #include "platform/system_info.h"
@@ -124,12 +125,9 @@ void RejectExtras(const CLI::App& command, std::ostream& err) {
 
 }  // namespace
 
-void AddProfileCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
-  AddProfileCommand(app, out, err, [] { return platform::ProfileRegistryStore(); });
-}
-
 void AddProfileCommand(CLI::App& app, std::ostream& out, std::ostream& err,
-                       std::function<std::shared_ptr<platform::RegistryStore>()> open_store) {
+                       std::function<std::shared_ptr<platform::RegistryStore>()> open_store,
+                       std::string machine_part) {
   auto options = std::make_shared<Options>();
   CLI::App* profile = app.add_subcommand(
       "profile", "Show or set the Windows-compatibility profile that the OS gate reads");
@@ -141,7 +139,8 @@ void AddProfileCommand(CLI::App& app, std::ostream& out, std::ostream& err,
   set->add_option("--release", options->release, "Release MAJOR.MINOR, e.g. 6.1");
   set->add_option("--product-name", options->product_name, "Product name (\"ProductName\")");
 
-  const auto run = [&out, &err, open_store, options, profile, set] {
+  const auto run = [&out, &err, open_store, machine = std::move(machine_part), options, profile,
+                    set] {
     RejectExtras(*profile, err);
     std::shared_ptr<platform::RegistryStore> store;
     try {
@@ -154,7 +153,6 @@ void AddProfileCommand(CLI::App& app, std::ostream& out, std::ostream& err,
     } catch (const vb::Error& e) {
       // The profile is a fact of the machine, kept in the machine's part of the store, which
       // only the administrator may change.
-      const std::string machine = platform::MachineRegistryPath();
       if (set->parsed() && store && store->Describe().find(machine) != std::string::npos &&
           !platform::MayWriteRegistryFile(machine)) {
         Fail(err,

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/machine.h"
 #include "converter/gate.h"
 #include "differential/documents.h"
 #include "host/application_cache.h"
@@ -31,6 +32,7 @@
 #include "host/office/office_fixture.h"
 #include "host/office/savable.h"
 #include "host/office/uno_text.h"
+#include "platform/registry_store.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
 #include "words_indian/cl_ind_words.h"
@@ -93,13 +95,15 @@ Outcome RunOver(const std::shared_ptr<host::Application>& app, bool internationa
     outcome.before = Look(*document);
     document->Bookmarks()->Item("AMT")->Select();
     const auto cache = host::NewApplicationCache(host::Keeping::kPerThread, [app] { return app; });
+    // The gate is fixed, so the machine's store in memory is never asked.
+    const auto machine = automation::NewMachine(platform::NewMemoryRegistryStore());
     if (international) {
-      const auto converter = words_international::NewIntlWords(cache);
+      const auto converter = words_international::NewIntlWords(cache, machine);
       converter->putref_REGFUNS(converter::NewFixedGate(0));
       converter->putref_this_wkbook(document);
       converter->veki();
     } else {
-      const auto converter = words_indian::NewIndWords(cache);
+      const auto converter = words_indian::NewIndWords(cache, machine);
       converter->putref_REGFUNS(converter::NewFixedGate(0));
       converter->putref_this_wkbook(document);
       converter->vek();

@@ -28,17 +28,18 @@ namespace frame = css::frame;
 class PendingRun final : public UnoObject<css::awt::XCallback> {
  public:
   PendingRun(Command command, uno::Reference<uno::XComponentContext> context,
-             uno::Reference<frame::XFrame> target,
+             automation::Machine machine, uno::Reference<frame::XFrame> target,
              uno::Reference<frame::XDispatchResultListener> listener,
              uno::Reference<uno::XInterface> source)
       : command_(command),
         context_(std::move(context)),
+        machine_(std::move(machine)),
         frame_(std::move(target)),
         listener_(std::move(listener)),
         source_(std::move(source)) {}
 
   void SAL_CALL notify(const uno::Any& /*data*/) override {
-    const std::optional<std::string> failure = RunCommand(command_, context_, frame_);
+    const std::optional<std::string> failure = RunCommand(command_, context_, machine_, frame_);
     if (!listener_.is()) return;
     // A command that could not run tells its listener the message it showed.
     frame::DispatchResultEvent result;
@@ -57,6 +58,7 @@ class PendingRun final : public UnoObject<css::awt::XCallback> {
  private:
   Command command_;
   uno::Reference<uno::XComponentContext> context_;
+  automation::Machine machine_;
   uno::Reference<frame::XFrame> frame_;
   uno::Reference<frame::XDispatchResultListener> listener_;
   uno::Reference<uno::XInterface> source_;
@@ -66,8 +68,8 @@ class CommandHandler final
     : public UnoService<kCommandHandlerName, CommandHandlerServices, frame::XDispatchProvider,
                         frame::XNotifyingDispatch, css::lang::XInitialization> {
  public:
-  explicit CommandHandler(uno::Reference<uno::XComponentContext> context)
-      : context_(std::move(context)) {}
+  CommandHandler(uno::Reference<uno::XComponentContext> context, automation::Machine machine)
+      : context_(std::move(context)), machine_(std::move(machine)) {}
 
   // The window the office made this handler for.
   void SAL_CALL initialize(const uno::Sequence<uno::Any>& arguments) override {
@@ -103,8 +105,9 @@ class CommandHandler final
       const uno::Reference<frame::XDispatchResultListener>& listener) override {
     const CommandInfo* info = CommandAt(FromOffice(url.Complete));
     if (info == nullptr) return;
-    uno::Reference<css::awt::XCallback> run(new PendingRun(
-        info->command, context_, frame_, listener, static_cast<cppu::OWeakObject*>(this)));
+    uno::Reference<css::awt::XCallback> run(new PendingRun(info->command, context_, machine_,
+                                                           frame_, listener,
+                                                           static_cast<cppu::OWeakObject*>(this)));
     css::awt::AsyncCallback::create(context_)->addCallback(run, uno::Any());
   }
 
@@ -123,6 +126,7 @@ class CommandHandler final
 
  private:
   uno::Reference<uno::XComponentContext> context_;
+  automation::Machine machine_;  // the one the commands' objects are made on
   uno::Reference<frame::XFrame> frame_;
 };
 
@@ -134,8 +138,8 @@ uno::Sequence<OUString> CommandHandlerServices() {
 }
 
 uno::Reference<uno::XInterface> NewCommandHandler(
-    const uno::Reference<uno::XComponentContext>& context) {
-  return static_cast<cppu::OWeakObject*>(new CommandHandler(context));
+    const uno::Reference<uno::XComponentContext>& context, const automation::Machine& machine) {
+  return static_cast<cppu::OWeakObject*>(new CommandHandler(context, machine));
 }
 
 }  // namespace office
