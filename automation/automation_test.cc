@@ -21,6 +21,7 @@
 #include "automation/registration.h"
 #include "automation/regsvr32.h"
 #include "automation/testing/probe_component.h"
+#include "platform/default_registry.h"
 #include "platform/registry_api.h"
 #include "platform/registry_error.h"
 #include "platform/registry_store.h"
@@ -45,6 +46,17 @@ ClassInfo SampleClass() {
           .type_library = "Proj_X",
           .interface_id = "{11111111-2222-3333-4444-666666666666}",
           .type_library_id = "{11111111-2222-3333-4444-777777777777}"};
+}
+
+// The machine of a program, over the store that ORVEL_REGISTRY names for each test: the
+// store that the probe libraries' own registration writes.
+const Machine& TheMachine() {
+  static const Machine machine = NewMachine(platform::DefaultRegistryStore());
+  return machine;
+}
+
+int RunRegsvr32(const std::vector<std::string>& args) {
+  return Regsvr32(args, *platform::DefaultRegistryStore());
 }
 
 bool IsLoaded(const std::string& path) {
@@ -201,9 +213,9 @@ ClassInfo ProbeClass(int n) {
 // store names, even where the process had a factory of its own for it; the other from the
 // program's folder; a component missing from the folder fails when it is created, saying so.
 TEST_F(ComponentTest, ClassesAreCreatableFromTheStoreElseFromTheProgramsFolder) {
-  auto& registry = *platform::DefaultRegistryApi();
+  auto& registry = *TheMachine().calls;
   RegisterClassInStore(*platform::DefaultRegistryStore(), ProbeClass(2), kProbe2);
-  RegisterClassFactory(ProbeClass(2), [] { return std::shared_ptr<Object>(); });
+  RegisterClassFactory(ProbeClass(2), [](const Machine&) { return std::shared_ptr<Object>(); });
   const std::string folder = fs::path(kProbe1).parent_path().string();
 
   const std::vector<CreatableClass> creatable = MakeClassesCreatable(
@@ -220,13 +232,15 @@ TEST_F(ComponentTest, ClassesAreCreatableFromTheStoreElseFromTheProgramsFolder) 
   EXPECT_TRUE(creatable[1].registered);
   EXPECT_EQ(creatable[2].library, folder + "/PROBE4.dll");
   {
-    const auto one = QueryInterface<testing::Probe>(CreateObject("Proj_PROBE1.PROBE1"));
+    const auto one =
+        QueryInterface<testing::Probe>(CreateObject(TheMachine(), "Proj_PROBE1.PROBE1"));
     ASSERT_NE(one, nullptr);
     EXPECT_TRUE(IsLoaded(kProbe1));
-    EXPECT_NE(QueryInterface<testing::Probe>(CreateObject("Proj_PROBE2.PROBE2")), nullptr);
+    EXPECT_NE(QueryInterface<testing::Probe>(CreateObject(TheMachine(), "Proj_PROBE2.PROBE2")),
+              nullptr);
   }
   try {
-    CreateObject("Proj_PROBE4.PROBE4");
+    CreateObject(TheMachine(), "Proj_PROBE4.PROBE4");
     ADD_FAILURE() << "created a class whose library is not in the folder";
   } catch (const vb::Error& error) {
     EXPECT_EQ(error.number(), 429);
@@ -236,11 +250,33 @@ TEST_F(ComponentTest, ClassesAreCreatableFromTheStoreElseFromTheProgramsFolder) 
   RevokeClassFactory("Proj_PROBE4.PROBE4");
 }
 
+// Creation looks a class up in the machine it is handed and nowhere else: the store that
+// ORVEL_REGISTRY names stays absent, and a registration whose file is gone is told as the
+// handed store holds it.
+TEST_F(ComponentTest, AClassIsLookedUpInTheHandedMachineAlone) {
+  const auto store = platform::NewMemoryRegistryStore();
+  RegisterClassInStore(*store, ProbeClass(1), kProbe1);
+  const std::string gone = (dir_ / "GONE.dll").string();
+  RegisterClassInStore(*store, ProbeClass(3), gone);
+  const Machine handed = NewMachine(store);
+
+  EXPECT_NE(QueryInterface<testing::Probe>(CreateObject(handed, "Proj_PROBE1.PROBE1")), nullptr);
+  EXPECT_TRUE(vb::testing::RaisesError(
+      [&] { CreateObject(handed, "Proj_PROBE3.PROBE3"); }, 429,
+      "ActiveX component can't create object (" + gone +
+          ": the file is not there; the class Proj_PROBE3.PROBE3 is registered with it in "
+          "in-memory registry store; regsvr32 /u \"" +
+          gone + "\" removes that registration)"));
+  EXPECT_TRUE(vb::testing::RaisesError([] { CreateObject(TheMachine(), "Proj_PROBE1.PROBE1"); },
+                                       429, "ActiveX component can't create object"));
+  EXPECT_FALSE(fs::exists(store_path_));
+}
+
 TEST_F(ComponentTest, Regsvr32TellsWhyARegistrationFailed) {
   std::ofstream(dir_ / "a-file") << "text";
   const std::string below_a_file = (dir_ / "a-file" / "registry.reg").string();
   setenv("ORVEL_REGISTRY", below_a_file.c_str(), 1);
-  EXPECT_EQ(Regsvr32({kProbe1}), kRegsvrCallFailed);
+  EXPECT_EQ(RunRegsvr32({kProbe1}), kRegsvrCallFailed);
   ASSERT_EQ(box_->prompts().size(), 1u);
   EXPECT_EQ(box_->prompts()[0],
             "DllRegisterServer in \"" + kProbe1 +
@@ -250,7 +286,7 @@ TEST_F(ComponentTest, Regsvr32TellsWhyARegistrationFailed) {
 
 TEST_F(ComponentTest, CreatingAnUnregisteredClassFailsWith429) {
   try {
-    CreateObject("Proj_Nothing.Nothing");
+    CreateObject(TheMachine(), "Proj_Nothing.Nothing");
     FAIL() << "created an unregistered class";
   } catch (const vb::Error& e) {
     EXPECT_EQ(e.number(), 429);
@@ -260,7 +296,7 @@ TEST_F(ComponentTest, CreatingAnUnregisteredClassFailsWith429) {
 
 TEST_F(ComponentTest, Regsvr32RegistersCreatesAndUnregisters) {
   // Stage 1: register; the tool says so.
-  EXPECT_EQ(Regsvr32({kProbe1}), kRegsvrOk);
+  EXPECT_EQ(RunRegsvr32({kProbe1}), kRegsvrOk);
   ASSERT_EQ(box_->prompts().size(), 1u);
   EXPECT_NE(box_->prompts()[0].find("DllRegisterServer"), std::string::npos);
   EXPECT_NE(box_->prompts()[0].find("succeeded"), std::string::npos);
@@ -268,7 +304,7 @@ TEST_F(ComponentTest, Regsvr32RegistersCreatesAndUnregisters) {
   // Stage 2: create by programmatic identifier; the library stays loaded while the object
   // lives and is unloaded after it.
   {
-    auto probe = QueryInterface<testing::Probe>(CreateObject("Proj_PROBE1.PROBE1"));
+    auto probe = QueryInterface<testing::Probe>(CreateObject(TheMachine(), "Proj_PROBE1.PROBE1"));
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->LiveObjects(), 1);
     EXPECT_TRUE(IsLoaded(kProbe1));
@@ -276,21 +312,21 @@ TEST_F(ComponentTest, Regsvr32RegistersCreatesAndUnregisters) {
   EXPECT_FALSE(IsLoaded(kProbe1));
 
   // Stage 3: by class identifier too.
-  EXPECT_NE(QueryInterface<testing::Probe>(CreateObject("{PROBE1-0001}")), nullptr);
+  EXPECT_NE(QueryInterface<testing::Probe>(CreateObject(TheMachine(), "{PROBE1-0001}")), nullptr);
 
   // Stage 4: /u /s removes it silently; creating it fails again.
-  EXPECT_EQ(Regsvr32({"/u", "/s", kProbe1}), kRegsvrOk);
+  EXPECT_EQ(RunRegsvr32({"/u", "/s", kProbe1}), kRegsvrOk);
   EXPECT_EQ(box_->prompts().size(), 1u);
-  EXPECT_TRUE(vb::testing::RaisesError([] { CreateObject("Proj_PROBE1.PROBE1"); }, 429,
-                                       "ActiveX component can't create object"));
-  EXPECT_FALSE(FindRegisteredClass(*platform::DefaultRegistryApi(), "Proj_PROBE1.PROBE1"));
+  EXPECT_TRUE(vb::testing::RaisesError([] { CreateObject(TheMachine(), "Proj_PROBE1.PROBE1"); },
+                                       429, "ActiveX component can't create object"));
+  EXPECT_FALSE(FindRegisteredClass(*TheMachine().calls, "Proj_PROBE1.PROBE1"));
 }
 
 TEST_F(ComponentTest, Regsvr32ReadsABackslashAsTheFolderSeparator) {
   const fs::path path(kProbe2);
   const std::string windows_style = path.parent_path().string() + "\\" + path.filename().string();
-  EXPECT_EQ(Regsvr32({"/s", windows_style}), kRegsvrOk);
-  auto found = FindRegisteredClass(*platform::DefaultRegistryApi(), "Proj_PROBE2.PROBE2");
+  EXPECT_EQ(RunRegsvr32({"/s", windows_style}), kRegsvrOk);
+  auto found = FindRegisteredClass(*TheMachine().calls, "Proj_PROBE2.PROBE2");
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(found->library_path, fs::canonical(path).string());
 }
@@ -301,8 +337,8 @@ TEST_F(ComponentTest, Regsvr32KeepsBackslashesInFolderNames) {
   const fs::path folder = dir_ / "my\\components";
   fs::create_directories(folder);
   fs::copy_file(kProbe2, folder / "PROBE2.dll");
-  EXPECT_EQ(Regsvr32({"/s", folder.string() + "\\PROBE2.dll"}), kRegsvrOk);
-  auto found = FindRegisteredClass(*platform::DefaultRegistryApi(), "Proj_PROBE2.PROBE2");
+  EXPECT_EQ(RunRegsvr32({"/s", folder.string() + "\\PROBE2.dll"}), kRegsvrOk);
+  auto found = FindRegisteredClass(*TheMachine().calls, "Proj_PROBE2.PROBE2");
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(found->library_path, fs::canonical(folder / "PROBE2.dll").string());
 }
@@ -325,7 +361,7 @@ TEST_F(ComponentTest, Regsvr32ShowsWhyARegistrationFailed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.library);
-    EXPECT_EQ(Regsvr32({c.library}), kRegsvrCallFailed);
+    EXPECT_EQ(RunRegsvr32({c.library}), kRegsvrCallFailed);
     ASSERT_FALSE(box_->prompts().empty());
     EXPECT_EQ(box_->prompts().back().rfind(c.said, 0), 0u) << box_->prompts().back();
   }
@@ -355,7 +391,7 @@ TEST_F(ComponentTest, Regsvr32WithAnUnreachableDisplayWritesToStandardError) {
   const std::string text = read.str();
   EXPECT_NE(text.find("DllRegisterServer in \"" + kProbe1 + "\" succeeded."), std::string::npos)
       << text;
-  EXPECT_TRUE(FindRegisteredClass(*platform::DefaultRegistryApi(), "Proj_PROBE1.PROBE1"));
+  EXPECT_TRUE(FindRegisteredClass(*TheMachine().calls, "Proj_PROBE1.PROBE1"));
 }
 
 // Without ORVEL_REGISTRY the store is the machine's part under the user's: whoever may
@@ -437,7 +473,7 @@ TEST_F(ComponentTest, Regsvr32FailsClearlyForAMissingFileOrALibraryThatIsNoCompo
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "(no arguments)" : c.args.back());
     const auto shown = box_->prompts().size();
-    EXPECT_EQ(Regsvr32(c.args), c.status);
+    EXPECT_EQ(RunRegsvr32(c.args), c.status);
     ASSERT_EQ(box_->prompts().size(), shown + 1);
     EXPECT_NE(box_->prompts().back().find(c.said), std::string::npos) << box_->prompts().back();
   }
@@ -461,7 +497,7 @@ TEST_F(ComponentTest, ThreeRegistrationsStartedAtOnceAllEndInTheStore) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
-  auto api = platform::DefaultRegistryApi();
+  auto api = TheMachine().calls;
   for (const char* prog_id : {"Proj_PROBE1.PROBE1", "Proj_PROBE2.PROBE2", "Proj_PROBE3.PROBE3"}) {
     SCOPED_TRACE(prog_id);
     EXPECT_TRUE(FindRegisteredClass(*api, prog_id).has_value());

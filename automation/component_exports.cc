@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "automation/registration.h"
-#include "platform/registry_store.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
 
@@ -44,13 +43,13 @@ std::int32_t Reported(Step&& step) {
 
 }  // namespace
 
-std::int32_t RegisterComponent(const ClassInfo& info, const void* self) {
-  return Reported(
-      [&] { RegisterClassInStore(*platform::DefaultRegistryStore(), info, LibraryPathOf(self)); });
+std::int32_t RegisterComponent(platform::RegistryStore& store, const ClassInfo& info,
+                               const void* self) {
+  return Reported([&] { RegisterClassInStore(store, info, LibraryPathOf(self)); });
 }
 
-std::int32_t UnregisterComponent(const ClassInfo& info) {
-  return Reported([&] { UnregisterClassFromStore(*platform::DefaultRegistryStore(), info); });
+std::int32_t UnregisterComponent(platform::RegistryStore& store, const ClassInfo& info) {
+  return Reported([&] { UnregisterClassFromStore(store, info); });
 }
 
 const char* ComponentFailureDescription() { return failure_description.c_str(); }

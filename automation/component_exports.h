@@ -2,13 +2,18 @@
 // registration, unregistration, the class factory, and the description of the last failure
 // of registration or unregistration on the calling thread, which the result code alone
 // cannot tell (the original platform keeps it as the thread's error information). A library holding
-// one class defines all three with ORVEL_COMPONENT_EXPORTS(info, factory) in one of its files.
+// one class defines all four with ORVEL_COMPONENT_EXPORTS(info, factory, store) in its entry
+// file, where `store` is the registry store that registration writes, called at each
+// registration: the loader that calls the exports hands nothing over, so the entry chooses
+// the machine's store (platform/default_registry.h). The class factory makes its objects on
+// the machine that the creator hands over.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "automation/object.h"
+#include "platform/registry_store.h"
 
 namespace automation {
 
@@ -22,8 +27,9 @@ std::string LibraryPathOf(const void* address);
 
 // The bodies of the exports for a library that holds one class. They raise nothing: a
 // failure becomes the result code, and its description the thread's failure description.
-std::int32_t RegisterComponent(const ClassInfo& info, const void* self);
-std::int32_t UnregisterComponent(const ClassInfo& info);
+std::int32_t RegisterComponent(platform::RegistryStore& store, const ClassInfo& info,
+                               const void* self);
+std::int32_t UnregisterComponent(platform::RegistryStore& store, const ClassInfo& info);
 // Why the last registration or unregistration on this thread failed; empty after one that
 // succeeded. Valid until the thread's next call.
 const char* ComponentFailureDescription();
@@ -32,13 +38,13 @@ std::int32_t GetComponentClassObject(const ClassInfo& info, ClassFactory make, c
 
 }  // namespace automation
 
-#define ORVEL_COMPONENT_EXPORTS(info, make)                                                    \
+#define ORVEL_COMPONENT_EXPORTS(info, make, store)                                             \
   extern "C" std::int32_t DllRegisterServer() {                                                \
-    return ::automation::RegisterComponent((info),                                             \
+    return ::automation::RegisterComponent(*(store), (info),                                   \
                                            reinterpret_cast<const void*>(&DllRegisterServer)); \
   }                                                                                            \
   extern "C" std::int32_t DllUnregisterServer() {                                              \
-    return ::automation::UnregisterComponent((info));                                          \
+    return ::automation::UnregisterComponent(*(store), (info));                                \
   }                                                                                            \
   extern "C" std::int32_t DllGetClassObject(const char* class_id,                              \
                                             ::automation::ClassFactory* factory) {             \

@@ -17,8 +17,9 @@ std::vector<CreatableClass> MakeClassesCreatable(platform::RegistryApi& registry
       continue;
     }
     const std::string path = folder + "/" + component.file;
-    RegisterClassFactory(
-        info, [path, class_id = info.class_id] { return CreateObjectFromLibrary(path, class_id); });
+    RegisterClassFactory(info, [path, class_id = info.class_id](const Machine& machine) {
+      return CreateObjectFromLibrary(machine, path, class_id);
+    });
     creatable.push_back({info.prog_id, path, false});
   }
   return creatable;

@@ -11,9 +11,7 @@
 
 #include "automation/component_exports.h"
 #include "automation/registration.h"
-#include "platform/registry_api.h"
 #include "platform/registry_error.h"
-#include "platform/registry_store.h"
 #include "vb/error.h"
 
 namespace automation {
@@ -82,7 +80,8 @@ void RevokeClassFactory(std::string_view prog_id) {
   if (auto it = t.by_prog_id.find(prog_id); it != t.by_prog_id.end()) t.by_prog_id.erase(it);
 }
 
-std::shared_ptr<Object> CreateObjectFromLibrary(const std::string& library_path,
+std::shared_ptr<Object> CreateObjectFromLibrary(const Machine& machine,
+                                                const std::string& library_path,
                                                 std::string_view class_id) {
   auto library = load_library(library_path);
   using GetClassObject = std::int32_t (*)(const char*, ClassFactory*);
@@ -92,7 +91,7 @@ std::shared_ptr<Object> CreateObjectFromLibrary(const std::string& library_path,
   if (get(std::string(class_id).c_str(), &factory) != automation::kS_OK || !factory) {
     throw cannot_create(library_path + " does not hold the class " + std::string(class_id));
   }
-  std::shared_ptr<Object> object = factory();
+  std::shared_ptr<Object> object = factory(machine);
   factory = nullptr;  // its code lives in the library
   if (!object) throw cannot_create(library_path + " made no object");
   // The object keeps its library loaded: it is destroyed first, the library after it.
@@ -104,7 +103,7 @@ std::shared_ptr<Object> CreateObjectFromLibrary(const std::string& library_path,
       });
 }
 
-std::shared_ptr<Object> CreateObject(std::string_view id) {
+std::shared_ptr<Object> CreateObject(const Machine& machine, std::string_view id) {
   ClassFactory factory;
   {
     auto& t = table();
@@ -116,8 +115,8 @@ std::shared_ptr<Object> CreateObject(std::string_view id) {
       }
     }
   }
-  if (factory) return factory();
-  auto registered = FindRegisteredClass(*platform::DefaultRegistryApi(), id);
+  if (factory) return factory(machine);
+  auto registered = FindRegisteredClass(*machine.calls, id);
   if (!registered) throw vb::cannot_create_object();
   std::error_code ec;
   if (!std::filesystem::exists(registered->library_path, ec)) {
@@ -125,7 +124,7 @@ std::shared_ptr<Object> CreateObject(std::string_view id) {
     // is and the one command that removes it.
     std::string where;
     try {
-      where = platform::DescribeRegistryPartHolding(
+      where = machine.registry->DescribePartHolding(
           platform::RegistryRoot::kClassesRoot, {"CLSID", registered->class_id, "InprocServer32"});
     } catch (const platform::RegistryError& e) {
       where = e.description();
@@ -135,7 +134,7 @@ std::shared_ptr<Object> CreateObject(std::string_view id) {
                         "; regsvr32 /u \"" + registered->library_path +
                         "\" removes that registration");
   }
-  return CreateObjectFromLibrary(registered->library_path, registered->class_id);
+  return CreateObjectFromLibrary(machine, registered->library_path, registered->class_id);
 }
 
 }  // namespace automation

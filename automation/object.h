@@ -1,14 +1,18 @@
 // The component layer in place of COM: every component object derives from Object, is
 // reference-counted through std::shared_ptr and is asked for an interface with
 // QueryInterface (a dynamic cast). Classes are created by their programmatic or class
-// identifier: from a factory registered in this process, or else from the component
-// library that the registry store names for the class (automation/registration.h).
+// identifier on a machine that the creator hands over (automation/machine.h): from a
+// factory registered in this process, or else from the component library that the
+// machine's registry store names for the class (automation/registration.h). Every object
+// is made with the machine it was created on, which it hands on to what it creates.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "automation/machine.h"
 
 namespace automation {
 
@@ -30,7 +34,8 @@ struct ClassInfo {
   std::string type_library_id;    // "{...}" of the type library
 };
 
-using ClassFactory = std::function<std::shared_ptr<Object>()>;
+// Makes an object of a class on the machine it is created on.
+using ClassFactory = std::function<std::shared_ptr<Object>(const Machine&)>;
 
 // Makes a class creatable in this process under its programmatic and class identifiers,
 // replacing an earlier factory of the same class. Such a class is created without looking
@@ -39,17 +44,18 @@ void RegisterClassFactory(const ClassInfo& info, ClassFactory factory);
 // Removes the class again; creating it then fails.
 void RevokeClassFactory(std::string_view prog_id);
 
-// CreateObject: a new object of the class named by its programmatic or class identifier,
-// from this process's factories first, then from the library registered for it in the
-// registry store, which is loaded for as long as an object of it lives. Raises
-// vb::cannot_create_object() (429) when the class is not known or its library cannot give
-// it.
-std::shared_ptr<Object> CreateObject(std::string_view id);
+// CreateObject: a new object, made on `machine`, of the class named by its programmatic or
+// class identifier, from this process's factories first, then from the library registered
+// for it in the machine's registry store, which is loaded for as long as an object of it
+// lives. Raises vb::cannot_create_object() (429) when the class is not known or its library
+// cannot give it. Reads no store but the machine's.
+std::shared_ptr<Object> CreateObject(const Machine& machine, std::string_view id);
 
-// A new object of the class with class identifier class_id from the component library at
-// library_path, whether or not it is registered. Raises 429 when the library cannot be
-// loaded or does not hold the class; the description then says why.
-std::shared_ptr<Object> CreateObjectFromLibrary(const std::string& library_path,
+// A new object, made on `machine`, of the class with class identifier class_id from the
+// component library at library_path, whether or not it is registered. Raises 429 when the
+// library cannot be loaded or does not hold the class; the description then says why.
+std::shared_ptr<Object> CreateObjectFromLibrary(const Machine& machine,
+                                                const std::string& library_path,
                                                 std::string_view class_id);
 
 // The interface I of an object, or null when the object does not have it.

@@ -79,7 +79,7 @@ bool asks_for_help(const std::string& arg) {
 
 }  // namespace
 
-int Regsvr32(const std::vector<std::string>& args) {
+int Regsvr32(const std::vector<std::string>& args, platform::RegistryStore& store) {
   constexpr const char* kUsage =
       "Usage: regsvr32 [/u] [/s] FILE\n"
       "  /u  unregister the component library FILE instead of registering it\n"
@@ -105,7 +105,7 @@ int Regsvr32(const std::vector<std::string>& args) {
     // A library that is gone cannot unregister itself: what the store holds for it goes.
     if (options->unregister && !std::filesystem::exists(path)) {
       try {
-        const auto removed = UnregisterLibraryFromStore(*platform::DefaultRegistryStore(), path);
+        const auto removed = UnregisterLibraryFromStore(store, path);
         if (!removed.empty()) {
           std::string names;
           for (const auto& name : removed) names += (names.empty() ? "" : ", ") + name;

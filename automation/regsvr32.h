@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/registry_store.h"
+
 namespace automation {
 
 // Exit statuses, as the original tool numbers them.
@@ -20,7 +22,9 @@ inline constexpr int kRegsvrNoEntryPoint = 4;
 inline constexpr int kRegsvrCallFailed = 5;
 
 // Runs the tool over its arguments (without the program name); messages go through
-// vb::MsgBox. Returns the exit status.
-int Regsvr32(const std::vector<std::string>& args);
+// vb::MsgBox. `store` is where the registration of a library file that is gone is removed
+// from: the store that the libraries' own registration writes, which the program's main
+// chooses. Returns the exit status.
+int Regsvr32(const std::vector<std::string>& args, platform::RegistryStore& store);
 
 }  // namespace automation

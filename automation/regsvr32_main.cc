@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "automation/regsvr32.h"
+#include "platform/default_registry.h"
 #include "ui/qt_platform.h"
 #include "vb/msgbox.h"
 
@@ -40,10 +41,11 @@ int TakeSlot() {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (!ui::WindowSystemReachable()) return automation::Regsvr32(args);
+  const auto store = platform::DefaultRegistryStore();
+  if (!ui::WindowSystemReachable()) return automation::Regsvr32(args, *store);
 
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName("RegSvr32");
   vb::ScopedMessageBox box(ui::NewQtMessageBox(TakeSlot()));
-  return automation::Regsvr32(args);
+  return automation::Regsvr32(args, *store);
 }

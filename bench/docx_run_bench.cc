@@ -10,16 +10,27 @@
 #include <memory>
 #include <string>
 
+#include "automation/machine.h"
 #include "bench/bench_options.h"
 #include "bench/temp_folder.h"
 #include "converter/gate.h"
+#include "host/document_host.h"
 #include "host/docx/docx_document.h"
 #include "host/docx/docx_fixture.h"
 #include "host/memory/memory_document.h"
+#include "platform/registry_store.h"
 #include "vb/msgbox.h"
 #include "words_indian/cl_ind_words.h"
 
 namespace {
+
+// The machine the converters are made on: a registry store in memory, never asked, as the
+// gate is fixed.
+const automation::Machine& BenchMachine() {
+  static const automation::Machine machine =
+      automation::NewMachine(platform::NewMemoryRegistryStore());
+  return machine;
+}
 
 constexpr char kFiller[] = "The quick brown fox jumps over the lazy dog, 0123456789.";
 
@@ -65,7 +76,8 @@ void LoadRunSave(benchmark::State& state) {
       const auto loaded = std::chrono::steady_clock::now();
       Application().Open(document);
       document->Bookmarks()->Item("AMT")->Select();
-      const auto converter = words_indian::NewIndWords(words_indian::NewIndWordsApplicationCache());
+      const auto converter = words_indian::NewIndWords(
+          words_indian::NewIndWordsApplicationCache(host::GetApplication), BenchMachine());
       converter->putref_REGFUNS(converter::NewFixedGate(0));
       converter->putref_this_wkbook(document);
       converter->vek();

@@ -15,19 +15,30 @@
 #include <memory>
 #include <string>
 
+#include "automation/machine.h"
 #include "bench/bench_options.h"
 #include "converter/gate.h"
 #include "host/application_cache.h"
+#include "host/document_host.h"
 #include "host/docx/docx_document.h"
 #include "host/docx/docx_fixture.h"
 #include "host/memory/memory_document.h"
 #include "host/office/office_application.h"
 #include "host/office/office_file.h"
 #include "host/office/office_process.h"
+#include "platform/registry_store.h"
 #include "vb/msgbox.h"
 #include "words_indian/cl_ind_words.h"
 
 namespace {
+
+// The machine the converters are made on: a registry store in memory, never asked, as the
+// gate is fixed.
+const automation::Machine& BenchMachine() {
+  static const automation::Machine machine =
+      automation::NewMachine(platform::NewMemoryRegistryStore());
+  return machine;
+}
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -69,7 +80,7 @@ void Convert(const std::shared_ptr<host::Application>& app) {
   const auto document = app->ActiveDocument();
   document->Bookmarks()->Item("AMT")->Select();
   const auto converter = words_indian::NewIndWords(
-      host::NewApplicationCache(host::Keeping::kPerThread, [app] { return app; }));
+      host::NewApplicationCache(host::Keeping::kPerThread, [app] { return app; }), BenchMachine());
   converter->putref_REGFUNS(converter::NewFixedGate(0));
   converter->putref_this_wkbook(document);
   converter->vek();

@@ -19,17 +19,28 @@
 #include <string>
 #include <vector>
 
+#include "automation/machine.h"
 #include "bench/bench_options.h"
 #include "bench/temp_folder.h"
 #include "converter/gate.h"
+#include "host/document_host.h"
 #include "host/docx/docx_document.h"
 #include "host/docx/docx_fixture.h"
 #include "host/memory/json_document.h"
 #include "host/memory/memory_document.h"
+#include "platform/registry_store.h"
 #include "vb/msgbox.h"
 #include "words_indian/cl_ind_words.h"
 
 namespace {
+
+// The machine the converters are made on: a registry store in memory, never asked, as the
+// gate is fixed.
+const automation::Machine& BenchMachine() {
+  static const automation::Machine machine =
+      automation::NewMachine(platform::NewMemoryRegistryStore());
+  return machine;
+}
 
 constexpr char kAmountLine[] = "Amount: 1234.50\r";
 constexpr std::int64_t kAmountLineLength = sizeof kAmountLine - 1;
@@ -92,7 +103,8 @@ host::memory::DocumentData MarkerDocument(std::int64_t count) {
 void TimedRun(benchmark::State& state,
               const std::shared_ptr<host::memory::MemoryDocument>& document) {
   Application().Open(document);
-  const auto converter = words_indian::NewIndWords(words_indian::NewIndWordsApplicationCache());
+  const auto converter = words_indian::NewIndWords(
+      words_indian::NewIndWordsApplicationCache(host::GetApplication), BenchMachine());
   converter->putref_REGFUNS(converter::NewFixedGate(0));
   converter->putref_this_wkbook(document);
   const auto start = std::chrono::steady_clock::now();
@@ -302,7 +314,8 @@ void FileRun(benchmark::State& state, FileHost host, std::int64_t filler_bytes) 
           host == FileHost::kDocx ? docx::LoadDocx(path) : host::memory::LoadJsonDocument(path);
       Application().Open(document);
       document->Bookmarks()->Item("AMT")->Select();
-      const auto converter = words_indian::NewIndWords(words_indian::NewIndWordsApplicationCache());
+      const auto converter = words_indian::NewIndWords(
+          words_indian::NewIndWordsApplicationCache(host::GetApplication), BenchMachine());
       converter->putref_REGFUNS(converter::NewFixedGate(0));
       converter->putref_this_wkbook(document);
       converter->vek();

@@ -22,13 +22,15 @@ struct ClearOptions {
   std::string file;
   bool office = false;
   std::optional<std::string> office_pipe;
+  automation::Machine machine;  // what the converter is made on
 };
 
 // test() of CL_IND_WORDS over the document, which is then saved in place.
-void ClearVariables(const std::shared_ptr<host::Document>& document) {
-  RegisterComponents();
+void ClearVariables(const automation::Machine& machine,
+                    const std::shared_ptr<host::Document>& document) {
+  RegisterComponents(machine);
   auto converter = automation::QueryInterface<words_indian::_CL_IND_WORDS>(
-      automation::CreateObject(words_indian::kIndWordsProgId));
+      automation::CreateObject(machine, words_indian::kIndWordsProgId));
   if (!converter) throw vb::type_mismatch();
   converter->putref_this_wkbook(document);
   converter->test();
@@ -47,7 +49,7 @@ int Clear(const ClearOptions& options, Console& console) {
   if (OpensInOffice(file, options.office)) {
     try {
       OfficeSession session(OfficePipe(options.office_pipe), file);
-      ClearVariables(session.document());
+      ClearVariables(options.machine, session.document());
       session.Save(file);
     } catch (const vb::Error& error) {
       console.err << "orvel clear: " << file << ": error " << error.number() << ": "
@@ -58,7 +60,7 @@ int Clear(const ClearOptions& options, Console& console) {
   }
   OpenDocument open{std::filesystem::path(file)};
   try {
-    ClearVariables(open.document());
+    ClearVariables(options.machine, open.document());
     open.format().save(file, *open.document(), {});
   } catch (const vb::Error& error) {
     console.err << "orvel clear: " << file << ": error " << error.number() << ": "
@@ -70,8 +72,9 @@ int Clear(const ClearOptions& options, Console& console) {
 
 }  // namespace
 
-Command AddClearCommand(CLI::App& orvel, Console& /*console*/) {
+Command AddClearCommand(CLI::App& orvel, Console& /*console*/, const Machine& machine) {
   auto options = std::make_shared<ClearOptions>();
+  options->machine = machine.objects;
   CLI::App* clear = orvel.add_subcommand(
       "clear",
       "Removes every document variable of FILE (UNIT1, UNIT2, KCASE and any other), as the "

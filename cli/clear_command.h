@@ -6,6 +6,6 @@
 
 namespace cli {
 
-Command AddClearCommand(CLI::App& orvel, Console& console);
+Command AddClearCommand(CLI::App& orvel, Console& console, const Machine& machine);
 
 }  // namespace cli

@@ -6,6 +6,9 @@
 #include <functional>
 #include <iosfwd>
 #include <stdexcept>
+#include <string>
+
+#include "automation/machine.h"
 
 namespace CLI {
 class App;
@@ -23,6 +26,16 @@ struct Console {
   std::istream* terminal;
   std::istream* input = nullptr;
   bool out_terminal = false;
+};
+
+// What the program's main chooses once and hands every command beside the console: the
+// machine that the converters and the gate are made on (its registry store, and the part of
+// it that holds the compatibility profile, which `orvel profile` shows and sets), and the
+// file of the store's machine part, which `orvel profile` names when only the administrator
+// may change it.
+struct Machine {
+  automation::Machine objects;
+  std::string machine_part;
 };
 
 // The exit status of `orvel`, one meaning each.
@@ -75,6 +88,7 @@ struct Command {
 
 // Adds a subcommand with its options to `orvel`. `console` is where a subcommand that works
 // while the line is parsed writes; it may raise CLI::RuntimeError with its exit code then.
-using AddCommand = Command (*)(CLI::App& orvel, Console& console);
+// `machine` is the one the subcommand works on.
+using AddCommand = Command (*)(CLI::App& orvel, Console& console, const Machine& machine);
 
 }  // namespace cli

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "cli/orvel.h"
+#include "cli/orvel_testing.h"
 #include "converter/messages.h"
 #include "host/docx/docx_document.h"
 #include "host/docx/docx_fixture.h"
@@ -91,7 +92,7 @@ class OrvelFilesTest : public ::testing::Test {
     std::ostringstream out;
     std::ostringstream err;
     Console console{out, err, nullptr};
-    const int status = RunOrvel(args, console);
+    const int status = RunOrvel(args, console, cli::testing::ProgramMachine());
     return {status, out.str(), err.str()};
   }
 

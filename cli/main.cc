@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "automation/machine.h"
 #include "cli/orvel.h"
+#include "platform/default_registry.h"
 
 namespace {
 
@@ -26,5 +28,9 @@ int main(int argc, char** argv) {
   WidenPipes();
   cli::Console console{std::cout, std::cerr, isatty(STDIN_FILENO) != 0 ? &std::cin : nullptr,
                        &std::cin, isatty(STDOUT_FILENO) != 0};
-  return cli::RunOrvel(std::vector<std::string>(argv + 1, argv + argc), console);
+  // The machine's registry store as the environment names it, chosen here once.
+  const cli::Machine machine{
+      automation::NewMachine(platform::DefaultRegistryStore(), platform::ProfileRegistryStore()),
+      platform::MachineRegistryPath()};
+  return cli::RunOrvel(std::vector<std::string>(argv + 1, argv + argc), console, machine);
 }

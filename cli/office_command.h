@@ -7,6 +7,6 @@
 
 namespace cli {
 
-Command AddOfficeCommand(CLI::App& orvel, Console& console);
+Command AddOfficeCommand(CLI::App& orvel, Console& console, const Machine& machine);
 
 }  // namespace cli

@@ -15,9 +15,11 @@
 namespace cli {
 namespace {
 
-// `orvel profile` works while the line is parsed, on the process's registry store.
-Command AddProfile(CLI::App& orvel, Console& console) {
-  AddProfileCommand(orvel, console.out, console.err);
+// `orvel profile` works while the line is parsed, on the machine's profile.
+Command AddProfile(CLI::App& orvel, Console& console, const Machine& machine) {
+  AddProfileCommand(
+      orvel, console.out, console.err, [store = machine.objects.profile] { return store; },
+      machine.machine_part);
   return {orvel.get_subcommand("profile"), nullptr};
 }
 
@@ -107,7 +109,7 @@ int Dispatch(CLI::App& orvel, const std::vector<Command>& commands,
 
 }  // namespace
 
-int RunOrvel(const std::vector<std::string>& args, Console& console) {
+int RunOrvel(const std::vector<std::string>& args, Console& console, const Machine& machine) {
   CLI::App orvel(
       "Writes an amount of money given in figures as English words: at the terminal, or into "
       "a document at its marker \"!@#\", in place of its parameter block, or into partner "
@@ -116,7 +118,7 @@ int RunOrvel(const std::vector<std::string>& args, Console& console) {
       "orvel");
   orvel.require_subcommand(1);
   std::vector<Command> commands;
-  for (AddCommand add : kCommands) commands.push_back(add(orvel, console));
+  for (AddCommand add : kCommands) commands.push_back(add(orvel, console, machine));
   orvel.set_version_flag("--version", "orvel " ORVEL_VERSION);
   int status = kExitUsage;
   try {

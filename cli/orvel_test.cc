@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "automation/registration.h"
+#include "cli/orvel_testing.h"
 #include "host/docx/docx_document.h"
 #include "host/docx/docx_fixture.h"
 #include "host/memory/json_document.h"
+#include "platform/default_registry.h"
 #include "platform/registry_api.h"
 #include "vb/text_testing.h"
 #include "words_indian/cl_ind_words.h"
@@ -25,46 +27,17 @@
 namespace cli {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using testing::Delimited;
+using testing::Outcome;
 
-using vb::testing::Delimited;
-
-class OrvelTest : public ::testing::Test {
+class OrvelTest : public testing::OrvelFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvel_test.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    // The gate reads the system's profile from a registry store of the test's own.
-    setenv("ORVEL_REGISTRY", (folder_ / "registry.reg").c_str(), 1);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  Outcome Orvel(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    Console console{out, err, nullptr};
-    const int status = RunOrvel(args, console);
-    return {status, out.str(), err.str()};
-  }
-
-  std::string Write(const std::string& name, const std::string& content) {
-    const auto path = folder_ / name;
-    std::ofstream(path, std::ios::binary) << content;
-    return path.string();
-  }
   static std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
   }
-
-  std::filesystem::path folder_;
 };
 
 // The worked example: a marker, the figures at 22 to 29 and a bookmark over them.
@@ -146,7 +119,8 @@ TEST_F(OrvelTest, WordsAskTheDecimalsQueryOnTheTerminal) {
     std::ostringstream err;
     Console console{out, err, &terminal};
 
-    const int status = RunOrvel({"words", "--raw", "--answer", "cancel", "12.345"}, console);
+    const int status = RunOrvel({"words", "--raw", "--answer", "cancel", "12.345"}, console,
+                                cli::testing::ProgramMachine());
 
     EXPECT_EQ(status, c.line.empty() ? 3 : 0);
     EXPECT_EQ(Delimited(out.str()), Delimited(c.line + "\n"));
@@ -173,7 +147,7 @@ TEST_F(OrvelTest, BadOptionsExitWithTwo) {
       {"run", "x.docx", "--out", "y.odt"},
   };
   for (const auto& args : cases) {
-    SCOPED_TRACE(testing::PrintToString(args));
+    SCOPED_TRACE(::testing::PrintToString(args));
     const Outcome outcome = Orvel(args);
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.out, "");

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "automation/machine.h"
 #include "cli/orvel.h"
+#include "platform/default_registry.h"
 #include "vb/text_testing.h"
 
 namespace cli::testing {
@@ -24,6 +26,14 @@ struct Outcome {
 
 // A text between visible delimiters, so that a failure shows every blank.
 using vb::testing::Delimited;
+
+// The machine that `orvel`'s main chooses: the registry store the environment names, which
+// each test points at a store of its own.
+inline Machine ProgramMachine() {
+  return {
+      automation::NewMachine(platform::DefaultRegistryStore(), platform::ProfileRegistryStore()),
+      platform::MachineRegistryPath()};
+}
 
 class OrvelFolderTest : public ::testing::Test {
  protected:
@@ -44,7 +54,7 @@ class OrvelFolderTest : public ::testing::Test {
     std::ostringstream out;
     std::ostringstream err;
     Console console{out, err, nullptr};
-    const int status = RunOrvel(args, console);
+    const int status = RunOrvel(args, console, ProgramMachine());
     return {status, out.str(), err.str()};
   }
 

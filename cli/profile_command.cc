@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "cli/shell_word.h"
 #include "platform/registry_store.h"
 #include "platform/system_info.h"
 #include "vb/conversion.h"
@@ -101,18 +103,12 @@ platform::CompatibilityProfile Chosen(const CLI::App& set, const Options& option
 // The command line of "orvel profile set" with the options given, to run again as the
 // administrator.
 std::string SetCommand(const CLI::App& set, const Options& options) {
-  const auto quoted = [](const std::string& text) {
-    if (text.find_first_of(" \t\"'$`\\") == std::string::npos) return text;
-    std::string shell = "'";
-    for (const char c : text) shell += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return shell + "'";
-  };
   std::string command = "orvel profile set";
-  if (!options.name.empty()) command += " " + quoted(options.name);
-  if (set.count("--platform") > 0) command += " --platform " + quoted(options.platform);
-  if (set.count("--release") > 0) command += " --release " + quoted(options.release);
+  if (!options.name.empty()) command += " " + ShellWord(options.name);
+  if (set.count("--platform") > 0) command += " --platform " + ShellWord(options.platform);
+  if (set.count("--release") > 0) command += " --release " + ShellWord(options.release);
   if (set.count("--product-name") > 0) {
-    command += " --product-name " + quoted(options.product_name);
+    command += " --product-name " + ShellWord(options.product_name);
   }
   return command;
 }
@@ -124,12 +120,9 @@ void RejectExtras(const CLI::App& command, std::ostream& err) {
 
 }  // namespace
 
-void AddProfileCommand(CLI::App& app, std::ostream& out, std::ostream& err) {
-  AddProfileCommand(app, out, err, [] { return platform::ProfileRegistryStore(); });
-}
-
 void AddProfileCommand(CLI::App& app, std::ostream& out, std::ostream& err,
-                       std::function<std::shared_ptr<platform::RegistryStore>()> open_store) {
+                       std::function<std::shared_ptr<platform::RegistryStore>()> open_store,
+                       std::string machine_part) {
   auto options = std::make_shared<Options>();
   CLI::App* profile = app.add_subcommand(
       "profile", "Show or set the Windows-compatibility profile that the OS gate reads");
@@ -141,7 +134,8 @@ void AddProfileCommand(CLI::App& app, std::ostream& out, std::ostream& err,
   set->add_option("--release", options->release, "Release MAJOR.MINOR, e.g. 6.1");
   set->add_option("--product-name", options->product_name, "Product name (\"ProductName\")");
 
-  const auto run = [&out, &err, open_store, options, profile, set] {
+  const auto run = [&out, &err, open_store, machine = std::move(machine_part), options, profile,
+                    set] {
     RejectExtras(*profile, err);
     std::shared_ptr<platform::RegistryStore> store;
     try {
@@ -154,7 +148,6 @@ void AddProfileCommand(CLI::App& app, std::ostream& out, std::ostream& err,
     } catch (const vb::Error& e) {
       // The profile is a fact of the machine, kept in the machine's part of the store, which
       // only the administrator may change.
-      const std::string machine = platform::MachineRegistryPath();
       if (set->parsed() && store && store->Describe().find(machine) != std::string::npos &&
           !platform::MayWriteRegistryFile(machine)) {
         Fail(err,

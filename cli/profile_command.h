@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "platform/registry_store.h"
 
@@ -16,17 +17,18 @@ class App;
 
 namespace cli {
 
-// Adds the subcommand "profile" to app, working on platform::ProfileRegistryStore():
+// Adds the subcommand "profile" to app, working on the store that open_store gives at the
+// moment the command runs:
 //   orvel profile                                   prints the profile in use
 //   orvel profile set NAME                          9x, xp, vista, 7, server2008, 8 or 10
 //   orvel profile set --platform N --release MAJOR.MINOR [--product-name TEXT]
 // Output goes to out. Bad input writes one line to err and raises CLI::RuntimeError(2), a
 // store that cannot be read or written raises CLI::RuntimeError(1) after its line; the
-// caller's app.exit(e) gives the code and prints nothing more.
-void AddProfileCommand(CLI::App& app, std::ostream& out, std::ostream& err);
-
-// The same on the store that open_store gives at the moment the command runs.
+// caller's app.exit(e) gives the code and prints nothing more. Setting a profile in a
+// store that is the machine's part, the file machine_part, without the right to change
+// that file says that it needs the administrator.
 void AddProfileCommand(CLI::App& app, std::ostream& out, std::ostream& err,
-                       std::function<std::shared_ptr<platform::RegistryStore>()> open_store);
+                       std::function<std::shared_ptr<platform::RegistryStore>()> open_store,
+                       std::string machine_part);
 
 }  // namespace cli

@@ -40,7 +40,8 @@ class ProfileCommandTest : public ::testing::Test {
     std::ostringstream err;
     CLI::App app("orvel");
     app.require_subcommand(1);
-    AddProfileCommand(app, out, err, [this] { return store_; });
+    AddProfileCommand(
+        app, out, err, [this] { return store_; }, (folder_ / "machine" / "registry.reg").string());
     args.insert(args.begin(), "orvel");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

@@ -45,6 +45,7 @@ struct RunOptions {
   bool office = false;
   std::optional<std::string> office_pipe;
   bool update_links = false;
+  automation::Machine machine;  // what the converter is made on
 };
 
 UsageError BadSpan(const std::string& span) {
@@ -91,13 +92,13 @@ converter::RunOutcome Convert(const RunOptions& options,
                               const std::shared_ptr<host::Document>& document) {
   std::shared_ptr<automation::Object> object;
   if (options.international) {
-    object = automation::CreateObject(words_international::kIntlWordsProgId);
+    object = automation::CreateObject(options.machine, words_international::kIntlWordsProgId);
     auto converter = automation::QueryInterface<words_international::_INTL_WORDS>(object);
     if (!converter) throw vb::type_mismatch();
     converter->putref_this_wkbook(document);
     converter->veki();
   } else {
-    object = automation::CreateObject(words_indian::kIndWordsProgId);
+    object = automation::CreateObject(options.machine, words_indian::kIndWordsProgId);
     auto converter = automation::QueryInterface<words_indian::_CL_IND_WORDS>(object);
     if (!converter) throw vb::type_mismatch();
     converter->putref_this_wkbook(document);
@@ -159,7 +160,7 @@ struct Told {
 Told ConvertAndTell(const RunOptions& options, Console& console,
                     const std::shared_ptr<host::Document>& document,
                     const std::shared_ptr<TerminalMessageBox>& box) {
-  RegisterComponents(options.verbose ? &console.err : nullptr);
+  RegisterComponents(options.machine, options.verbose ? &console.err : nullptr);
   converter::RunOutcome outcome;
   {
     vb::ScopedMessageBox scoped(box);
@@ -324,8 +325,9 @@ int Run(const RunOptions& options, Console& console) {
 
 }  // namespace
 
-Command AddRunCommand(CLI::App& orvel, Console& /*console*/) {
+Command AddRunCommand(CLI::App& orvel, Console& /*console*/, const Machine& machine) {
   auto options = std::make_shared<RunOptions>();
+  options->machine = machine.objects;
   CLI::App* run = orvel.add_subcommand(
       "run",
       "Runs a converter over the document FILE as the template's macro does: sets the "

@@ -7,6 +7,6 @@
 
 namespace cli {
 
-Command AddRunCommand(CLI::App& orvel, Console& console);
+Command AddRunCommand(CLI::App& orvel, Console& console, const Machine& machine);
 
 }  // namespace cli

@@ -6,16 +6,15 @@
 #include "cli/command.h"
 #include "components/component_files.h"
 #include "platform/program.h"
-#include "platform/registry_api.h"
 #include "vb/error.h"
 
 namespace cli {
 
 host::memory::MemoryApplication& Application() { return host::memory::ProcessApplication(); }
 
-void RegisterComponents(std::ostream* verbose) {
-  const auto creatable = components::MakeComponentsCreatable(*platform::DefaultRegistryApi(),
-                                                             platform::ProgramFolder());
+void RegisterComponents(const automation::Machine& machine, std::ostream* verbose) {
+  const auto creatable =
+      components::MakeComponentsCreatable(*machine.calls, platform::ProgramFolder());
   if (!verbose) return;
   for (const auto& made : creatable) {
     *verbose << "orvel: " << made.prog_id

@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 
+#include "automation/machine.h"
 #include "cli/document_files.h"
 #include "host/memory/memory_document.h"
 
@@ -17,11 +18,11 @@ namespace cli {
 host::memory::MemoryApplication& Application();
 
 // Makes CL_IND_WORDS, INTL_WORDS and OS_GUARD creatable by class: a class registered in the
-// registry store is created from the component file registered there; a class that is not
-// is created from its component file beside `orvel` (IND_WORDS.dll, INTL_WORDS.dll,
-// OS_GUARD.dll), so the command line works without registration. With verbose, says
-// which for each class.
-void RegisterComponents(std::ostream* verbose = nullptr);
+// machine's registry store is created from the component file registered there; a class
+// that is not is created from its component file beside `orvel` (IND_WORDS.dll,
+// INTL_WORDS.dll, OS_GUARD.dll), so the command line works without registration. With
+// verbose, says which for each class.
+void RegisterComponents(const automation::Machine& machine, std::ostream* verbose = nullptr);
 
 // A document file loaded and opened as the active document; closed again at the end.
 class OpenDocument {

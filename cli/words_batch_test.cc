@@ -22,7 +22,7 @@ Outcome OrvelWithInput(const std::vector<std::string>& args, const std::string& 
   std::ostringstream out;
   std::ostringstream err;
   Console console{out, err, nullptr, &in};
-  const int status = RunOrvel(args, console);
+  const int status = RunOrvel(args, console, cli::testing::ProgramMachine());
   return {status, out.str(), err.str()};
 }
 

@@ -64,7 +64,7 @@ int Words(const WordsOptions& options, Console& console) {
 
 }  // namespace
 
-Command AddWordsCommand(CLI::App& orvel, Console& /*console*/) {
+Command AddWordsCommand(CLI::App& orvel, Console& /*console*/, const Machine& /*machine*/) {
   auto options = std::make_shared<WordsOptions>();
   CLI::App* words = orvel.add_subcommand(
       "words",

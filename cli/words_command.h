@@ -6,6 +6,6 @@
 
 namespace cli {
 
-Command AddWordsCommand(CLI::App& orvel, Console& console);
+Command AddWordsCommand(CLI::App& orvel, Console& console, const Machine& machine);
 
 }  // namespace cli

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "automation/machine.h"
 #include "automation/object.h"
 #include "automation/os_guard_interface.h"
 #include "automation/registration.h"
@@ -43,7 +44,7 @@ class ComponentFilesTest : public ::testing::Test {
   }
 
   std::shared_ptr<platform::RegistryStore> store_ = platform::NewMemoryRegistryStore();
-  std::shared_ptr<platform::RegistryApi> registry_ = platform::NewStoreRegistryApi(store_);
+  automation::Machine machine_ = automation::NewMachine(store_);
 };
 
 TEST_F(ComponentFilesTest, ListsTheThreeClassesWithTheirFiles) {
@@ -58,7 +59,7 @@ TEST_F(ComponentFilesTest, ListsTheThreeClassesWithTheirFiles) {
 }
 
 TEST_F(ComponentFilesTest, EachClassIsCreatedFromItsFileInTheFolder) {
-  const auto creatable = MakeComponentsCreatable(*registry_, kFolder);
+  const auto creatable = MakeComponentsCreatable(*machine_.calls, kFolder);
 
   ASSERT_EQ(creatable.size(), 3u);
   for (std::size_t i = 0; i < creatable.size(); ++i) {
@@ -67,8 +68,8 @@ TEST_F(ComponentFilesTest, EachClassIsCreatedFromItsFileInTheFolder) {
     EXPECT_EQ(creatable[i].prog_id, component.info.prog_id);
     EXPECT_EQ(creatable[i].library, kFolder + "/" + component.file);
     EXPECT_FALSE(creatable[i].registered);
-    EXPECT_TRUE(
-        HasItsInterface(component.info.prog_id, automation::CreateObject(component.info.prog_id)));
+    EXPECT_TRUE(HasItsInterface(component.info.prog_id,
+                                automation::CreateObject(machine_, component.info.prog_id)));
   }
 }
 
@@ -78,7 +79,7 @@ TEST_F(ComponentFilesTest, ARegisteredClassIsCreatedFromTheFileTheStoreNames) {
   const std::string registered_path = kFolder + "/./" + gate.file;
   automation::RegisterClassInStore(*store_, gate.info, registered_path);
 
-  const auto creatable = MakeComponentsCreatable(*registry_, kFolder);
+  const auto creatable = MakeComponentsCreatable(*machine_.calls, kFolder);
 
   ASSERT_EQ(creatable.size(), 3u);
   EXPECT_FALSE(creatable[0].registered);

@@ -7,9 +7,9 @@
 // wrapper, for one) is reached by the run like the interface's caller reaches it.
 //
 // A class derived from Converter supplies the word engine: its entry operation calling
-// Run(), amt_words, INIT_ARR and CallAmtWords; and the cache of its component, through
-// which the front end reaches the application. Beside the class's interface, an object
-// offers RunReport: how its last run ended.
+// Run(), amt_words, INIT_ARR and CallAmtWords; the cache of its component, through which
+// the front end reaches the application; and the machine the object was made on. Beside the class's
+// interface, an object offers RunReport: how its last run ended.
 #pragma once
 
 #include <memory>
@@ -50,8 +50,8 @@ class Converter : public Interface, public RunReport, protected FrontEnd {
   vb::Integer FXBKMRK() override { return FrontEnd::FXBKMRK(); }
 
  protected:
-  explicit Converter(std::shared_ptr<host::ApplicationCache> application)
-      : FrontEnd(std::move(application)) {}
+  Converter(std::shared_ptr<host::ApplicationCache> application, automation::Machine machine)
+      : FrontEnd(std::move(application), std::move(machine)) {}
 };
 
 }  // namespace converter

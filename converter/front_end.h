@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "automation/machine.h"
 #include "automation/os_guard_interface.h"
 #include "converter/run_report.h"
 #include "host/application_cache.h"
@@ -61,12 +62,13 @@ class FrontEnd {
   virtual vb::Integer FXBKMRK();
 
  protected:
-  // `application` is the cache of the component the object belongs to.
-  explicit FrontEnd(std::shared_ptr<host::ApplicationCache> application);
+  // `application` is the cache of the component the object belongs to; `machine` is the one
+  // it was made on, on which the run creates the gate.
+  FrontEnd(std::shared_ptr<host::ApplicationCache> application, automation::Machine machine);
 
   // The run (vek, veki), in these steps, which the code of the run names by number:
-  //   1. The gate: REGFUNS created when empty, OS_ALLOW asked; any result but 0 ends the
-  //      run after the refusal message.
+  //   1. The gate: REGFUNS created on the object's machine when empty, OS_ALLOW asked; any
+  //      result but 0 ends the run after the refusal message.
   //   2. STAGE "BEGIN" and PLC_MODE 0; from here every error ends the run in the error
   //      report, which writes it at the selection.
   //   3. The amount: the selected text, read by its value and written back as figures.
@@ -129,6 +131,7 @@ class FrontEnd {
   host::Document& Workbook();
 
   std::shared_ptr<host::ApplicationCache> application_;
+  automation::Machine machine_;
 };
 
 }  // namespace converter

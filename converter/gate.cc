@@ -3,9 +3,9 @@
 
 namespace converter {
 
-std::shared_ptr<automation::_OS_GUARD> NewGate() {
+std::shared_ptr<automation::_OS_GUARD> NewGate(const automation::Machine& machine) {
   auto gate = automation::QueryInterface<automation::_OS_GUARD>(
-      automation::CreateObject(automation::kOsGuardProgId));
+      automation::CreateObject(machine, automation::kOsGuardProgId));
   if (!gate) throw vb::type_mismatch();
   return gate;
 }

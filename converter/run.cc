@@ -12,8 +12,8 @@
 
 namespace converter {
 
-FrontEnd::FrontEnd(std::shared_ptr<host::ApplicationCache> application)
-    : application_(std::move(application)) {}
+FrontEnd::FrontEnd(std::shared_ptr<host::ApplicationCache> application, automation::Machine machine)
+    : application_(std::move(application)), machine_(std::move(machine)) {}
 
 FrontEnd::~FrontEnd() = default;
 
@@ -23,7 +23,7 @@ void FrontEnd::Run() {
   last_outcome_ = {};
   // Step 1, before the error report is in force: a gate that cannot be created or fails
   // goes to the caller.
-  if (!REGFUNS) REGFUNS = NewGate();
+  if (!REGFUNS) REGFUNS = NewGate(machine_);
   if (REGFUNS->OS_ALLOW() != 0) {
     last_outcome_.ending = RunOutcome::Ending::kGateRefused;
     vb::MsgBox(kInvalidOsMessage);

@@ -25,6 +25,7 @@
 #include "converter_tests/converter_testing.h"
 #include "host/document_host.h"
 #include "host/memory/memory_document.h"
+#include "platform/registry_store.h"
 #include "vb/error_testing.h"
 
 namespace converter::testing {
@@ -100,8 +101,8 @@ TYPED_TEST_P(ComponentClassTest, IsCreatedByItsClassWithEmptyFields) {
 
   for (const std::string& id : {C::Info().prog_id, C::Info().class_id}) {
     SCOPED_TRACE(id);
-    const auto converter =
-        automation::QueryInterface<typename C::Interface>(automation::CreateObject(id));
+    const auto converter = automation::QueryInterface<typename C::Interface>(
+        automation::CreateObject(TestMachine(), id));
     ASSERT_NE(converter, nullptr);
     EXPECT_EQ(converter->get_REGFUNS(), nullptr);
     EXPECT_EQ(converter->get_sect(), "");
@@ -121,6 +122,9 @@ TYPED_TEST_P(ComponentClassTest, ComponentFileRegistersAndCreatesTheClass) {
                       ("orvel_" + file.stem().string() + "_test_" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   setenv("ORVEL_REGISTRY", (folder / "registry.reg").c_str(), 1);
+  // The store the component file's registration writes, which ORVEL_REGISTRY names.
+  const auto machine =
+      automation::NewMachine(platform::OpenFileRegistryStore((folder / "registry.reg").string()));
   void* library = dlopen(file.c_str(), RTLD_NOW);
   ASSERT_NE(library, nullptr) << dlerror();
   using Export = std::int32_t (*)();
@@ -131,8 +135,8 @@ TYPED_TEST_P(ComponentClassTest, ComponentFileRegistersAndCreatesTheClass) {
 
   // Registered, the class is created from its file by its programmatic identifier.
   ASSERT_EQ(do_register(), automation::kS_OK);
-  const auto converter =
-      automation::QueryInterface<typename C::Interface>(automation::CreateObject(C::kProgId));
+  const auto converter = automation::QueryInterface<typename C::Interface>(
+      automation::CreateObject(machine, C::kProgId));
   ASSERT_NE(converter, nullptr);
   // The component file's objects reach the application the program installed.
   const auto application = host::memory::NewMemoryApplication();
@@ -144,7 +148,7 @@ TYPED_TEST_P(ComponentClassTest, ComponentFileRegistersAndCreatesTheClass) {
 
   // Unregistered, it cannot be created any more.
   ASSERT_EQ(do_unregister(), automation::kS_OK);
-  EXPECT_TRUE(vb::testing::RaisesError([] { automation::CreateObject(C::kProgId); }, 429,
+  EXPECT_TRUE(vb::testing::RaisesError([&] { automation::CreateObject(machine, C::kProgId); }, 429,
                                        "ActiveX component can't create object"));
   dlclose(library);
   std::filesystem::remove_all(folder);

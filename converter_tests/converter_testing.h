@@ -12,10 +12,12 @@
 #include <string_view>
 #include <utility>
 
+#include "automation/machine.h"
 #include "automation/object.h"
 #include "converter/gate.h"
 #include "host/application_cache.h"
 #include "host/memory/memory_document.h"
+#include "platform/registry_store.h"
 #include "vb/error.h"
 #include "vb/integer.h"
 #include "vb/msgbox.h"
@@ -56,9 +58,19 @@ inline host::memory::BookmarkData BookmarkOver(std::string name, std::string_vie
 
 using vb::testing::Delimited;
 
+// The machine the tests' converters are made on: a registry store in memory that holds
+// nothing, so that a gate a run creates comes from a class this process registered or from
+// nowhere.
+inline const automation::Machine& TestMachine() {
+  static const automation::Machine machine =
+      automation::NewMachine(platform::NewMemoryRegistryStore());
+  return machine;
+}
+
 // The two converter classes, for tests that hold for both: each with its run, its identity
 // as its users know it, what the class says of itself, its registration in this process,
-// an application cache as its component keeps it and a new object of it.
+// an application cache as its component keeps it and a new object of it, made on the
+// tests' machine.
 struct IndianClass {
   using Interface = words_indian::_CL_IND_WORDS;
   using Class = words_indian::CL_IND_WORDS;
@@ -68,12 +80,12 @@ struct IndianClass {
   static constexpr const char* kInterface = "_CL_IND_WORDS";
   static constexpr const char* kTypeLibrary = "PRJ_IND_WORDS";
   static const automation::ClassInfo& Info() { return words_indian::IndWordsClass(); }
-  static void Register() { words_indian::RegisterClass(); }
+  static void Register() { words_indian::RegisterClass(host::GetApplication); }
   static std::shared_ptr<host::ApplicationCache> NewCache(host::ApplicationSource source) {
     return words_indian::NewIndWordsApplicationCache(std::move(source));
   }
   static std::shared_ptr<Interface> New(std::shared_ptr<host::ApplicationCache> application) {
-    return words_indian::NewIndWords(std::move(application));
+    return words_indian::NewIndWords(std::move(application), TestMachine());
   }
 };
 struct InternationalClass {
@@ -85,12 +97,12 @@ struct InternationalClass {
   static constexpr const char* kInterface = "_INTL_WORDS";
   static constexpr const char* kTypeLibrary = "Proj_INTL_WORDS";
   static const automation::ClassInfo& Info() { return words_international::IntlWordsClass(); }
-  static void Register() { words_international::RegisterClass(); }
+  static void Register() { words_international::RegisterClass(host::GetApplication); }
   static std::shared_ptr<host::ApplicationCache> NewCache(host::ApplicationSource source) {
     return words_international::NewIntlWordsApplicationCache(std::move(source));
   }
   static std::shared_ptr<Interface> New(std::shared_ptr<host::ApplicationCache> application) {
-    return words_international::NewIntlWords(std::move(application));
+    return words_international::NewIntlWords(std::move(application), TestMachine());
   }
 };
 using ConverterClasses = ::testing::Types<IndianClass, InternationalClass>;
@@ -142,7 +154,7 @@ class DocumentTest : public ::testing::Test {
   // component that reaches the test's application.
   template <class C>
   std::shared_ptr<C> New() {
-    auto converter = std::make_shared<C>(application_cache_);
+    auto converter = std::make_shared<C>(application_cache_, TestMachine());
     converter->putref_REGFUNS(NewFixedGate(0));
     converter->putref_this_wkbook(document_);
     return converter;

@@ -214,8 +214,8 @@ TYPED_TEST(RunTest, ReportsAnUnsetWorkbookWhereAVariableIsFirstNeeded) {
 
 TYPED_TEST(RunTest, ReportsAFailingMemberReachedThroughTheInterface) {
   this->Open(WithSelection("!@# 250", "250"));
-  auto converter =
-      std::make_shared<FaultyConverter<typename TestFixture::Object>>(this->application_cache_);
+  auto converter = std::make_shared<FaultyConverter<typename TestFixture::Object>>(
+      this->application_cache_, TestMachine());
   converter->putref_REGFUNS(NewFixedGate(0));
   converter->putref_this_wkbook(this->document_);
   converter->fail_CHK_BKMRK = true;
@@ -231,8 +231,8 @@ TYPED_TEST(RunTest, KeepsWhatWasWrittenBeforeAFailure) {
   DocumentData data = WithSelection(text, "250");
   data.bookmarks = {BookmarkOver("AMT", text, "250"), BookmarkOver("AMT_1", text, "W1")};
   this->Open(data);
-  auto converter =
-      std::make_shared<FaultyConverter<typename TestFixture::Object>>(this->application_cache_);
+  auto converter = std::make_shared<FaultyConverter<typename TestFixture::Object>>(
+      this->application_cache_, TestMachine());
   converter->putref_REGFUNS(NewFixedGate(0));
   converter->putref_this_wkbook(this->document_);
   converter->fail_FXBKMRK = true;
@@ -312,7 +312,7 @@ TYPED_TEST(RunTest, CreatesTheGateByItsClassOnFirstUseAndKeepsIt) {
                                     .type_library = "Proj_REGFUNS_1",
                                     .interface_id = "{gate-I}",
                                     .type_library_id = "{gate-T}"},
-                                   [&created] {
+                                   [&created](const automation::Machine&) {
                                      ++created;
                                      return std::shared_ptr<automation::Object>(NewFixedGate(0));
                                    });

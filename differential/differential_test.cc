@@ -17,20 +17,22 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <osl/file.hxx>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "automation/machine.h"
 #include "converter/gate.h"
 #include "differential/documents.h"
 #include "host/application_cache.h"
 #include "host/docx/docx_document.h"
 #include "host/memory/memory_document.h"
 #include "host/office/agreement.h"
+#include "host/office/office_file.h"
 #include "host/office/office_fixture.h"
 #include "host/office/savable.h"
 #include "host/office/uno_text.h"
+#include "platform/registry_store.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
 #include "words_indian/cl_ind_words.h"
@@ -93,13 +95,15 @@ Outcome RunOver(const std::shared_ptr<host::Application>& app, bool internationa
     outcome.before = Look(*document);
     document->Bookmarks()->Item("AMT")->Select();
     const auto cache = host::NewApplicationCache(host::Keeping::kPerThread, [app] { return app; });
+    // The gate is fixed, so the machine's store in memory is never asked.
+    const auto machine = automation::NewMachine(platform::NewMemoryRegistryStore());
     if (international) {
-      const auto converter = words_international::NewIntlWords(cache);
+      const auto converter = words_international::NewIntlWords(cache, machine);
       converter->putref_REGFUNS(converter::NewFixedGate(0));
       converter->putref_this_wkbook(document);
       converter->veki();
     } else {
-      const auto converter = words_indian::NewIndWords(cache);
+      const auto converter = words_indian::NewIndWords(cache, machine);
       converter->putref_REGFUNS(converter::NewFixedGate(0));
       converter->putref_this_wkbook(document);
       converter->vek();
@@ -250,8 +254,7 @@ TEST(Differential, TheLogoVoucherAsOdtGetsTheFileHostsWords) {
   const fs::path odt = folder / "logo_voucher.odt";
   WriteLogoVoucher(docx);
   const auto made = testing::OpenFile(docx);
-  rtl::OUString url;
-  osl::FileBase::getFileURLFromSystemPath(host::office::ToOffice(odt.string()), url);
+  const rtl::OUString url = host::office::ToOffice(host::office::FileUrl(odt));
   uno::Sequence<css::beans::PropertyValue> filter(1);
   filter.getArray()[0].Name = "FilterName";
   filter.getArray()[0].Value <<= rtl::OUString("writer8");

@@ -24,11 +24,13 @@
 #include <string_view>
 #include <vector>
 
+#include "automation/machine.h"
 #include "cli/command.h"
 #include "cli/orvel.h"
 #include "fuzz/fuzz_check.h"
 #include "host/docx/docx_document.h"
 #include "host/memory/json_document.h"
+#include "platform/registry_store.h"
 #include "vb/error.h"
 
 namespace {
@@ -70,6 +72,12 @@ struct Folder {
   ~Folder() {
     std::error_code ignored;
     fs::remove_all(path, ignored);
+  }
+
+  // What orvel works on: the registry store in this folder, both its parts in one file.
+  cli::Machine Machine() const {
+    const std::string store = (path / "registry.reg").string();
+    return {automation::NewMachine(platform::OpenFileRegistryStore(store)), store};
   }
 
   // The folder as every input finds it.
@@ -155,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   cli::Console console{out, err, nullptr};
   int status = -1;
   try {
-    status = cli::RunOrvel(args, console);
+    status = cli::RunOrvel(args, console, folder.Machine());
   } catch (const std::exception& error) {
     fuzz::Check(false, "nothing escapes orvel", story + "\nraised " + error.what());
   }

@@ -10,16 +10,27 @@
 #include <memory>
 #include <string>
 
+#include "automation/machine.h"
 #include "converter/gate.h"
 #include "fuzz/document_fuzz.h"
 #include "fuzz/fuzz_check.h"
+#include "host/document_host.h"
 #include "host/memory/memory_document.h"
+#include "platform/registry_store.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
 #include "words_indian/cl_ind_words.h"
 #include "words_international/intl_words.h"
 
 namespace {
+
+// The machine the converters are made on: a registry store in memory, never asked, as the
+// gate is fixed.
+const automation::Machine& FuzzMachine() {
+  static const automation::Machine machine =
+      automation::NewMachine(platform::NewMemoryRegistryStore());
+  return machine;
+}
 
 host::memory::MemoryApplication& Application() { return host::memory::ProcessApplication(); }
 
@@ -55,13 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto document = host::memory::NewMemoryDocument(start);
   Application().Open(document);
   if (international) {
-    const auto converter =
-        words_international::NewIntlWords(words_international::NewIntlWordsApplicationCache());
+    const auto converter = words_international::NewIntlWords(
+        words_international::NewIntlWordsApplicationCache(host::GetApplication), FuzzMachine());
     converter->putref_REGFUNS(converter::NewFixedGate(0));
     converter->putref_this_wkbook(document);
     RunTwice(*converter, &words_international::_INTL_WORDS::veki, document, before);
   } else {
-    const auto converter = words_indian::NewIndWords(words_indian::NewIndWordsApplicationCache());
+    const auto converter = words_indian::NewIndWords(
+        words_indian::NewIndWordsApplicationCache(host::GetApplication), FuzzMachine());
     converter->putref_REGFUNS(converter::NewFixedGate(0));
     converter->putref_this_wkbook(document);
     RunTwice(*converter, &words_indian::_CL_IND_WORDS::vek, document, before);

@@ -14,16 +14,27 @@
 #include <string>
 #include <vector>
 
+#include "automation/machine.h"
 #include "converter/messages.h"
 #include "fuzz/document_fuzz.h"
 #include "fuzz/fuzz_check.h"
+#include "host/document_host.h"
 #include "host/memory/code_points.h"
 #include "host/memory/memory_document.h"
+#include "platform/registry_store.h"
 #include "vb/error.h"
 #include "vb/msgbox.h"
 #include "words_indian/cl_ind_words.h"
 
 namespace {
+
+// The machine the converters are made on: a registry store in memory, never asked, as the
+// gate is fixed.
+const automation::Machine& FuzzMachine() {
+  static const automation::Machine machine =
+      automation::NewMachine(platform::NewMemoryRegistryStore());
+  return machine;
+}
 
 std::string TrimSpaces(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -93,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vb::ScopedMessageBox installed(box);
   const auto document = host::memory::NewMemoryDocument(start);
   Application().Open(document);
-  const auto converter = words_indian::NewIndWords(words_indian::NewIndWordsApplicationCache());
+  const auto converter = words_indian::NewIndWords(
+      words_indian::NewIndWordsApplicationCache(host::GetApplication), FuzzMachine());
   converter->putref_this_wkbook(document);
   std::optional<std::int32_t> error;
   try {

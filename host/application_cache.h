@@ -2,9 +2,10 @@
 // asks its source on first use and then keeps what it got, per thread or once for the whole
 // component, as the component is defined to keep it. Each component holds one cache, made
 // where the component is defined, and gives it to every object it makes; nothing else in
-// the process remembers an application for the component. The default source is the
-// application the program installed with host::SetApplication: a program that hosts the
-// components installs its application there before their first use.
+// the process remembers an application for the component. Whoever makes a cache names its
+// source: a component file's entry names the application the hosting program installed
+// with host::SetApplication, which that program installs before their first use; a test
+// names an application of its own.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +27,7 @@ using ApplicationSource = std::function<std::shared_ptr<Application>()>;
 
 class ApplicationCache {
  public:
-  explicit ApplicationCache(Keeping keeping, ApplicationSource source = GetApplication);
+  ApplicationCache(Keeping keeping, ApplicationSource source);
   ApplicationCache(const ApplicationCache&) = delete;
   ApplicationCache& operator=(const ApplicationCache&) = delete;
   ~ApplicationCache();
@@ -43,7 +44,6 @@ class ApplicationCache {
   std::shared_ptr<Application> kept_;  // kOnePerComponent only
 };
 
-std::shared_ptr<ApplicationCache> NewApplicationCache(Keeping keeping,
-                                                      ApplicationSource source = GetApplication);
+std::shared_ptr<ApplicationCache> NewApplicationCache(Keeping keeping, ApplicationSource source);
 
 }  // namespace host

@@ -8,16 +8,14 @@
 #include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XNotifyingDispatch.hpp>
 #include <com/sun/star/lang/XInitialization.hpp>
-#include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/uno/Exception.hpp>
-#include <cppuhelper/implbase1.hxx>
-#include <cppuhelper/implbase4.hxx>
-#include <cppuhelper/supportsservice.hxx>
 #include <utility>
 
 #include "office/commands.h"
 #include "office/services.h"
 #include "office/startup_rule.h"
+#include "office/uno_object.h"
+#include "office/uno_service.h"
 #include "office/uno_text.h"
 
 namespace office {
@@ -27,20 +25,21 @@ namespace uno = css::uno;
 namespace frame = css::frame;
 
 // One run waiting for the office's thread.
-class PendingRun final : public cppu::WeakImplHelper1<css::awt::XCallback> {
+class PendingRun final : public UnoObject<css::awt::XCallback> {
  public:
   PendingRun(Command command, uno::Reference<uno::XComponentContext> context,
-             uno::Reference<frame::XFrame> target,
+             automation::Machine machine, uno::Reference<frame::XFrame> target,
              uno::Reference<frame::XDispatchResultListener> listener,
              uno::Reference<uno::XInterface> source)
       : command_(command),
         context_(std::move(context)),
+        machine_(std::move(machine)),
         frame_(std::move(target)),
         listener_(std::move(listener)),
         source_(std::move(source)) {}
 
   void SAL_CALL notify(const uno::Any& /*data*/) override {
-    const std::optional<std::string> failure = RunCommand(command_, context_, frame_);
+    const std::optional<std::string> failure = RunCommand(command_, context_, machine_, frame_);
     if (!listener_.is()) return;
     // A command that could not run tells its listener the message it showed.
     frame::DispatchResultEvent result;
@@ -59,17 +58,18 @@ class PendingRun final : public cppu::WeakImplHelper1<css::awt::XCallback> {
  private:
   Command command_;
   uno::Reference<uno::XComponentContext> context_;
+  automation::Machine machine_;
   uno::Reference<frame::XFrame> frame_;
   uno::Reference<frame::XDispatchResultListener> listener_;
   uno::Reference<uno::XInterface> source_;
 };
 
 class CommandHandler final
-    : public cppu::WeakImplHelper4<frame::XDispatchProvider, frame::XNotifyingDispatch,
-                                   css::lang::XInitialization, css::lang::XServiceInfo> {
+    : public UnoService<kCommandHandlerName, CommandHandlerServices, frame::XDispatchProvider,
+                        frame::XNotifyingDispatch, css::lang::XInitialization> {
  public:
-  explicit CommandHandler(uno::Reference<uno::XComponentContext> context)
-      : context_(std::move(context)) {}
+  CommandHandler(uno::Reference<uno::XComponentContext> context, automation::Machine machine)
+      : context_(std::move(context)), machine_(std::move(machine)) {}
 
   // The window the office made this handler for.
   void SAL_CALL initialize(const uno::Sequence<uno::Any>& arguments) override {
@@ -105,8 +105,9 @@ class CommandHandler final
       const uno::Reference<frame::XDispatchResultListener>& listener) override {
     const CommandInfo* info = CommandAt(FromOffice(url.Complete));
     if (info == nullptr) return;
-    uno::Reference<css::awt::XCallback> run(new PendingRun(
-        info->command, context_, frame_, listener, static_cast<cppu::OWeakObject*>(this)));
+    uno::Reference<css::awt::XCallback> run(new PendingRun(info->command, context_, machine_,
+                                                           frame_, listener,
+                                                           static_cast<cppu::OWeakObject*>(this)));
     css::awt::AsyncCallback::create(context_)->addCallback(run, uno::Any());
   }
 
@@ -123,16 +124,9 @@ class CommandHandler final
   void SAL_CALL removeStatusListener(const uno::Reference<frame::XStatusListener>& /*listener*/,
                                      const css::util::URL& /*url*/) override {}
 
-  OUString SAL_CALL getImplementationName() override { return ToOffice(kCommandHandlerName); }
-  sal_Bool SAL_CALL supportsService(const OUString& name) override {
-    return cppu::supportsService(this, name);
-  }
-  uno::Sequence<OUString> SAL_CALL getSupportedServiceNames() override {
-    return CommandHandlerServices();
-  }
-
  private:
   uno::Reference<uno::XComponentContext> context_;
+  automation::Machine machine_;  // the one the commands' objects are made on
   uno::Reference<frame::XFrame> frame_;
 };
 
@@ -144,8 +138,8 @@ uno::Sequence<OUString> CommandHandlerServices() {
 }
 
 uno::Reference<uno::XInterface> NewCommandHandler(
-    const uno::Reference<uno::XComponentContext>& context) {
-  return static_cast<cppu::OWeakObject*>(new CommandHandler(context));
+    const uno::Reference<uno::XComponentContext>& context, const automation::Machine& machine) {
+  return static_cast<cppu::OWeakObject*>(new CommandHandler(context, machine));
 }
 
 }  // namespace office

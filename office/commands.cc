@@ -40,23 +40,24 @@ struct Run {
 };
 
 template <class Interface>
-std::shared_ptr<Interface> Create(const char* prog_id) {
-  auto converter = automation::QueryInterface<Interface>(automation::CreateObject(prog_id));
+std::shared_ptr<Interface> Create(const automation::Machine& machine, const char* prog_id) {
+  auto converter =
+      automation::QueryInterface<Interface>(automation::CreateObject(machine, prog_id));
   if (!converter) throw vb::type_mismatch();
   return converter;
 }
 
-Run CreateRun(Command command) {
+Run CreateRun(Command command, const automation::Machine& machine) {
   if (command == Command::kInternational) {
     auto converter =
-        Create<words_international::_INTL_WORDS>(words_international::kIntlWordsProgId);
+        Create<words_international::_INTL_WORDS>(machine, words_international::kIntlWordsProgId);
     return {words_international::IntlWordsClass().type_library,
             [converter](const std::shared_ptr<host::Document>& document) {
               converter->putref_this_wkbook(document);
               converter->veki();
             }};
   }
-  auto converter = Create<words_indian::_CL_IND_WORDS>(words_indian::kIndWordsProgId);
+  auto converter = Create<words_indian::_CL_IND_WORDS>(machine, words_indian::kIndWordsProgId);
   const bool clear = command == Command::kClear;
   return {words_indian::IndWordsClass().type_library,
           [converter, clear](const std::shared_ptr<host::Document>& document) {
@@ -195,6 +196,7 @@ Outcome RunAsOneStep(OfficeSession& session, const Run& run, const std::string& 
 
 std::optional<std::string> RunCommand(Command command,
                                       const uno::Reference<uno::XComponentContext>& context,
+                                      const automation::Machine& machine,
                                       const uno::Reference<css::frame::XFrame>& frame) {
   OfficeSession& session = OfficeSession::Get(context);
   uno::Reference<css::text::XTextDocument> document;
@@ -211,9 +213,9 @@ std::optional<std::string> RunCommand(Command command,
 
   std::optional<Run> run;
   try {
-    session.RegisterComponents();
-    RegisterCaptionedGate(session.box());
-    run = CreateRun(command);
+    session.RegisterComponents(machine);
+    RegisterCaptionedGate(session.box(), machine);
+    run = CreateRun(command, machine);
   } catch (...) {
     return ShowFailure(
         session, frame,

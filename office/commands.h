@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "automation/machine.h"
+
 namespace office {
 
 enum class Command { kIndian, kInternational, kClear };
@@ -49,8 +51,9 @@ inline constexpr const CommandInfo* CommandAt(std::string_view url) {
 }
 
 // One run of the command over the selection of the document shown in frame, on the
-// office's thread: creates the converter by its class (registered, else from the component
-// files beside the extension), sets this_wkbook to the document and calls vek, veki or test.
+// office's thread: creates the converter by its class on `machine` (registered in its
+// store, else from the component files beside the extension), sets this_wkbook to the
+// document and calls vek, veki or test.
 // The run is one undo step named by the command's label (Edit, Undo shows "Undo: Clear
 // Amount Settings"), its variables included; a run that does not finish is taken back, so the
 // document is as it was. No exception of the office leaves the call. Its message boxes are the
@@ -59,6 +62,6 @@ inline constexpr const CommandInfo* CommandAt(std::string_view url) {
 // the converter ran.
 std::optional<std::string> RunCommand(
     Command command, const css::uno::Reference<css::uno::XComponentContext>& context,
-    const css::uno::Reference<css::frame::XFrame>& frame);
+    const automation::Machine& machine, const css::uno::Reference<css::frame::XFrame>& frame);
 
 }  // namespace office

@@ -1,19 +1,28 @@
 // The extension's entry for the office's shared-library loader: the factories of its
-// services.
+// services, and the machine their objects are made on, chosen here once: the registry store
+// the environment names, as the office hands the extension none.
 #include <cppuhelper/factory.hxx>
 #include <cppuhelper/implementationentry.hxx>
 
+#include "automation/machine.h"
 #include "office/services.h"
 #include "office/uno_text.h"
+#include "platform/default_registry.h"
 
 namespace {
 
 namespace uno = css::uno;
 using rtl::OUString;
 
+const automation::Machine& TheMachine() {
+  static const automation::Machine machine =
+      automation::NewMachine(platform::DefaultRegistryStore(), platform::ProfileRegistryStore());
+  return machine;
+}
+
 uno::Reference<uno::XInterface> SAL_CALL
 CreateCommandHandler(const uno::Reference<uno::XComponentContext>& context) {
-  return office::NewCommandHandler(context);
+  return office::NewCommandHandler(context, TheMachine());
 }
 OUString SAL_CALL CommandHandlerName() { return office::ToOffice(office::kCommandHandlerName); }
 

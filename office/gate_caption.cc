@@ -11,7 +11,6 @@
 #include "automation/registration.h"
 #include "office/office_session.h"
 #include "os_guard/os_guard.h"
-#include "platform/registry_api.h"
 #include "vb/error.h"
 
 namespace office {
@@ -41,16 +40,16 @@ class CaptionedGate final : public automation::_OS_GUARD {
 
 }  // namespace
 
-void RegisterCaptionedGate(OfficeMessageBox& box) {
+void RegisterCaptionedGate(OfficeMessageBox& box, const automation::Machine& machine) {
   const automation::ClassInfo info = os_guard::OsGuardClassInfo();
-  const auto registered =
-      automation::FindRegisteredClass(*platform::DefaultRegistryApi(), info.prog_id);
+  const auto registered = automation::FindRegisteredClass(*machine.calls, info.prog_id);
   const std::string path =
       registered ? registered->library_path : ExtensionFolder() + "/OS_GUARD.dll";
   const std::string class_id = registered ? registered->class_id : info.class_id;
-  automation::RegisterClassFactory(info, [path, class_id, &box, caption = info.type_library] {
+  automation::RegisterClassFactory(info, [path, class_id, &box, caption = info.type_library](
+                                             const automation::Machine& made_on) {
     auto gate = automation::QueryInterface<automation::_OS_GUARD>(
-        automation::CreateObjectFromLibrary(path, class_id));
+        automation::CreateObjectFromLibrary(made_on, path, class_id));
     if (!gate) throw vb::type_mismatch();
     return std::shared_ptr<automation::Object>(
         std::make_shared<CaptionedGate>(std::move(gate), box, caption));

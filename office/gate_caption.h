@@ -4,14 +4,15 @@
 // component's box carries its own default title.
 #pragma once
 
+#include "automation/machine.h"
 #include "office/office_message_box.h"
 
 namespace office {
 
-// Makes OS_GUARD creatable in this process from its component file (the one the registry
-// store names, else the one in the extension's folder) as an object whose OS_ALLOW shows
-// its messages under the gate's caption. Called after the session's classes are made
+// Makes OS_GUARD creatable in this process from its component file (the one the machine's
+// registry store names, else the one in the extension's folder) as an object whose OS_ALLOW
+// shows its messages under the gate's caption. Called after the session's classes are made
 // creatable, for each run.
-void RegisterCaptionedGate(OfficeMessageBox& box);
+void RegisterCaptionedGate(OfficeMessageBox& box, const automation::Machine& machine);
 
 }  // namespace office

@@ -1,17 +1,11 @@
-// The office's message box: css.awt.Toolkit's message box factory over the document window.
+// The runtime's message box as Orvel's own dialog over the document window.
 #include "office/office_message_box.h"
 
-#include <com/sun/star/awt/MessageBoxButtons.hpp>
-#include <com/sun/star/awt/MessageBoxResults.hpp>
-#include <com/sun/star/awt/MessageBoxType.hpp>
-#include <com/sun/star/awt/Toolkit.hpp>
-#include <com/sun/star/awt/XMessageBox.hpp>
-#include <com/sun/star/awt/XMessageBoxFactory.hpp>
 #include <com/sun/star/awt/XWindowPeer.hpp>
-#include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/uno/Exception.hpp>
 #include <utility>
 
+#include "office/message_dialog.h"
 #include "office/uno_text.h"
 #include "vb/error.h"
 
@@ -51,18 +45,10 @@ vb::MsgBoxResult OfficeMessageBox::Show(const vb::MsgBoxRequest& request) {
     if (!parent.is()) {
       throw vb::invalid_procedure_call("There is no document window to show the message on.");
     }
-    uno::Reference<awt::XMessageBoxFactory> factory(awt::Toolkit::create(context_),
-                                                    uno::UNO_QUERY_THROW);
-    uno::Reference<awt::XMessageBox> box = factory->createMessageBox(
-        parent, awt::MessageBoxType_MESSAGEBOX,
-        query ? awt::MessageBoxButtons::BUTTONS_OK_CANCEL : awt::MessageBoxButtons::BUTTONS_OK,
-        ToOffice(caption), ToOffice(request.prompt));
-    if (!box.is()) throw vb::invalid_procedure_call("The office cannot show a message box.");
-    const sal_Int16 chosen = box->execute();
-    // The box is the office's window until it is disposed.
-    uno::Reference<css::lang::XComponent>(box, uno::UNO_QUERY_THROW)->dispose();
+    const bool ok =
+        ShowMessageDialog(context_, parent, ToOffice(caption), ToOffice(request.prompt), query);
     if (!query) return vb::MsgBoxResult::kOk;
-    return chosen == awt::MessageBoxResults::OK ? vb::MsgBoxResult::kOk : vb::MsgBoxResult::kCancel;
+    return ok ? vb::MsgBoxResult::kOk : vb::MsgBoxResult::kCancel;
   } catch (const uno::Exception& error) {
     throw vb::invalid_procedure_call("The office cannot show a message box: " +
                                      FromOffice(error.Message));

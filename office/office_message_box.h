@@ -1,6 +1,6 @@
-// The runtime's message box as the office's own modal dialog, parented to the window of the
-// document a command came from. The process installs one box; each command tells it its
-// window and the default caption of the component that runs.
+// The runtime's message box as Orvel's own modal dialog (office/message_dialog.h), parented to
+// the window of the document a command came from. The process installs one box; each command tells
+// it its window and the default caption of the component that runs.
 #pragma once
 
 #include <com/sun/star/frame/XFrame.hpp>

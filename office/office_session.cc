@@ -8,7 +8,6 @@
 
 #include "components/component_files.h"
 #include "host/document_host.h"
-#include "platform/registry_api.h"
 #include "vb/msgbox.h"
 
 namespace office {
@@ -27,8 +26,8 @@ OfficeSession::OfficeSession(const css::uno::Reference<css::uno::XComponentConte
   vb::SetMessageBox(box_);
 }
 
-void OfficeSession::RegisterComponents() {
-  components::MakeComponentsCreatable(*platform::DefaultRegistryApi(), ExtensionFolder());
+void OfficeSession::RegisterComponents(const automation::Machine& machine) {
+  components::MakeComponentsCreatable(*machine.calls, ExtensionFolder());
 }
 
 std::string ExtensionFolder() {

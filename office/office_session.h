@@ -7,6 +7,7 @@
 #include <com/sun/star/uno/XComponentContext.hpp>
 #include <string>
 
+#include "automation/machine.h"
 #include "host/office/office_application.h"
 #include "office/office_message_box.h"
 
@@ -21,9 +22,9 @@ class OfficeSession {
   OfficeMessageBox& box() { return *box_; }
 
   // Makes CL_IND_WORDS, INTL_WORDS and OS_GUARD creatable by class, for this run: a class
-  // registered in the registry store comes from the component file registered there, any
-  // other from its component file in the extension's folder.
-  void RegisterComponents();
+  // registered in the machine's registry store comes from the component file registered
+  // there, any other from its component file in the extension's folder.
+  void RegisterComponents(const automation::Machine& machine);
 
  private:
   explicit OfficeSession(const css::uno::Reference<css::uno::XComponentContext>& context);

@@ -17,7 +17,7 @@ foreach(f META-INF/manifest.xml description.xml orvel.component)
   configure_file("${_oxt_source}/${f}.in" "${_oxt_generated}/${f}.in" @ONLY)
   file(GENERATE OUTPUT "${_oxt_generated}/${f}" INPUT "${_oxt_generated}/${f}.in")
 endforeach()
-set(_oxt_files description-en.txt ProtocolHandler.xcu Jobs.xcu CalcAddIns.xcu)
+set(_oxt_files description-en.txt ProtocolHandler.xcu Jobs.xcu Paths.xcu CalcAddIns.xcu)
 list(TRANSFORM _oxt_files PREPEND "${_oxt_source}/" OUTPUT_VARIABLE _oxt_file_paths)
 
 find_program(ORVEL_ZIP zip REQUIRED)

@@ -8,14 +8,17 @@
 #include <com/sun/star/uno/XInterface.hpp>
 #include <string_view>
 
+#include "automation/machine.h"
 #include "office/uno_text.h"
 
 namespace office {
 
 inline constexpr std::string_view kCommandHandlerName = "org.orvel.office.CommandHandler";
 css::uno::Sequence<OUString> CommandHandlerServices();
+// Its commands make their objects on `machine`.
 css::uno::Reference<css::uno::XInterface> NewCommandHandler(
-    const css::uno::Reference<css::uno::XComponentContext>& context);
+    const css::uno::Reference<css::uno::XComponentContext>& context,
+    const automation::Machine& machine);
 
 inline constexpr std::string_view kStartupJobName = "org.orvel.office.StartupJob";
 css::uno::Sequence<OUString> StartupJobServices();

@@ -2,7 +2,6 @@
 #include "office/startup_rule.h"
 
 #include <algorithm>
-#include <cctype>
 #include <com/sun/star/awt/Key.hpp>
 #include <com/sun/star/awt/KeyEvent.hpp>
 #include <com/sun/star/awt/KeyModifier.hpp>
@@ -24,6 +23,8 @@
 #include <com/sun/star/ui/XUIElementSettings.hpp>
 #include <com/sun/star/ui/theModuleUIConfigurationManagerSupplier.hpp>
 #include <com/sun/star/uno/Exception.hpp>
+#include <com/sun/star/uno/RuntimeException.hpp>
+#include <com/sun/star/util/PathSubstitution.hpp>
 #include <com/sun/star/util/thePathSettings.hpp>
 #include <optional>
 #include <osl/file.hxx>
@@ -47,6 +48,8 @@ constexpr std::string_view kMenuLabel = "Orve~l";
 constexpr std::string_view kMenuBar = "private:resource/menubar/menubar";
 constexpr std::string_view kToolBar = "private:resource/toolbar/orvel";
 constexpr std::string_view kWriter = "com.sun.star.text.TextDocument";
+// The template folder that the extension's configuration adds (office/extension/Paths.xcu).
+constexpr std::string_view kTemplatesFolder = "$(userurl)/orvel/templates";
 
 fs::path PathOf(const OUString& text) {
   if (!text.startsWith("file:")) return fs::path(FromOffice(text));
@@ -185,53 +188,111 @@ void ApplyShortcuts(const uno::Reference<uno::XComponentContext>& context, bool 
   }
 }
 
-// The startup folder among the office's template folders (File, New, Templates) while the
-// template is loaded, and out of them otherwise.
-void ApplyTemplateFolder(const uno::Reference<uno::XComponentContext>& context, bool loaded) {
-  const uno::Reference<css::beans::XPropertySet> paths(css::util::thePathSettings::get(context),
-                                                       uno::UNO_QUERY_THROW);
+// The startup folder as one of the user's own template folders, where an earlier Orvel put
+// it; it is taken out, since the category below shows the template. Returns whether it was
+// there.
+bool RemoveStartupFolderFromUsersTemplateFolders(
+    const uno::Reference<css::beans::XPropertySet>& paths) {
   uno::Sequence<OUString> user;
   paths->getPropertyValue("Template_user") >>= user;
   std::vector<OUString> folders(user.begin(), user.end());
   const OUString folder = UrlOf(StartupFolder());
-  const auto at = std::find(folders.begin(), folders.end(), folder);
-  if (loaded == (at != folders.end())) return;
-  if (loaded) {
-    folders.push_back(folder);
-  } else {
-    folders.erase(at);
-  }
+  const auto kept = std::remove(folders.begin(), folders.end(), folder);
+  if (kept == folders.end()) return false;
+  folders.erase(kept, folders.end());
   paths->setPropertyValue(
       "Template_user",
       uno::Any(uno::Sequence<OUString>(folders.data(), static_cast<sal_Int32>(folders.size()))));
-  css::frame::DocumentTemplates::create(context)->update();
+  return true;
+}
+
+[[noreturn]] void FailInFolder(const fs::path& path, const std::error_code& error) {
+  throw uno::RuntimeException(
+      ToOffice("Orvel's template category " + path.string() + ": " + error.message()));
+}
+
+// Removes the folder when it is empty; a folder that holds anything stays.
+void RemoveIfEmpty(const fs::path& folder) {
+  std::error_code error;
+  if (fs::is_directory(folder, error) && fs::is_empty(folder, error)) fs::remove(folder, error);
+}
+
+// The links in a folder (none when there is no folder).
+std::vector<fs::path> LinksIn(const fs::path& folder) {
+  std::vector<fs::path> links;
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) return links;
+  fs::directory_iterator entries(folder, error);
+  for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+    if (entries->is_symlink(error)) links.push_back(entries->path());
+  }
+  if (error) FailInFolder(folder, error);
+  return links;
+}
+
+// Makes the category hold exactly one link, to the template, or, for no template, no link at
+// all; files that are not links are the user's and stay. Returns whether anything changed.
+// The link is named "KEO_WRDI_NEW.dot" whatever the letter case of the template's own name:
+// the Templates dialog shows only files whose extension it knows in lower case, and would
+// leave out "KEO_WRDI_NEW.DOT", the name the template has in the startup folder.
+bool ShowInCategory(const fs::path& category, const fs::path& template_file) {
+  bool changed = false;
+  const fs::path wanted =
+      template_file.empty() ? fs::path() : category / std::string(kTemplateName);
+  bool there = false;
+  std::error_code error;
+  for (const fs::path& link : LinksIn(category)) {
+    if (link == wanted && fs::read_symlink(link, error) == template_file) {
+      there = true;
+      continue;
+    }
+    if (!fs::remove(link, error)) FailInFolder(link, error);
+    changed = true;
+  }
+  if (template_file.empty()) {
+    RemoveIfEmpty(category);
+    RemoveIfEmpty(category.parent_path());
+    RemoveIfEmpty(category.parent_path().parent_path());
+    return changed;
+  }
+  if (there) return changed;
+  fs::create_directories(category, error);
+  if (error) FailInFolder(category, error);
+  fs::create_symlink(template_file, wanted, error);
+  if (error) FailInFolder(wanted, error);
+  return true;
+}
+
+// The template among the office's templates (File, New, Templates) under the category Orvel
+// while it is loaded, and not there otherwise: the category is a folder holding a link to the
+// startup folder's template, in the template folder that the extension's configuration adds
+// (Paths.xcu), so that the category goes with the extension and the user's own template
+// folders never hold it.
+void ApplyTemplateCategory(const uno::Reference<uno::XComponentContext>& context, bool loaded) {
+  const OUString folder_url = css::util::PathSubstitution::create(context)->substituteVariables(
+      ToOffice(kTemplatesFolder), true);
+  const fs::path category = PathOf(folder_url) / std::string(kTemplateCategory);
+  fs::path template_file = loaded ? TemplateIn(StartupFolder()) : fs::path();
+  if (!template_file.empty()) template_file = fs::absolute(template_file);
+  const uno::Reference<css::beans::XPropertySet> paths(css::util::thePathSettings::get(context),
+                                                       uno::UNO_QUERY_THROW);
+  const bool moved_out = RemoveStartupFolderFromUsersTemplateFolders(paths);
+  if (ShowInCategory(category, template_file) || moved_out) {
+    css::frame::DocumentTemplates::create(context)->update();
+  }
 }
 
 }  // namespace
 
 fs::path StartupFolder() {
   OUString named;
-  if (rtl::Bootstrap::get("OrvelStartupFolder", named) && !named.isEmpty()) return PathOf(named);
+  if (!rtl::Bootstrap::get("OrvelStartupFolder", named)) named.clear();
   OUString program("$BRAND_BASE_DIR/program");
   rtl::Bootstrap::expandMacros(program);
-  return PathOf(program) / "Startup";
+  return platform::StartupFolder(FromOffice(named), PathOf(program));
 }
 
-fs::path TemplateIn(const fs::path& folder) {
-  const auto upper = [](std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-  };
-  const std::string wanted = upper(std::string(kTemplateName));
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    if (upper(entry.path().filename().string()) == wanted && entry.is_regular_file(error)) {
-      return entry.path();
-    }
-  }
-  return {};
-}
+fs::path TemplateIn(const fs::path& folder) { return platform::StartupTemplateIn(folder); }
 
 bool TemplateLoaded() {
   static const bool loaded = !TemplateIn(StartupFolder()).empty();
@@ -241,7 +302,7 @@ bool TemplateLoaded() {
 void ApplyAtStart(const uno::Reference<uno::XComponentContext>& context) {
   const bool loaded = TemplateLoaded();
   ApplyShortcuts(context, loaded);
-  ApplyTemplateFolder(context, loaded);
+  ApplyTemplateCategory(context, loaded);
 }
 
 void DecorateWindow(const uno::Reference<uno::XComponentContext>& context,

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "office/commands.h"
+#include "platform/startup_folder.h"
 
 namespace office {
 
@@ -38,7 +39,10 @@ inline css::awt::KeyEvent KeyOf(const Shortcut& shortcut) {
 
 // The template's file name; it is found in the folder whatever the letter case of its name,
 // as the installer writes it "KEO_WRDI_NEW.DOT".
-inline constexpr std::string_view kTemplateName = "KEO_WRDI_NEW.dot";
+inline constexpr std::string_view kTemplateName = platform::kStartupTemplateName;
+
+// The category of the office's templates (File, New, Templates) that shows the template.
+inline constexpr std::string_view kTemplateCategory = "Orvel";
 
 // The startup folder: the office's program folder followed by "Startup", or the folder that
 // the office's bootstrap variable OrvelStartupFolder names (a file URL or a path, given as
@@ -52,8 +56,9 @@ std::filesystem::path TemplateIn(const std::filesystem::path& folder);
 // which is at its start: like a startup template, it counts for the whole session.
 bool TemplateLoaded();
 
-// At the office's start: the shortcuts of the two conversions in Writer, and the startup
-// folder among the template folders, while the template is loaded; neither otherwise.
+// At the office's start: the shortcuts of the two conversions in Writer, and the template
+// among the office's templates under the category Orvel, while the template is loaded;
+// neither otherwise.
 void ApplyAtStart(const css::uno::Reference<css::uno::XComponentContext>& context);
 
 // The Orvel menu in the menu bar of a Writer window and the Orvel toolbar, while the template

@@ -7,13 +7,13 @@
 #include <com/sun/star/document/XUndoAction.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/uno/Reference.hxx>
-#include <cppuhelper/implbase1.hxx>
 #include <cppuhelper/weakref.hxx>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "office/uno_object.h"
 #include "office/uno_text.h"
 
 namespace office {
@@ -35,7 +35,7 @@ void WriteVariables(const css::uno::Reference<css::frame::XModel>& document,
 // The undo action of a command's variables: undo writes the record taken before the command,
 // redo the one taken after it. It keeps the document weakly, so the document's undo stack
 // does not keep its own document alive.
-class VariablesUndoAction final : public cppu::WeakImplHelper1<css::document::XUndoAction> {
+class VariablesUndoAction final : public UnoObject<css::document::XUndoAction> {
  public:
   // Redo writes `before` too until SetAfter gives the record taken after the command.
   VariablesUndoAction(const css::uno::Reference<css::frame::XModel>& document, OUString title,
@@ -53,6 +53,9 @@ class VariablesUndoAction final : public cppu::WeakImplHelper1<css::document::XU
   void SAL_CALL redo() override;
 
  private:
+  // Writes `kept` (before_ or after_), copied under the lock and written without it, then
+  // notes whether the step now stands undone.
+  void Put(const VariablesRecord& kept, bool undone);
   void Write(const VariablesRecord& record);
 
   mutable std::mutex mutex_;

@@ -5,6 +5,7 @@
 
 #include "automation/component_exports.h"
 #include "os_guard/os_guard.h"
+#include "platform/default_registry.h"
 
 namespace {
 
@@ -13,8 +14,12 @@ const automation::ClassInfo& Info() {
   return info;
 }
 
-std::shared_ptr<automation::Object> Make() { return std::make_shared<os_guard::OS_GUARD>(); }
+// An object on the machine its creator hands over.
+std::shared_ptr<automation::Object> Make(const automation::Machine& machine) {
+  return os_guard::NewOsGuard(machine);
+}
 
 }  // namespace
 
-ORVEL_COMPONENT_EXPORTS(Info(), Make)
+// Registration writes the machine's registry store, as regsvr32 hands nothing over.
+ORVEL_COMPONENT_EXPORTS(Info(), Make, platform::DefaultRegistryStore())

@@ -15,10 +15,20 @@ FRM_DUMMY& FormSlot::Form() {
   return *form_;
 }
 
-std::shared_ptr<FormSlot> ComponentFormSlot() {
-  thread_local const auto slot = std::make_shared<FormSlot>(
-      [] { return platform::NewStoreSystemInfo(platform::ProfileRegistryStore()); });
-  return slot;
+std::shared_ptr<FormSlot> ComponentFormSlot(
+    const std::shared_ptr<platform::RegistryStore>& profile) {
+  // Compared by owner, so that a store made where an ended one was is another store.
+  struct Kept {
+    std::weak_ptr<platform::RegistryStore> profile;
+    std::shared_ptr<FormSlot> slot;
+  };
+  thread_local Kept kept;
+  if (!kept.slot || kept.profile.owner_before(profile) || profile.owner_before(kept.profile)) {
+    kept.profile = profile;
+    kept.slot =
+        std::make_shared<FormSlot>([profile] { return platform::NewStoreSystemInfo(profile); });
+  }
+  return kept.slot;
 }
 
 }  // namespace os_guard

@@ -46,8 +46,10 @@ class FormSlot {
   std::unique_ptr<FRM_DUMMY> form_;
 };
 
-// The component's own slot of this thread, as the form belongs to its thread; its control
-// reads the compatibility profile of the default registry store.
-std::shared_ptr<FormSlot> ComponentFormSlot();
+// The component's own slot of this thread, as the form belongs to its thread, for gates
+// whose control reads the compatibility profile from `profile`: the same slot for the same
+// store, a new one when a gate of this thread is made over another.
+std::shared_ptr<FormSlot> ComponentFormSlot(
+    const std::shared_ptr<platform::RegistryStore>& profile);
 
 }  // namespace os_guard

@@ -47,10 +47,14 @@ automation::ClassInfo OsGuardClassInfo() {
 }
 
 void RegisterClass() {
-  automation::RegisterClassFactory(OsGuardClassInfo(), [] { return std::make_shared<OS_GUARD>(); });
+  automation::RegisterClassFactory(OsGuardClassInfo(), [](const automation::Machine& machine) {
+    return std::shared_ptr<automation::Object>(NewOsGuard(machine));
+  });
 }
 
-OS_GUARD::OS_GUARD() : OS_GUARD(ComponentFormSlot(), platform::DefaultRegistryApi()) {}
+std::shared_ptr<OS_GUARD> NewOsGuard(const automation::Machine& machine) {
+  return std::make_shared<OS_GUARD>(ComponentFormSlot(machine.profile), machine.calls);
+}
 
 OS_GUARD::OS_GUARD(std::shared_ptr<FormSlot> form, std::shared_ptr<platform::RegistryApi> registry)
     : form_(std::move(form)), registry_(std::move(registry)) {}

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "automation/machine.h"
 #include "automation/object.h"
 #include "automation/os_guard_interface.h"
 #include "os_guard/frm_dummy.h"
@@ -23,14 +24,12 @@ inline constexpr const char* kOsGuardTypeLibraryId = "{6F1D2A4D-3C5E-4B7A-9D21-0
 // and the identifiers above.
 automation::ClassInfo OsGuardClassInfo();
 
-// Makes the class creatable in this process (automation::CreateObject) with objects that
-// use the component's own form slot and the process's registry calls.
+// Makes the class creatable in this process (automation::CreateObject) with objects made
+// as NewOsGuard makes them.
 void RegisterClass();
 
 class OS_GUARD final : public automation::_OS_GUARD {
  public:
-  // An object of the component: ComponentFormSlot() and platform::DefaultRegistryApi().
-  OS_GUARD();
   // An object over a form slot and registry calls of the caller's choosing.
   OS_GUARD(std::shared_ptr<FormSlot> form, std::shared_ptr<platform::RegistryApi> registry);
 
@@ -55,5 +54,9 @@ class OS_GUARD final : public automation::_OS_GUARD {
   std::shared_ptr<FormSlot> form_;
   std::shared_ptr<platform::RegistryApi> registry_;
 };
+
+// An object of the component on `machine`: the thread's form slot of the component for the
+// machine's profile (ComponentFormSlot), and the machine's registry calls.
+std::shared_ptr<OS_GUARD> NewOsGuard(const automation::Machine& machine);
 
 }  // namespace os_guard

@@ -480,40 +480,58 @@ class ScopedRegistryPath {
   std::optional<std::string> old_;
 };
 
-TEST_F(OsGuardTest, RegisteredClassGatesOnTheDefaultStore) {
-  ScopedRegistryPath env(path_.string());
+// The machine of a program over the test's store file, which holds the profile too.
+automation::Machine MachineOver(const fs::path& path) {
+  return automation::NewMachine(platform::OpenFileRegistryStore(path.string()));
+}
+
+TEST_F(OsGuardTest, RegisteredClassGatesOnTheStoreOfItsMachine) {
+  const automation::Machine machine = MachineOver(path_);
   RegisterClass();
 
   // By its programmatic identifier, over a store that does not exist yet: the Windows 7
-  // profile is written and allowed.
+  // profile, allowed, and nothing written.
   const auto by_prog_id = automation::QueryInterface<automation::_OS_GUARD>(
-      automation::CreateObject("Proj_REGFUNS_1.OS_GUARD"));
+      automation::CreateObject(machine, "Proj_REGFUNS_1.OS_GUARD"));
   ASSERT_NE(by_prog_id, nullptr);
   EXPECT_EQ(by_prog_id->OS_ALLOW(), 0);
-  EXPECT_EQ(platform::ReadProfile(*platform::OpenFileRegistryStore(path_.string())),
-            platform::Windows7Profile());
+  EXPECT_FALSE(fs::exists(path_));
 
   // By its class identifier, after the store changed to Windows 98.
   std::ofstream(path_, std::ios::binary | std::ios::trunc)
       << StoreText(1, 4, 10, "\"ProductName\"=\"Windows 98\"");
-  const auto by_class_id =
-      automation::QueryInterface<automation::_OS_GUARD>(automation::CreateObject(kOsGuardClassId));
+  const auto by_class_id = automation::QueryInterface<automation::_OS_GUARD>(
+      automation::CreateObject(machine, kOsGuardClassId));
   ASSERT_NE(by_class_id, nullptr);
   EXPECT_EQ(by_class_id->OS_ALLOW(), 5);
   EXPECT_EQ(box_->prompts(), std::vector<std::string>{" THE O/S PLATFORM & VERSION ARE...1----0"});
   automation::RevokeClassFactory(automation::kOsGuardProgId);
 }
 
+// The gates of one thread share the component's form slot while they read one store; a gate
+// over another store gets a slot of its own.
+TEST_F(OsGuardTest, AThreadsGatesShareTheFormSlotOfTheirStore) {
+  const auto store = platform::OpenFileRegistryStore(path_.string());
+  const auto other = platform::NewMemoryRegistryStore();
+  const auto slot = ComponentFormSlot(store);
+
+  EXPECT_EQ(ComponentFormSlot(store), slot);
+  EXPECT_NE(ComponentFormSlot(other), slot);
+  std::shared_ptr<FormSlot> on_another_thread;
+  std::thread([&] { on_another_thread = ComponentFormSlot(store); }).join();
+  EXPECT_NE(on_another_thread, slot);
+}
+
 // A gate holds its thread's form slot with it: made on a thread that has ended since, it
 // keeps the slot and the form made there, and reads on from that form.
 TEST_F(OsGuardTest, AGateMadeOnAThreadThatHasEndedKeepsItsForm) {
-  ScopedRegistryPath env(path_.string());
   std::ofstream(path_, std::ios::binary) << StoreText(2, 6, 2, std::nullopt);
-  std::optional<OS_GUARD> gate;
+  const automation::Machine machine = MachineOver(path_);
+  std::shared_ptr<OS_GUARD> gate;
   std::weak_ptr<FormSlot> slot;
   std::thread([&] {
-    gate.emplace();
-    slot = ComponentFormSlot();
+    gate = NewOsGuard(machine);
+    slot = ComponentFormSlot(machine.profile);
     EXPECT_EQ(gate->OS_ALLOW(), 4);
   }).join();
 
@@ -530,11 +548,10 @@ TEST_F(OsGuardTest, AGateMadeOnAThreadThatHasEndedKeepsItsForm) {
 }
 
 TEST_F(OsGuardTest, ComponentFileGivesTheClass) {
-  ScopedRegistryPath env(path_.string());
   std::ofstream(path_, std::ios::binary) << StoreText(2, 6, 2, std::nullopt);
 
   const auto gate = automation::QueryInterface<automation::_OS_GUARD>(
-      automation::CreateObjectFromLibrary(ORVEL_OS_GUARD_DLL, kOsGuardClassId));
+      automation::CreateObjectFromLibrary(MachineOver(path_), ORVEL_OS_GUARD_DLL, kOsGuardClassId));
 
   ASSERT_NE(gate, nullptr);
   EXPECT_EQ(gate->OS_ALLOW(), 4);
@@ -543,21 +560,26 @@ TEST_F(OsGuardTest, ComponentFileGivesTheClass) {
 }
 
 TEST_F(OsGuardTest, RegisteredComponentFileIsCreatedByItsProgId) {
+  // The component file's registration writes the store the environment names.
   ScopedRegistryPath env(path_.string());
   std::ofstream(path_, std::ios::binary) << StoreText(2, 5, 1, std::nullopt);
   automation::RevokeClassFactory(automation::kOsGuardProgId);
+  const automation::Machine machine = MachineOver(path_);
 
   // regsvr32 writes the class into the store; creation then loads the file it names.
-  ASSERT_EQ(automation::Regsvr32({"/s", ORVEL_OS_GUARD_DLL}), automation::kRegsvrOk);
+  ASSERT_EQ(automation::Regsvr32({"/s", ORVEL_OS_GUARD_DLL}, *machine.registry),
+            automation::kRegsvrOk);
   const auto gate = automation::QueryInterface<automation::_OS_GUARD>(
-      automation::CreateObject(automation::kOsGuardProgId));
+      automation::CreateObject(machine, automation::kOsGuardProgId));
   ASSERT_NE(gate, nullptr);
   EXPECT_EQ(gate->OS_ALLOW(), 0);
 
   // Unregistered, the class cannot be created any more.
-  ASSERT_EQ(automation::Regsvr32({"/u", "/s", ORVEL_OS_GUARD_DLL}), automation::kRegsvrOk);
-  EXPECT_TRUE(vb::testing::RaisesError([] { automation::CreateObject(automation::kOsGuardProgId); },
-                                       429, "ActiveX component can't create object"));
+  ASSERT_EQ(automation::Regsvr32({"/u", "/s", ORVEL_OS_GUARD_DLL}, *machine.registry),
+            automation::kRegsvrOk);
+  EXPECT_TRUE(vb::testing::RaisesError(
+      [&] { automation::CreateObject(machine, automation::kOsGuardProgId); }, 429,
+      "ActiveX component can't create object"));
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/default_registry.h"
 #include "platform/registry_error.h"
-#include "platform/registry_store.h"
 
 namespace platform {
 namespace {
@@ -59,6 +59,9 @@ class EnvironmentRegistryStore final : public RegistryStore {
   explicit EnvironmentRegistryStore(std::shared_ptr<RegistryStore> (*current)())
       : current_(current) {}
   std::string Describe() const override { return current_()->Describe(); }
+  std::string DescribePartHolding(RegistryRoot root, const KeyPath& path) const override {
+    return current_()->DescribePartHolding(root, path);
+  }
   RegistryTree Read() const override { return current_()->Read(); }
   void Update(const std::function<bool(RegistryTree&)>& change) override {
     current_()->Update(change);
@@ -83,32 +86,6 @@ std::string DefaultRegistryPath() {
 std::string MachineRegistryPath() {
   if (auto path = Environment("ORVEL_MACHINE_REGISTRY"); !path.empty()) return path;
   return kMachineRegistry;
-}
-
-bool MayWriteRegistryFile(const std::string& path) {
-  fs::path folder = fs::path(path).lexically_normal().parent_path();
-  std::error_code ec;
-  while (!folder.empty() && !fs::exists(folder, ec) && folder.has_relative_path()) {
-    folder = folder.parent_path();
-  }
-  if (folder.empty()) folder = ".";
-  return fs::is_directory(folder, ec) &&
-         ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
-}
-
-std::string DescribeRegistryPartHolding(RegistryRoot root, const KeyPath& path) {
-  if (auto single = Environment("ORVEL_REGISTRY"); !single.empty()) {
-    return OpenFileRegistryStore(single)->Describe();
-  }
-  for (const std::string& part : {DefaultRegistryPath(), MachineRegistryPath()}) {
-    const auto store = OpenFileRegistryStore(part);
-    try {
-      if (store->Read().Find(root, path) != nullptr) return store->Describe();
-    } catch (const RegistryError&) {
-      // A part that cannot be read holds nothing that was read from it.
-    }
-  }
-  return DefaultRegistryStore()->Describe();
 }
 
 std::shared_ptr<RegistryStore> DefaultRegistryStore() {

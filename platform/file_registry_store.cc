@@ -129,6 +129,21 @@ class FileRegistryStore final : public RegistryStore {
 
 RegistryStore::~RegistryStore() = default;
 
+std::string RegistryStore::DescribePartHolding(RegistryRoot, const KeyPath&) const {
+  return Describe();
+}
+
+bool MayWriteRegistryFile(const std::string& path) {
+  std::filesystem::path folder = std::filesystem::path(path).lexically_normal().parent_path();
+  std::error_code ec;
+  while (!folder.empty() && !std::filesystem::exists(folder, ec) && folder.has_relative_path()) {
+    folder = folder.parent_path();
+  }
+  if (folder.empty()) folder = ".";
+  return std::filesystem::is_directory(folder, ec) &&
+         ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 std::shared_ptr<RegistryStore> OpenFileRegistryStore(std::string path) {
   return std::make_shared<FileRegistryStore>(std::move(path));
 }

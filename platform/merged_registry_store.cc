@@ -140,6 +140,19 @@ class MergedRegistryStore final : public RegistryStore {
     return machine_->Describe() + " under " + user_->Describe();
   }
 
+  // The user's part first, then the machine's; a part that cannot be read holds nothing
+  // that was read from it.
+  std::string DescribePartHolding(RegistryRoot root, const KeyPath& path) const override {
+    for (const RegistryStore* part : {user_.get(), machine_.get()}) {
+      try {
+        if (part->Read().Find(root, path) != nullptr) return part->DescribePartHolding(root, path);
+      } catch (const RegistryError&) {
+        continue;
+      }
+    }
+    return Describe();
+  }
+
   RegistryTree Read() const override { return Merged(user_->Read(), machine_->Read()); }
 
   void Update(const std::function<bool(RegistryTree&)>& change) override {

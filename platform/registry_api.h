@@ -67,9 +67,6 @@ class RegistryApi {
 // The calls over store, with a handle table of their own.
 std::shared_ptr<RegistryApi> NewStoreRegistryApi(std::shared_ptr<RegistryStore> store);
 
-// The process's calls over DefaultRegistryStore(), made on first use.
-std::shared_ptr<RegistryApi> DefaultRegistryApi();
-
 // Passes every call to another RegistryApi. Tests derive from it to count calls or to make
 // one call fail, overriding only that call.
 class RegistryApiWrapper : public RegistryApi {

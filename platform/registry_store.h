@@ -12,7 +12,9 @@
 // names another), written only by whoever may write there (the administrator), and the
 // user's own, $XDG_CONFIG_HOME/orvel/registry.reg (~/.config when XDG_CONFIG_HOME is not
 // set). They read as one, the user's entries first. ORVEL_REGISTRY names a single file
-// that stands for both, for tests.
+// that stands for both, for tests. Only a program's main and a component file's entry
+// choose that store (platform/default_registry.h); every other part of the system is
+// handed the store it works on.
 //
 // Failures raise platform::RegistryError (platform/registry_error.h) with the Windows result
 // code and a description that names the file: ERROR_BADDB for a file that
@@ -47,6 +49,12 @@ class RegistryStore {
   // cannot be read or written, the store stays as it was; an error raised by change
   // passes through unchanged.
   virtual void Update(const std::function<bool(RegistryTree&)>& change) = 0;
+
+  // What the part of the store that holds the key at path below root is, as Describe()
+  // says it, for messages that tell a user where an entry is: the store itself, unless it
+  // is made of parts (NewMergedRegistryStore). Raises RegistryError only when the store
+  // itself cannot be found.
+  virtual std::string DescribePartHolding(RegistryRoot root, const KeyPath& path) const;
 };
 
 // The store in the file at path; the file and its folder are created on the first write.
@@ -65,39 +73,14 @@ std::shared_ptr<RegistryStore> NewMemoryRegistryStore();
 // classes root of the original platform. A change that removes only what the part not
 // written holds fails with RegistryError ERROR_ACCESS_DENIED naming that part ("access
 // denied: the machine's part can be changed only by the administrator"), and the store stays
-// as it was.
+// as it was. The part holding a key is the user's when it holds the key, else the machine's;
+// the whole store when neither does.
 std::shared_ptr<RegistryStore> NewMergedRegistryStore(std::shared_ptr<RegistryStore> machine,
                                                       std::shared_ptr<RegistryStore> user,
                                                       std::function<bool()> machine_writable);
 
-// The path of the user's part that the environment names now: ORVEL_REGISTRY (the one
-// file of the whole store), else $XDG_CONFIG_HOME/orvel/registry.reg, else
-// $HOME/.config/orvel/registry.reg. Raises RegistryError ERROR_REGISTRY_IO_FAILED when none
-// of the three variables is set.
-std::string DefaultRegistryPath();
-
-// The path of the machine's part: ORVEL_MACHINE_REGISTRY, else /var/lib/orvel/registry.reg.
-std::string MachineRegistryPath();
-
 // True when this process may create and replace the store's file at path: its folder, or
 // the nearest folder above it that exists, lets it create files.
 bool MayWriteRegistryFile(const std::string& path);
-
-// The store that the environment names, looked up afresh for every operation so that a
-// change of the environment applies at once: the file ORVEL_REGISTRY names, else the
-// machine's part (MachineRegistryPath) merged under the user's (DefaultRegistryPath),
-// written into the machine's part when MayWriteRegistryFile allows it.
-std::shared_ptr<RegistryStore> DefaultRegistryStore();
-
-// The part of DefaultRegistryStore() that holds the key at path below root, as its
-// Describe() says it: the user's part when it holds the key, else the machine's; the whole
-// store when neither does (or ORVEL_REGISTRY names one file). For messages that tell a user
-// where an entry is.
-std::string DescribeRegistryPartHolding(RegistryRoot root, const KeyPath& path);
-
-// Where the compatibility profile lives, which is a fact of the machine: the machine's part
-// alone when its file exists and holds a profile or this process may write it, else
-// DefaultRegistryStore(). Looked up afresh for every operation.
-std::shared_ptr<RegistryStore> ProfileRegistryStore();
 
 }  // namespace platform

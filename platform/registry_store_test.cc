@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 
+#include "platform/default_registry.h"
 #include "platform/registry_error.h"
 #include "platform/registry_format.h"
 #include "vb/error.h"
@@ -529,6 +530,35 @@ TEST_F(MergedRegistryStoreTest, AUserRemovesTheUsersOwnAndNotTheMachines) {
   // The failed change left both parts as they were.
   EXPECT_EQ(user_->Read(), user_before);
   EXPECT_EQ(ValueNames(machine_->Read(), kOrvel), (std::vector<std::string>{"Machine"}));
+}
+
+// A message tells where an entry is: the user's part first, else the machine's, else the
+// whole store; a part that cannot be read holds nothing.
+TEST_F(MergedRegistryStoreTest, NamesThePartThatHoldsAKey) {
+  Put(*machine_, {"SOFTWARE", "Both"}, "Machine", 1);
+  Put(*user_, {"SOFTWARE", "Both"}, "User", 1);
+  Put(*machine_, {"SOFTWARE", "Machine"}, "Machine", 1);
+  const auto merged = Merged(false);
+  const std::string machine = machine_->Describe();
+  const std::string user = user_->Describe();
+  struct Case {
+    KeyPath key;
+    std::string part;
+  };
+  const Case cases[] = {
+      {{"SOFTWARE", "Both"}, user},
+      {{"SOFTWARE", "Machine"}, machine},
+      {{"SOFTWARE", "Neither"}, merged->Describe()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key.back());
+    EXPECT_EQ(merged->DescribePartHolding(RegistryRoot::kLocalMachine, c.key), c.part);
+  }
+  EXPECT_EQ(user_->DescribePartHolding(RegistryRoot::kLocalMachine, {"SOFTWARE", "Nowhere"}), user);
+
+  WriteFile(folder_.path() / "user.reg", "not a registry file\n");
+  EXPECT_EQ(merged->DescribePartHolding(RegistryRoot::kLocalMachine, {"SOFTWARE", "Both"}),
+            machine);
 }
 
 TEST(MayWriteRegistryFileTest, AsksTheNearestFolderThatExists) {

@@ -257,9 +257,4 @@ std::shared_ptr<RegistryApi> NewStoreRegistryApi(std::shared_ptr<RegistryStore> 
   return std::make_shared<StoreRegistryApi>(std::move(store));
 }
 
-std::shared_ptr<RegistryApi> DefaultRegistryApi() {
-  static const auto api = NewStoreRegistryApi(DefaultRegistryStore());
-  return api;
-}
-
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/default_registry.h"
 #include "vb/error_testing.h"
 
 namespace platform {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "automation/registration.h"
+#include "platform/default_registry.h"
 #include "platform/process.h"
 #include "platform/program.h"
 #include "platform/registry_api.h"
@@ -63,7 +64,7 @@ class RegistrarComponentsTest : public ::testing::Test {
   // Waits, a bounded time, until each class is registered (or each is gone); the registrar
   // does not wait for the tools it starts.
   bool AllRegistered(bool registered) {
-    auto registry = platform::DefaultRegistryApi();
+    auto registry = platform::NewStoreRegistryApi(platform::DefaultRegistryStore());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
       bool all = true;
@@ -106,7 +107,7 @@ TEST_F(RegistrarComponentsTest, RegisterThenUnregisterTheThreeComponents) {
   // Stage 1: REGISTER: the three classes end in the store, each with its file.
   Click(false);
   ASSERT_TRUE(AllRegistered(true));
-  auto registry = platform::DefaultRegistryApi();
+  auto registry = platform::NewStoreRegistryApi(platform::DefaultRegistryStore());
   const auto found = automation::FindRegisteredClass(*registry, kProgIds[0]);
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(found->library_path, fs::canonical(ORVEL_IND_WORDS_DLL).string());

@@ -8,8 +8,9 @@
 
 namespace words_indian {
 
-CL_IND_WORDS::CL_IND_WORDS(std::shared_ptr<host::ApplicationCache> application)
-    : Converter(std::move(application)) {}
+CL_IND_WORDS::CL_IND_WORDS(std::shared_ptr<host::ApplicationCache> application,
+                           automation::Machine machine)
+    : Converter(std::move(application), std::move(machine)) {}
 
 void CL_IND_WORDS::vek() { Run(); }
 
@@ -41,14 +42,16 @@ std::shared_ptr<host::ApplicationCache> NewIndWordsApplicationCache(
   return host::NewApplicationCache(host::Keeping::kPerThread, std::move(source));
 }
 
-std::shared_ptr<_CL_IND_WORDS> NewIndWords(std::shared_ptr<host::ApplicationCache> application) {
-  return std::make_shared<CL_IND_WORDS>(std::move(application));
+std::shared_ptr<_CL_IND_WORDS> NewIndWords(std::shared_ptr<host::ApplicationCache> application,
+                                           automation::Machine machine) {
+  return std::make_shared<CL_IND_WORDS>(std::move(application), std::move(machine));
 }
 
-void RegisterClass() {
-  automation::RegisterClassFactory(IndWordsClass(), [application = NewIndWordsApplicationCache()] {
-    return NewIndWords(application);
-  });
+void RegisterClass(host::ApplicationSource source) {
+  automation::RegisterClassFactory(
+      IndWordsClass(),
+      [application = NewIndWordsApplicationCache(std::move(source))](
+          const automation::Machine& machine) { return NewIndWords(application, machine); });
 }
 
 }  // namespace words_indian

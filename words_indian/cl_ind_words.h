@@ -50,8 +50,8 @@ class _CL_IND_WORDS : public virtual automation::Object {  // NOLINT: the interf
 // the failure.
 class CL_IND_WORDS : public converter::Converter<_CL_IND_WORDS> {
  public:
-  // An object of the component whose application cache is `application`.
-  explicit CL_IND_WORDS(std::shared_ptr<host::ApplicationCache> application);
+  // An object of the component whose application cache is `application`, made on `machine`.
+  CL_IND_WORDS(std::shared_ptr<host::ApplicationCache> application, automation::Machine machine);
 
   void vek() override;
   void amt_words(const std::string& ch_amt, std::string& in_words, const std::string& unt) override;
@@ -65,15 +65,16 @@ class CL_IND_WORDS : public converter::Converter<_CL_IND_WORDS> {
 const automation::ClassInfo& IndWordsClass();
 
 // A new application cache as the component keeps it: per thread, from `source`.
-std::shared_ptr<host::ApplicationCache> NewIndWordsApplicationCache(
-    host::ApplicationSource source = host::GetApplication);
+std::shared_ptr<host::ApplicationCache> NewIndWordsApplicationCache(host::ApplicationSource source);
 
-// A new CL_IND_WORDS object with empty fields, of the component whose cache is
-// `application`.
-std::shared_ptr<_CL_IND_WORDS> NewIndWords(std::shared_ptr<host::ApplicationCache> application);
+// A new CL_IND_WORDS object with empty fields, of the component whose cache is `application`,
+// made on `machine`, where its run creates the gate.
+std::shared_ptr<_CL_IND_WORDS> NewIndWords(std::shared_ptr<host::ApplicationCache> application,
+                                           automation::Machine machine);
 
 // Makes CL_IND_WORDS creatable in this process through automation::CreateObject, as a
-// component of its own: its objects share one new cache over the installed application.
-void RegisterClass();
+// component of its own: its objects share one new cache over `source` and are made on the
+// machine they are created on.
+void RegisterClass(host::ApplicationSource source);
 
 }  // namespace words_indian

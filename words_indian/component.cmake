@@ -6,6 +6,6 @@ orvel_warnings(orvel_ind_words)
 
 add_library(ind_words_component MODULE ind_words_component.cc)
 set_target_properties(ind_words_component PROPERTIES PREFIX "" OUTPUT_NAME "IND_WORDS" SUFFIX ".dll")
-target_link_libraries(ind_words_component PRIVATE orvel_ind_words)
+target_link_libraries(ind_words_component PRIVATE orvel_ind_words orvel_platform_default_registry)
 orvel_warnings(ind_words_component)
 

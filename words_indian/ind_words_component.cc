@@ -5,15 +5,20 @@
 #include <memory>
 
 #include "automation/component_exports.h"
+#include "host/document_host.h"
+#include "platform/default_registry.h"
 #include "words_indian/cl_ind_words.h"
 
 namespace {
 
-std::shared_ptr<automation::Object> Make() {
-  static const auto application = words_indian::NewIndWordsApplicationCache();
-  return words_indian::NewIndWords(application);
+// An object on the machine its creator hands over. The application is the one the
+// hosting program installed (host::SetApplication), as the loader hands nothing else.
+std::shared_ptr<automation::Object> Make(const automation::Machine& machine) {
+  static const auto application = words_indian::NewIndWordsApplicationCache(host::GetApplication);
+  return words_indian::NewIndWords(application, machine);
 }
 
 }  // namespace
 
-ORVEL_COMPONENT_EXPORTS(words_indian::IndWordsClass(), Make)
+// Registration writes the machine's registry store, as regsvr32 hands nothing over.
+ORVEL_COMPONENT_EXPORTS(words_indian::IndWordsClass(), Make, platform::DefaultRegistryStore())

@@ -6,6 +6,6 @@ orvel_warnings(orvel_intl_words)
 
 add_library(intl_words_component MODULE intl_words_component.cc)
 set_target_properties(intl_words_component PROPERTIES PREFIX "" OUTPUT_NAME "INTL_WORDS" SUFFIX ".dll")
-target_link_libraries(intl_words_component PRIVATE orvel_intl_words)
+target_link_libraries(intl_words_component PRIVATE orvel_intl_words orvel_platform_default_registry)
 orvel_warnings(intl_words_component)
 

@@ -8,8 +8,9 @@
 
 namespace words_international {
 
-INTL_WORDS::INTL_WORDS(std::shared_ptr<host::ApplicationCache> application)
-    : Converter(std::move(application)) {}
+INTL_WORDS::INTL_WORDS(std::shared_ptr<host::ApplicationCache> application,
+                       automation::Machine machine)
+    : Converter(std::move(application), std::move(machine)) {}
 
 void INTL_WORDS::veki() { Run(); }
 
@@ -45,14 +46,16 @@ std::shared_ptr<host::ApplicationCache> NewIntlWordsApplicationCache(
   return host::NewApplicationCache(host::Keeping::kOnePerComponent, std::move(source));
 }
 
-std::shared_ptr<_INTL_WORDS> NewIntlWords(std::shared_ptr<host::ApplicationCache> application) {
-  return std::make_shared<INTL_WORDS>(std::move(application));
+std::shared_ptr<_INTL_WORDS> NewIntlWords(std::shared_ptr<host::ApplicationCache> application,
+                                          automation::Machine machine) {
+  return std::make_shared<INTL_WORDS>(std::move(application), std::move(machine));
 }
 
-void RegisterClass() {
+void RegisterClass(host::ApplicationSource source) {
   automation::RegisterClassFactory(
       IntlWordsClass(),
-      [application = NewIntlWordsApplicationCache()] { return NewIntlWords(application); });
+      [application = NewIntlWordsApplicationCache(std::move(source))](
+          const automation::Machine& machine) { return NewIntlWords(application, machine); });
 }
 
 }  // namespace words_international

@@ -55,8 +55,8 @@ class _INTL_WORDS : public virtual automation::Object {  // NOLINT: the interfac
 // the failure.
 class INTL_WORDS : public converter::Converter<_INTL_WORDS> {
  public:
-  // An object of the component whose application cache is `application`.
-  explicit INTL_WORDS(std::shared_ptr<host::ApplicationCache> application);
+  // An object of the component whose application cache is `application`, made on `machine`.
+  INTL_WORDS(std::shared_ptr<host::ApplicationCache> application, automation::Machine machine);
 
   void veki() override;
   void INIT_ARR() override;
@@ -73,13 +73,16 @@ const automation::ClassInfo& IntlWordsClass();
 // A new application cache as the component keeps it: one application for the whole
 // component, from `source`.
 std::shared_ptr<host::ApplicationCache> NewIntlWordsApplicationCache(
-    host::ApplicationSource source = host::GetApplication);
+    host::ApplicationSource source);
 
-// A new INTL_WORDS object with empty fields, of the component whose cache is `application`.
-std::shared_ptr<_INTL_WORDS> NewIntlWords(std::shared_ptr<host::ApplicationCache> application);
+// A new INTL_WORDS object with empty fields, of the component whose cache is `application`,
+// made on `machine`, where its run creates the gate.
+std::shared_ptr<_INTL_WORDS> NewIntlWords(std::shared_ptr<host::ApplicationCache> application,
+                                          automation::Machine machine);
 
 // Makes INTL_WORDS creatable in this process through automation::CreateObject, as a
-// component of its own: its objects share one new cache over the installed application.
-void RegisterClass();
+// component of its own: its objects share one new cache over `source` and are made on the
+// machine they are created on.
+void RegisterClass(host::ApplicationSource source);
 
 }  // namespace words_international

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "automation/component_exports.h"
+#include "platform/default_registry.h"
 
 namespace {
 
@@ -30,8 +31,10 @@ const automation::ClassInfo& info() {
   return probe;
 }
 
-std::shared_ptr<automation::Object> make() { return std::make_shared<ProbeObject>(); }
+std::shared_ptr<automation::Object> make(const automation::Machine&) {
+  return std::make_shared<ProbeObject>();
+}
 
 }  // namespace
 
-ORVEL_COMPONENT_EXPORTS(info(), make)
+ORVEL_COMPONENT_EXPORTS(info(), make, platform::DefaultRegistryStore())

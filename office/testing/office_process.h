@@ -38,6 +38,10 @@ class OfficeProcess {
   // given.
   ~OfficeProcess();
 
+  // Tells the office to quit, as a user who closes it does, so that it stores its
+  // configuration in the profile; waits until it has ended.
+  void Quit();
+
   const css::uno::Reference<css::uno::XComponentContext>& context() const { return context_; }
   css::uno::Reference<css::frame::XDesktop2> desktop() const;
   // A throw-away folder of this office's test.
@@ -63,6 +67,10 @@ class OfficeProcess {
   pid_t pid_ = -1;
   css::uno::Reference<css::uno::XComponentContext> context_;
 };
+
+// Removes the extension of that identifier from an office folder (OfficeOptions::folder) as
+// unopkg does, while no office of that folder runs; throws when unopkg fails.
+void RemoveExtension(const std::filesystem::path& folder, const std::string& identifier);
 
 // The program folder of the office the build was made for.
 std::filesystem::path OfficeProgramFolder();
