@@ -27,12 +27,15 @@
 
 #include "bench/bench_options.h"
 #include "office/testing/office_process.h"
+#include "office/uno_text.h"
 
 namespace {
 
 namespace uno = css::uno;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using office::FromOffice;
+using office::ToOffice;
 using rtl::OUString;
 
 // The office's own words: Indian rupees, numbered the en-IN way.
@@ -59,15 +62,8 @@ office::testing::OfficeProcess& Office() {
   return *office_process;
 }
 
-OUString ToOffice(const std::string& text) {
-  return OUString(text.data(), static_cast<sal_Int32>(text.size()), RTL_TEXTENCODING_UTF8);
-}
-
 std::string Text(const uno::Reference<css::table::XCell>& cell) {
-  return rtl::OUStringToOString(
-             uno::Reference<css::text::XText>(cell, uno::UNO_QUERY_THROW)->getString(),
-             RTL_TEXTENCODING_UTF8)
-      .getStr();
+  return FromOffice(uno::Reference<css::text::XText>(cell, uno::UNO_QUERY_THROW)->getString());
 }
 
 // A new sheet: `rows` seeded amounts (1 to 9 digits, two decimals) in column A, and the
@@ -147,7 +143,7 @@ void Recalculate(benchmark::State& state, sal_Int32 rows, bool orvel, bool own) 
     state.SetItemsProcessed(state.iterations() * rows);
     uno::Reference<css::util::XCloseable>(sheet.document, uno::UNO_QUERY_THROW)->close(true);
   } catch (const uno::Exception& e) {
-    state.SkipWithError(rtl::OUStringToOString(e.Message, RTL_TEXTENCODING_UTF8).getStr());
+    state.SkipWithError(FromOffice(e.Message).c_str());
   }
 }
 

@@ -1,5 +1,5 @@
 // `orvel office`: unopkg run for the user or for every user, with a clear word when the
-// office is missing or running.
+// office is missing or running, and whether Writer will show Orvel's menu.
 #include "cli/office_command.h"
 
 #include <fcntl.h>
@@ -20,7 +20,10 @@
 #include <system_error>
 #include <vector>
 
+#include "cli/office_profile.h"
+#include "cli/shell_word.h"
 #include "platform/program.h"
+#include "platform/startup_folder.h"
 #include "platform/word_application.h"
 
 extern char** environ;
@@ -188,19 +191,89 @@ std::string Said(const Copy& copy, bool shared) {
          "\", then install it again.";
 }
 
-int Status(const fs::path& unopkg, const OfficeOptions& options, Console& console) {
+// The office's startup folder as an office started by this user would take it, and whether
+// the template from which Writer takes Orvel's menu is there.
+struct Startup {
+  const char* named = nullptr;  // the folder's bootstrap variable, when this process has it
+  fs::path folder;
+  bool has_template = false;
+};
+
+Startup LookAtStartup(const fs::path& program_folder) {
+  Startup startup;
+  startup.named = std::getenv("OrvelStartupFolder");
+  startup.folder =
+      platform::StartupFolder(startup.named == nullptr ? "" : startup.named, program_folder);
+  startup.has_template =
+      !startup.folder.empty() && !platform::StartupTemplateIn(startup.folder).empty();
+  return startup;
+}
+
+// The nearest folder of the path that exists: where a copy into it begins to write.
+fs::path NearestExisting(fs::path path) {
+  std::error_code error;
+  while (!path.empty() && !fs::exists(path, error) && path != path.parent_path()) {
+    path = path.parent_path();
+  }
+  return path;
+}
+
+// Why Writer will not show Orvel's menu for want of the template, and the one command that
+// puts it there (as root when this user may not write the folder), for status and install.
+std::string TemplateMissing(const Startup& startup) {
+  std::string said = "Writer will not show Orvel's menu: it shows it only while the template " +
+                     std::string(platform::kStartupTemplateName) +
+                     " is in the office's startup folder when LibreOffice starts, ";
+  if (startup.folder.empty()) {
+    return said + "and the office's variable OrvelStartupFolder (\"" + startup.named +
+           "\") names no folder of this machine: set it to a folder that holds the template.";
+  }
+  said += "and " + startup.folder.string() + " has none.";
+  const fs::path source = fs::path(platform::ProgramFolder()) / platform::kStartupTemplateName;
+  std::error_code error;
+  if (!fs::is_regular_file(source, error)) {
+    return said + " Nor is the template beside orvel, as " + source.string() +
+           ", where Orvel's package puts it.";
+  }
+  const fs::path target = startup.folder / platform::kInstalledTemplateName;
+  const bool root = ::access(NearestExisting(startup.folder).c_str(), W_OK | X_OK) != 0;
+  return said + " Put it there with: " + (root ? "sudo " : "") + "install -D -m 644 " +
+         ShellWord(source.string()) + " " + ShellWord(target.string());
+}
+
+int Status(const fs::path& program_folder, const fs::path& unopkg, const OfficeOptions& options,
+           Console& console) {
   // Root has no copy of its own; every other user may have one beside the machine's.
   const bool own = !options.shared && ::geteuid() != 0;
   const Copy mine = own ? Look(unopkg, false) : Copy{};
   const Copy every = Look(unopkg, true);
+  const Startup startup = LookAtStartup(program_folder);
   if (own) console.out << Said(mine, false) << "\n";
   console.out << Said(every, true) << "\n";
-  const bool serving = mine.registered || every.registered;
   if (own && mine.registered && every.registered) {
     console.out << "Both copies are there: remove this user's (\"orvel office remove\"), "
                    "since the one for every user serves this user too.\n";
   }
+  if (!startup.has_template) console.out << TemplateMissing(startup) << "\n";
+  const bool serving = (mine.registered || every.registered) && startup.has_template;
   return serving ? kExitOk : kExitFailed;
+}
+
+// This user's profile keeps records of the extensions for every user, which the office brings
+// up to date only when their folder changed in a later second than the profile's last look
+// (the file "lastsynchronized"): a copy removed within the second of that look stays in the
+// records, and the removed copy's files, which the office deletes only later, stay registered
+// for this user, so that the office refuses this user's own copy of the same components
+// ("Insert duplicate implementation name") on every attempt. A look that does bring the
+// records up to date comes too late for the run that makes it, which registered them as they
+// were when it started. So the mark of the last look goes, and a run of the extension manager
+// of its own brings the records up to date before the install's run starts from them.
+void RenewSharedRecords(const fs::path& program_folder, const fs::path& unopkg) {
+  if (const auto profile = OfficeProfileFolder(program_folder)) {
+    std::error_code ignored;
+    fs::remove(*profile / "user" / "extensions" / "shared" / "lastsynchronized", ignored);
+  }
+  RunProgram({unopkg.string(), "list"});
 }
 
 // Takes back an install that unopkg did not finish or the office could not register, so
@@ -231,7 +304,7 @@ int Run(const OfficeOptions& options, Console& console) {
     return kExitFailed;
   }
   // Looking changes nothing, so status works for root too.
-  if (options.action == "status") return Status(unopkg, options, console);
+  if (options.action == "status") return Status(folder, unopkg, options, console);
   if (!options.shared && ::geteuid() == 0) {
     console.err << command
                 << ": as root, the office's extensions can only be changed for every user: "
@@ -244,6 +317,9 @@ int Run(const OfficeOptions& options, Console& console) {
     console.out << "Orvel " << every.version
                 << " is installed in LibreOffice for every user, which serves this user too: "
                    "nothing is changed.\n";
+    if (const Startup startup = LookAtStartup(folder); !startup.has_template) {
+      console.out << TemplateMissing(startup) << "\n";
+    }
     return kExitOk;
   }
   if (!options.shared && options.action == "remove" && !Look(unopkg, false).installed) {
@@ -274,23 +350,14 @@ int Run(const OfficeOptions& options, Console& console) {
     args.insert(args.end(), {"add", "--force", "--suppress-license", "--verbose"});
     if (options.shared) args.push_back("--shared");
     args.push_back(extension.string());
+    if (!options.shared) RenewSharedRecords(folder, unopkg);
   } else {
     args.insert(args.end(), {"remove", kIdentifier});
     if (options.shared) args.push_back("--shared");
   }
-  Outcome outcome = RunProgram(args);
-  const auto failed = [&] {
-    return options.action == "install" &&
-           (outcome.status != 0 || !Look(unopkg, options.shared).registered);
-  };
-  if (failed()) {
-    // A user's first install after a copy for every user was removed fails in the office
-    // ("Insert duplicate implementation name"): the attempt brings the user's profile up to
-    // date with the shared extensions, and a second one goes through.
-    TakeBack(unopkg, options.shared);
-    outcome = RunProgram(args);
-  }
-  if (failed()) {
+  const Outcome outcome = RunProgram(args);
+  if (options.action == "install" &&
+      (outcome.status != 0 || !Look(unopkg, options.shared).registered)) {
     TakeBack(unopkg, options.shared);
     console.err << command << ": the office could not add and register the extension, and "
                 << "nothing is left of the attempt. unopkg said:\n"
@@ -309,11 +376,14 @@ int Run(const OfficeOptions& options, Console& console) {
     return kExitFailed;
   }
   if (options.action == "install") {
-    console.out << "Orvel is installed in LibreOffice " << Whose(options.shared)
-                << ". Its menu shows in Writer while "
-                << "KEO_WRDI_NEW.dot"
-                << " is in the office's startup folder " << (folder / "Startup").string()
-                << " (ADDIN_SETUP puts it there) when LibreOffice starts.\n";
+    console.out << "Orvel is installed in LibreOffice " << Whose(options.shared) << ".";
+    if (const Startup startup = LookAtStartup(folder); startup.has_template) {
+      console.out << " Writer shows its menu from LibreOffice's next start: the template "
+                  << platform::kStartupTemplateName << " is in the office's startup folder "
+                  << startup.folder.string() << ".\n";
+    } else {
+      console.out << "\n" << TemplateMissing(startup) << "\n";
+    }
   } else {
     console.out << "Orvel is removed from LibreOffice " << Whose(options.shared) << ".\n";
   }

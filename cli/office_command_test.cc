@@ -1,7 +1,9 @@
 // `orvel office` against the real office's unopkg: installed, found, removed, and refused
-// with a clear word when the office is missing, running, or run as root for one user. The
-// office's extension folders are throw-away ones, named through the office's own bootstrap
-// variables in the environment (UNO_SHARED_PACKAGES_CACHE, UserInstallation).
+// with a clear word when the office is missing, running, or run as root for one user; the
+// menu told as there only while the startup folder holds the template. The office's extension
+// folders and its startup folder are throw-away ones, named through the office's own bootstrap
+// variables in the environment (UNO_SHARED_PACKAGES_CACHE, UserInstallation,
+// OrvelStartupFolder).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -64,18 +66,25 @@ class ScopedVariable {
 
 class OfficeCommandTest : public ::testing::Test {
  protected:
+  // A startup folder with the template in it, so that the menu will be there as far as the
+  // startup folder goes.
   void SetUp() override {
     std::string name = (fs::temp_directory_path() / "orvel-office-cmd-XXXXXX").string();
     ASSERT_NE(mkdtemp(name.data()), nullptr);
     folder_ = name;
+    fs::create_directory(folder_ / "Startup");
+    fs::copy_file(ORVEL_TEMPLATE, folder_ / "Startup" / "KEO_WRDI_NEW.DOT");
+    startup_.emplace("OrvelStartupFolder", Url("Startup"));
   }
   void TearDown() override {
+    startup_.reset();
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
   }
   std::string Url(const std::string& name) const { return "file://" + (folder_ / name).string(); }
 
   fs::path folder_;
+  std::optional<ScopedVariable> startup_;
 };
 
 TEST_F(OfficeCommandTest, AMissingOfficeIsNamed) {
@@ -323,7 +332,7 @@ TEST_F(OfficeCommandTest, EachCombinationOfCopiesIsToldAsItIs) {
   // The user's profile and home, which the user may write.
   fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
-  for (const char* name : {"profile", "home", "later-profile"}) {
+  for (const char* name : {"profile", "home"}) {
     fs::create_directory(folder_ / name);
     fs::permissions(folder_ / name, fs::perms::all);
   }
@@ -366,11 +375,9 @@ TEST_F(OfficeCommandTest, EachCombinationOfCopiesIsToldAsItIs) {
   ran = as_user("status");
   EXPECT_EQ(ran.status, kExitOk) << ran.output;
 
-  // Stage 3: the user's own copy alone, installed from a profile that never saw the copy for
-  // every user: in the profile that did, this office now and then refuses the install on
-  // every attempt ("Insert duplicate implementation name").
+  // Stage 3: the user's own copy alone, installed right after the copy for every user was
+  // removed, in the profile that saw that copy.
   ASSERT_EQ(Orvel({"office", "remove", "--shared"}).status, kExitOk);
-  user.front() = "UserInstallation=" + Url("later-profile");
   ran = as_user("install");
   ASSERT_EQ(ran.status, kExitOk) << ran.output;
   ran = as_user("status");
@@ -406,6 +413,80 @@ TEST_F(OfficeCommandTest, EachCombinationOfCopiesIsToldAsItIs) {
   ran = as_user("status");
   EXPECT_EQ(ran.status, kExitFailed);
   EXPECT_EQ(ran.output, kNone);
+}
+
+// The menu comes from the template in the startup folder: status exits 0 only while the folder
+// holds it, and otherwise says so and prints the one command that puts it there, which, run as
+// printed (by root where the user may not write the folder), mends it.
+TEST_F(OfficeCommandTest, TheMenuIsToldAsThereOnlyWhileTheStartupFolderHoldsTheTemplate) {
+  ScopedVariable shared("UNO_SHARED_PACKAGES_CACHE", Url("shared"));
+  fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+  for (const char* name : {"profile", "home"}) {
+    fs::create_directory(folder_ / name);
+    fs::permissions(folder_ / name, fs::perms::all);
+  }
+  const std::vector<std::string> user = {"UserInstallation=" + Url("profile"),
+                                         "HOME=" + (folder_ / "home").string()};
+  ASSERT_EQ(Orvel({"office", "install", "--shared"}).status, kExitOk);
+  const std::string source = (fs::path(ORVEL_PROGRAM).parent_path() / "KEO_WRDI_NEW.dot").string();
+  // The user is another than the owner of the folders when the tests run as root.
+  const std::string sudo = geteuid() == 0 ? "sudo " : "";
+  constexpr const char* kCopies =
+      "Orvel is not installed in LibreOffice for this user.\n"
+      "Orvel 0.1.0 is installed in LibreOffice for every user.\n";
+  struct Case {
+    const char* name;
+    fs::path folder;  // the startup folder, without the template
+  };
+  const Case cases[] = {
+      {"an empty folder", folder_ / "Startup"},
+      {"no folder", folder_ / "new" / "Startup"},
+  };
+  fs::remove(folder_ / "Startup" / "KEO_WRDI_NEW.DOT");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedVariable startup("OrvelStartupFolder", "file://" + c.folder.string());
+    const std::string target = (c.folder / "KEO_WRDI_NEW.DOT").string();
+    const std::string missing =
+        "Writer will not show Orvel's menu: it shows it only while the template "
+        "KEO_WRDI_NEW.dot is in the office's startup folder when LibreOffice starts, and " +
+        c.folder.string() + " has none. Put it there with: ";
+    const std::string command = "install -D -m 644 " + source + " " + target;
+    Ran ran = OrvelAsUser({"office", "status"}, user);
+    EXPECT_EQ(ran.status, kExitFailed);
+    EXPECT_EQ(ran.output, kCopies + missing + sudo + command + "\n");
+    ran = OrvelAsUser({"office", "install"}, user);
+    EXPECT_EQ(ran.status, kExitOk) << ran.output;
+    EXPECT_EQ(ran.output,
+              "Orvel 0.1.0 is installed in LibreOffice for every user, which serves this user "
+              "too: nothing is changed.\n" +
+                  missing + sudo + command + "\n");
+    if (geteuid() == 0) {
+      const Outcome root = Orvel({"office", "status"});
+      EXPECT_EQ(root.status, kExitFailed);
+      EXPECT_EQ(root.out, "Orvel 0.1.0 is installed in LibreOffice for every user.\n" + missing +
+                              command + "\n");
+    }
+
+    // The administrator runs the command as printed.
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ran = OrvelAsUser({"office", "status"}, user);
+    EXPECT_EQ(ran.status, kExitOk) << ran.output;
+    EXPECT_EQ(ran.output, kCopies);
+  }
+
+  // A startup folder the office cannot take for a folder of this machine.
+  ScopedVariable elsewhere("OrvelStartupFolder", "file://machine/Startup");
+  const Ran ran = OrvelAsUser({"office", "status"}, user);
+  EXPECT_EQ(ran.status, kExitFailed);
+  EXPECT_EQ(ran.output, std::string(kCopies) +
+                            "Writer will not show Orvel's menu: it shows it only while the "
+                            "template KEO_WRDI_NEW.dot is in the office's startup folder when "
+                            "LibreOffice starts, and the office's variable OrvelStartupFolder "
+                            "(\"file://machine/Startup\") names no folder of this machine: set "
+                            "it to a folder that holds the template.\n");
+  EXPECT_EQ(Orvel({"office", "remove", "--shared"}).status, kExitOk);
 }
 
 }  // namespace

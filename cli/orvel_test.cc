@@ -27,46 +27,17 @@
 namespace cli {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using testing::Delimited;
+using testing::Outcome;
 
-using vb::testing::Delimited;
-
-class OrvelTest : public ::testing::Test {
+class OrvelTest : public testing::OrvelFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvel_test.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    // The gate reads the system's profile from a registry store of the test's own.
-    setenv("ORVEL_REGISTRY", (folder_ / "registry.reg").c_str(), 1);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  Outcome Orvel(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    Console console{out, err, nullptr};
-    const int status = RunOrvel(args, console, cli::testing::ProgramMachine());
-    return {status, out.str(), err.str()};
-  }
-
-  std::string Write(const std::string& name, const std::string& content) {
-    const auto path = folder_ / name;
-    std::ofstream(path, std::ios::binary) << content;
-    return path.string();
-  }
   static std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
   }
-
-  std::filesystem::path folder_;
 };
 
 // The worked example: a marker, the figures at 22 to 29 and a bookmark over them.

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/shell_word.h"
 #include "platform/registry_store.h"
 #include "platform/system_info.h"
 #include "vb/conversion.h"
@@ -102,18 +103,12 @@ platform::CompatibilityProfile Chosen(const CLI::App& set, const Options& option
 // The command line of "orvel profile set" with the options given, to run again as the
 // administrator.
 std::string SetCommand(const CLI::App& set, const Options& options) {
-  const auto quoted = [](const std::string& text) {
-    if (text.find_first_of(" \t\"'$`\\") == std::string::npos) return text;
-    std::string shell = "'";
-    for (const char c : text) shell += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return shell + "'";
-  };
   std::string command = "orvel profile set";
-  if (!options.name.empty()) command += " " + quoted(options.name);
-  if (set.count("--platform") > 0) command += " --platform " + quoted(options.platform);
-  if (set.count("--release") > 0) command += " --release " + quoted(options.release);
+  if (!options.name.empty()) command += " " + ShellWord(options.name);
+  if (set.count("--platform") > 0) command += " --platform " + ShellWord(options.platform);
+  if (set.count("--release") > 0) command += " --release " + ShellWord(options.release);
   if (set.count("--product-name") > 0) {
-    command += " --product-name " + quoted(options.product_name);
+    command += " --product-name " + ShellWord(options.product_name);
   }
   return command;
 }

@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <osl/file.hxx>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +28,7 @@
 #include "host/docx/docx_document.h"
 #include "host/memory/memory_document.h"
 #include "host/office/agreement.h"
+#include "host/office/office_file.h"
 #include "host/office/office_fixture.h"
 #include "host/office/savable.h"
 #include "host/office/uno_text.h"
@@ -254,8 +254,7 @@ TEST(Differential, TheLogoVoucherAsOdtGetsTheFileHostsWords) {
   const fs::path odt = folder / "logo_voucher.odt";
   WriteLogoVoucher(docx);
   const auto made = testing::OpenFile(docx);
-  rtl::OUString url;
-  osl::FileBase::getFileURLFromSystemPath(host::office::ToOffice(odt.string()), url);
+  const rtl::OUString url = host::office::ToOffice(host::office::FileUrl(odt));
   uno::Sequence<css::beans::PropertyValue> filter(1);
   filter.getArray()[0].Name = "FilterName";
   filter.getArray()[0].Value <<= rtl::OUString("writer8");

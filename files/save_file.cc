@@ -117,42 +117,22 @@ void flush_folder(const std::string& folder) {
 // The new file of one save: unnamed or named, removed unless it was renamed into place.
 class NewFileOf {
  public:
-  NewFileOf(const std::string& target, NewFile how) : target_(target), folder_(folder_of(target)) {
-    const std::string prefix =
-        folder_ + "/" + own_prefix(target) + std::to_string(::getpid()) + "-";
-    if (how == NewFile::kUnnamed) {
-      fd_ = open_retrying(folder_.c_str(), O_TMPFILE | O_WRONLY, 0600);
-      if (fd_ >= 0) {
-        prefix_ = prefix;
-        return;
-      }
-      // Kernels and file systems without unnamed files say so in one of these ways.
-      if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-        throw FileError(errno, folder_, "create a new file in the folder");
-      }
-    }
-    name_ = prefix + "XXXXXX";
-    do {
-      fd_ = ::mkostemp(name_.data(), O_CLOEXEC);
-    } while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0) throw FileError(errno, folder_, "create a new file in the folder");
-  }
+  NewFileOf(const std::string& target, NewFile how)
+      : target_(target), folder_(folder_of(target)), fd_(Open(how)) {}
   NewFileOf(const NewFileOf&) = delete;
   NewFileOf& operator=(const NewFileOf&) = delete;
   ~NewFileOf() {
-    if (fd_ >= 0) ::close(fd_);
     if (!name_.empty() && !renamed_) ::unlink(name_.c_str());
   }
 
-  int fd() const { return fd_; }
+  int fd() const { return fd_.get(); }
 
   // Flushes the file to the disk, gives it a name where it has none, and renames it over
   // the target.
   void Commit() {
-    if (::fsync(fd_) != 0) throw FileError(errno, target_, "flush the new file to the disk");
+    if (::fsync(fd_.get()) != 0) throw FileError(errno, target_, "flush the new file to the disk");
     if (name_.empty()) Name();
-    const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0) throw FileError(errno, target_, "close the new file");
+    if (!fd_.Close()) throw FileError(errno, target_, "close the new file");
     if (::rename(name_.c_str(), target_.c_str()) != 0) {
       throw FileError(errno, target_, "replace the file");
     }
@@ -161,15 +141,41 @@ class NewFileOf {
   }
 
  private:
+  // Opens the new file in the target's folder: unnamed where the system can, else under a
+  // fresh name of our own (`name_`). An unnamed file keeps in `prefix_` what its name will
+  // begin with.
+  int Open(NewFile how) {
+    const std::string prefix =
+        folder_ + "/" + own_prefix(target_) + std::to_string(::getpid()) + "-";
+    if (how == NewFile::kUnnamed) {
+      const int fd = open_retrying(folder_.c_str(), O_TMPFILE | O_WRONLY, 0600);
+      if (fd >= 0) {
+        prefix_ = prefix;
+        return fd;
+      }
+      // Kernels and file systems without unnamed files say so in one of these ways.
+      if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        throw FileError(errno, folder_, "create a new file in the folder");
+      }
+    }
+    name_ = prefix + "XXXXXX";
+    int fd = -1;
+    do {
+      fd = ::mkostemp(name_.data(), O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) throw FileError(errno, folder_, "create a new file in the folder");
+    return fd;
+  }
+
   // Links the unnamed file into the folder under a fresh name of our own.
   void Name() {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string name = prefix_ + random_suffix();
       int result = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
       // Without /proc, linking the descriptor itself needs the right to look up any file.
       if (result != 0 && errno == ENOENT) {
-        result = ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+        result = ::linkat(fd_.get(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
       }
       if (result == 0) {
         name_ = std::move(name);
@@ -184,7 +190,7 @@ class NewFileOf {
   std::string folder_;
   std::string prefix_;  // of the name an unnamed file gets
   std::string name_;    // empty while the file has none
-  int fd_ = -1;
+  Descriptor fd_;       // after the names, which opening it gives
   bool renamed_ = false;
 };
 

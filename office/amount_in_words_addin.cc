@@ -4,15 +4,13 @@
 // finds the function's name and descriptions in CalcAddIns.xcu, and its arguments' types
 // here, through the interface's type information.
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
-#include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/lang/XServiceName.hpp>
-#include <cppuhelper/supportsservice.hxx>
 #include <mutex>
 #include <org/orvel/sheet/XAmountInWords.hpp>
 
 #include "office/amount_function.h"
 #include "office/services.h"
-#include "office/uno_object.h"
+#include "office/uno_service.h"
 #include "office/uno_text.h"
 
 namespace office {
@@ -36,8 +34,8 @@ CellValue ValueOf(const uno::Any& argument, const char* name) {
 }
 
 class AmountInWordsAddIn final
-    : public UnoObject<org::orvel::sheet::XAmountInWords, css::lang::XServiceName,
-                       css::lang::XServiceInfo> {
+    : public UnoService<kAmountInWordsName, AmountInWordsServices,
+                        org::orvel::sheet::XAmountInWords, css::lang::XServiceName> {
  public:
   OUString SAL_CALL amountInWords(const uno::Any& Amount, const uno::Any& Numbering,
                                   const uno::Any& Unit1, const uno::Any& Unit2,
@@ -59,14 +57,6 @@ class AmountInWordsAddIn final
   }
 
   OUString SAL_CALL getServiceName() override { return ToOffice(kAmountInWordsName); }
-
-  OUString SAL_CALL getImplementationName() override { return ToOffice(kAmountInWordsName); }
-  sal_Bool SAL_CALL supportsService(const OUString& name) override {
-    return cppu::supportsService(this, name);
-  }
-  uno::Sequence<OUString> SAL_CALL getSupportedServiceNames() override {
-    return AmountInWordsServices();
-  }
 
  private:
   std::mutex mutex_;

@@ -12,7 +12,6 @@
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
-#include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/sheet/FunctionArgument.hpp>
 #include <com/sun/star/sheet/XCalculatable.hpp>
@@ -23,12 +22,13 @@
 #include <com/sun/star/util/XCloseable.hpp>
 #include <filesystem>
 #include <map>
-#include <osl/file.hxx>
 #include <string>
 #include <vector>
 
 #include "host/docx/docx_fixture.h"
+#include "host/office/office_file.h"
 #include "office/testing/office_process.h"
+#include "office/testing/open_document.h"
 #include "office/uno_text.h"
 #include "vb/strings.h"
 
@@ -102,11 +102,7 @@ std::string OrvelWords(const std::vector<std::string>& arguments) {
   return run.out;
 }
 
-OUString UrlOf(const fs::path& path) {
-  OUString url;
-  osl::FileBase::getFileURLFromSystemPath(ToOffice(path.string()), url);
-  return url;
-}
+OUString UrlOf(const fs::path& path) { return ToOffice(host::office::FileUrl(path)); }
 
 uno::Sequence<css::beans::PropertyValue> Properties(const std::map<std::string, uno::Any>& values) {
   uno::Sequence<css::beans::PropertyValue> properties(static_cast<sal_Int32>(values.size()));
@@ -181,8 +177,7 @@ class CalcFunctionTest : public ::testing::Test {
         uno::Reference<css::text::XText>(Cell(column, row), uno::UNO_QUERY_THROW)->getString());
   }
   void Store(const fs::path& path, const char* filter) const {
-    uno::Reference<css::frame::XStorable>(document_, uno::UNO_QUERY_THROW)
-        ->storeToURL(UrlOf(path), Properties({{"FilterName", uno::Any(ToOffice(filter))}}));
+    testing::StoreTo(document_, path, filter);
   }
 
   static inline OfficeProcess* office_ = nullptr;

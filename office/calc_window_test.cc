@@ -11,10 +11,8 @@
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <thread>
 
@@ -29,26 +27,8 @@ namespace {
 namespace uno = css::uno;
 namespace fs = std::filesystem;
 
-// The standard output of a command line, its last newline dropped; throws when it fails.
-std::string Output(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  if (pclose(pipe) != 0) throw std::runtime_error(command + " failed");
-  while (!output.empty() && output.back() == '\n') output.pop_back();
-  return output;
-}
-
-bool Eventually(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return condition();
-}
+using testing::Eventually;
+using testing::Output;
 
 TEST(CalcWindowTest, TheNameIsCompletedAsItIsTyped) {
   testing::VirtualDisplay display;

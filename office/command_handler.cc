@@ -8,15 +8,14 @@
 #include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XNotifyingDispatch.hpp>
 #include <com/sun/star/lang/XInitialization.hpp>
-#include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/uno/Exception.hpp>
-#include <cppuhelper/supportsservice.hxx>
 #include <utility>
 
 #include "office/commands.h"
 #include "office/services.h"
 #include "office/startup_rule.h"
 #include "office/uno_object.h"
+#include "office/uno_service.h"
 #include "office/uno_text.h"
 
 namespace office {
@@ -65,8 +64,9 @@ class PendingRun final : public UnoObject<css::awt::XCallback> {
   uno::Reference<uno::XInterface> source_;
 };
 
-class CommandHandler final : public UnoObject<frame::XDispatchProvider, frame::XNotifyingDispatch,
-                                              css::lang::XInitialization, css::lang::XServiceInfo> {
+class CommandHandler final
+    : public UnoService<kCommandHandlerName, CommandHandlerServices, frame::XDispatchProvider,
+                        frame::XNotifyingDispatch, css::lang::XInitialization> {
  public:
   CommandHandler(uno::Reference<uno::XComponentContext> context, automation::Machine machine)
       : context_(std::move(context)), machine_(std::move(machine)) {}
@@ -123,14 +123,6 @@ class CommandHandler final : public UnoObject<frame::XDispatchProvider, frame::X
   }
   void SAL_CALL removeStatusListener(const uno::Reference<frame::XStatusListener>& /*listener*/,
                                      const css::util::URL& /*url*/) override {}
-
-  OUString SAL_CALL getImplementationName() override { return ToOffice(kCommandHandlerName); }
-  sal_Bool SAL_CALL supportsService(const OUString& name) override {
-    return cppu::supportsService(this, name);
-  }
-  uno::Sequence<OUString> SAL_CALL getSupportedServiceNames() override {
-    return CommandHandlerServices();
-  }
 
  private:
   uno::Reference<uno::XComponentContext> context_;

@@ -26,10 +26,8 @@
 #include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <thread>
 
@@ -46,36 +44,15 @@ namespace uno = css::uno;
 namespace awt = css::awt;
 namespace fs = std::filesystem;
 using testing::Box;
+using testing::Eventually;
 using testing::Ink;
+using testing::Keys;
+using testing::Output;
 
 constexpr const char* kTitle = "More than two decimal positions";
 constexpr const char* kPrompt = "Only first two decimal places will be considered.";
 // Pixels kept free around the prompt: the office's own box left two.
 constexpr int kMargin = 6;
-
-// The standard output of a command line, its last newline dropped; throws when it fails.
-std::string Output(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  if (pclose(pipe) != 0) throw std::runtime_error(command + " failed");
-  while (!output.empty() && output.back() == '\n') output.pop_back();
-  return output;
-}
-
-void Keys(const std::string& keys) { Output("xdotool key --delay 80 " + keys); }
-
-// Waits up to 30 seconds for a condition, checking every 100 ms.
-bool Eventually(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return condition();
-}
 
 // The first shown window whose name is the text, waited for.
 std::string Window(const std::string& name) {

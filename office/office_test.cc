@@ -6,23 +6,20 @@
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/document/XUndoManager.hpp>
-#include <com/sun/star/document/XUndoManagerSupplier.hpp>
-#include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/text/XBookmarksSupplier.hpp>
 #include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
-#include <com/sun/star/text/XTextFieldsSupplier.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <osl/file.hxx>
 #include <string>
 
 #include "host/docx/docx_document.h"
 #include "office/testing/office_process.h"
+#include "office/testing/open_document.h"
 #include "office/uno_text.h"
 
 namespace office {
@@ -76,7 +73,7 @@ class OfficeCommandTest : public ::testing::Test {
   uno::Reference<css::text::XTextDocument> Text() const {
     return uno::Reference<css::text::XTextDocument>(document_, uno::UNO_QUERY_THROW);
   }
-  std::string MainText() const { return FromOffice(Text()->getText()->getString()); }
+  std::string MainText() const { return testing::MainText(document_); }
 
   uno::Reference<css::text::XTextRange> Bookmark(const std::string& name) const {
     const auto bookmarks =
@@ -92,17 +89,8 @@ class OfficeCommandTest : public ::testing::Test {
     return anchor.is() ? FromOffice(anchor->getString()) : "(no bookmark " + name + ")";
   }
 
-  // The content of the User field master that holds a document variable, if there is one.
   std::optional<std::string> Variable(const std::string& name) const {
-    const auto masters =
-        uno::Reference<css::text::XTextFieldsSupplier>(document_, uno::UNO_QUERY_THROW)
-            ->getTextFieldMasters();
-    const OUString master = ToOffice("com.sun.star.text.fieldmaster.User." + name);
-    if (!masters->hasByName(master)) return std::nullopt;
-    OUString content;
-    uno::Reference<css::beans::XPropertySet>(masters->getByName(master), uno::UNO_QUERY_THROW)
-        ->getPropertyValue("Content") >>= content;
-    return FromOffice(content);
+    return testing::Variable(document_, name);
   }
 
   // Selects the figures: the text of the base bookmark AMT.
@@ -113,20 +101,11 @@ class OfficeCommandTest : public ::testing::Test {
         ->select(uno::Any(Bookmark("AMT")));
   }
 
-  uno::Reference<css::document::XUndoManager> Undo() const {
-    return uno::Reference<css::document::XUndoManagerSupplier>(document_, uno::UNO_QUERY_THROW)
-        ->getUndoManager();
-  }
+  uno::Reference<css::document::XUndoManager> Undo() const { return testing::UndoOf(document_); }
 
   fs::path Save(const std::string& name) const {
     const fs::path path = office_->folder() / name;
-    OUString url;
-    osl::FileBase::getFileURLFromSystemPath(ToOffice(path.string()), url);
-    css::beans::PropertyValue filter;
-    filter.Name = "FilterName";
-    filter.Value <<= OUString("MS Word 2007 XML");
-    uno::Reference<css::frame::XStorable>(document_, uno::UNO_QUERY_THROW)
-        ->storeToURL(url, uno::Sequence<css::beans::PropertyValue>(&filter, 1));
+    testing::StoreTo(document_, path, "MS Word 2007 XML");
     return path;
   }
 
@@ -302,9 +281,7 @@ TEST(OfficeCommandFailureTest, AMissingConverterChangesNothing) {
   const auto document = office.Open(ORVEL_VOUCHER_DOCX);
   const auto text = uno::Reference<css::text::XTextDocument>(document, uno::UNO_QUERY_THROW);
   const std::string before = FromOffice(text->getText()->getString());
-  const auto undo =
-      uno::Reference<css::document::XUndoManagerSupplier>(document, uno::UNO_QUERY_THROW)
-          ->getUndoManager();
+  const auto undo = testing::UndoOf(document);
   const sal_Int32 steps = undo->getAllUndoActionTitles().getLength();
 
   const auto outcome = office.Dispatch(OfficeProcess::FrameOf(document), kIndian);

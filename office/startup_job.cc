@@ -4,15 +4,13 @@
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
-#include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/task/XJob.hpp>
 #include <com/sun/star/uno/Exception.hpp>
-#include <cppuhelper/supportsservice.hxx>
 #include <utility>
 
 #include "office/services.h"
 #include "office/startup_rule.h"
-#include "office/uno_object.h"
+#include "office/uno_service.h"
 #include "office/uno_text.h"
 
 namespace office {
@@ -28,7 +26,7 @@ uno::Any ValueOf(const uno::Sequence<NamedValue>& values, const char* name) {
   return {};
 }
 
-class StartupJob final : public UnoObject<css::task::XJob, css::lang::XServiceInfo> {
+class StartupJob final : public UnoService<kStartupJobName, StartupJobServices, css::task::XJob> {
  public:
   explicit StartupJob(uno::Reference<uno::XComponentContext> context)
       : context_(std::move(context)) {}
@@ -53,14 +51,6 @@ class StartupJob final : public UnoObject<css::task::XJob, css::lang::XServiceIn
       // other failure goes to the office, which logs a job's failure.
     }
     return {};
-  }
-
-  OUString SAL_CALL getImplementationName() override { return ToOffice(kStartupJobName); }
-  sal_Bool SAL_CALL supportsService(const OUString& name) override {
-    return cppu::supportsService(this, name);
-  }
-  uno::Sequence<OUString> SAL_CALL getSupportedServiceNames() override {
-    return StartupJobServices();
   }
 
  private:

@@ -2,7 +2,6 @@
 #include "office/startup_rule.h"
 
 #include <algorithm>
-#include <cctype>
 #include <com/sun/star/awt/Key.hpp>
 #include <com/sun/star/awt/KeyEvent.hpp>
 #include <com/sun/star/awt/KeyModifier.hpp>
@@ -287,27 +286,13 @@ void ApplyTemplateCategory(const uno::Reference<uno::XComponentContext>& context
 
 fs::path StartupFolder() {
   OUString named;
-  if (rtl::Bootstrap::get("OrvelStartupFolder", named) && !named.isEmpty()) return PathOf(named);
+  if (!rtl::Bootstrap::get("OrvelStartupFolder", named)) named.clear();
   OUString program("$BRAND_BASE_DIR/program");
   rtl::Bootstrap::expandMacros(program);
-  return PathOf(program) / "Startup";
+  return platform::StartupFolder(FromOffice(named), PathOf(program));
 }
 
-fs::path TemplateIn(const fs::path& folder) {
-  const auto upper = [](std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-  };
-  const std::string wanted = upper(std::string(kTemplateName));
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    if (upper(entry.path().filename().string()) == wanted && entry.is_regular_file(error)) {
-      return entry.path();
-    }
-  }
-  return {};
-}
+fs::path TemplateIn(const fs::path& folder) { return platform::StartupTemplateIn(folder); }
 
 bool TemplateLoaded() {
   static const bool loaded = !TemplateIn(StartupFolder()).empty();

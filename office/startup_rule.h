@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "office/commands.h"
+#include "platform/startup_folder.h"
 
 namespace office {
 
@@ -38,7 +39,7 @@ inline css::awt::KeyEvent KeyOf(const Shortcut& shortcut) {
 
 // The template's file name; it is found in the folder whatever the letter case of its name,
 // as the installer writes it "KEO_WRDI_NEW.DOT".
-inline constexpr std::string_view kTemplateName = "KEO_WRDI_NEW.dot";
+inline constexpr std::string_view kTemplateName = platform::kStartupTemplateName;
 
 // The category of the office's templates (File, New, Templates) that shows the template.
 inline constexpr std::string_view kTemplateCategory = "Orvel";

@@ -1,9 +1,11 @@
-// The base of the extension's UNO objects, without an office: what queryInterface answers and
-// at which address, what getTypes lists, and how long an object lives.
+// The bases of the extension's UNO objects and services, without an office: what
+// queryInterface answers and at which address, what getTypes lists, how long an object lives,
+// and what a service tells of itself.
 #include "office/uno_object.h"
 
 #include <gtest/gtest.h>
 
+#include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XDispatchResultListener.hpp>
 #include <com/sun/star/frame/XNotifyingDispatch.hpp>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "office/uno_service.h"
 #include "office/uno_text.h"
 
 namespace office {
@@ -52,6 +55,19 @@ class ListeningDispatch final : public Dispatch<frame::XDispatchResultListener> 
 
  private:
   bool* destroyed_;
+};
+
+// A job registered as a service of its own.
+constexpr std::string_view kProbeName = "org.orvel.office.ProbeJob";
+uno::Sequence<OUString> ProbeServices() {
+  const OUString names[] = {ToOffice(kProbeName), "com.sun.star.task.Job"};
+  return uno::Sequence<OUString>(names, 2);
+}
+class ProbeJob final : public UnoService<kProbeName, ProbeServices, css::task::XJob> {
+ public:
+  uno::Any SAL_CALL execute(const uno::Sequence<css::beans::NamedValue>& /*arguments*/) override {
+    return {};
+  }
 };
 
 std::string NameOf(const uno::Type& type) { return FromOffice(type.getTypeName()); }
@@ -150,6 +166,39 @@ TEST(UnoObject, LivesUntilItsLastReferenceGoes) {
   listener.clear();
   EXPECT_TRUE(destroyed);
   EXPECT_FALSE(uno::Reference<frame::XDispatch>(weak).is());
+}
+
+TEST(UnoService, TellsItsNameAndItsServices) {
+  const uno::Reference<css::task::XJob> job(new ProbeJob);
+  const uno::Reference<css::lang::XServiceInfo> info(job, uno::UNO_QUERY);
+  ASSERT_TRUE(info.is());
+  EXPECT_EQ(FromOffice(info->getImplementationName()), "org.orvel.office.ProbeJob");
+  std::vector<std::string> services;
+  for (const OUString& name : info->getSupportedServiceNames())
+    services.push_back(FromOffice(name));
+  EXPECT_EQ(services,
+            (std::vector<std::string>{"org.orvel.office.ProbeJob", "com.sun.star.task.Job"}));
+  const struct {
+    const char* service;
+    bool supported;
+  } cases[] = {
+      {"com.sun.star.task.Job", true},
+      {"org.orvel.office.ProbeJob", true},
+      {"com.sun.star.frame.ProtocolHandler", false},
+      {"com.sun.star.task", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.service);
+    EXPECT_EQ(static_cast<bool>(info->supportsService(ToOffice(c.service))), c.supported);
+  }
+  std::vector<std::string> types;
+  for (const uno::Type& type :
+       uno::Reference<css::lang::XTypeProvider>(job, uno::UNO_QUERY_THROW)->getTypes()) {
+    types.push_back(NameOf(type));
+  }
+  EXPECT_EQ(types,
+            (std::vector<std::string>{"com.sun.star.lang.XTypeProvider", "com.sun.star.uno.XWeak",
+                                      "com.sun.star.task.XJob", "com.sun.star.lang.XServiceInfo"}));
 }
 
 }  // namespace

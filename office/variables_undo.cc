@@ -101,26 +101,19 @@ bool VariablesUndoAction::undone() const {
 
 OUString VariablesUndoAction::getTitle() { return title_; }
 
-void VariablesUndoAction::undo() {
-  VariablesRecord record;
-  {
-    std::lock_guard lock(mutex_);
-    record = before_;
-  }
-  Write(record);
-  std::lock_guard lock(mutex_);
-  undone_ = true;
-}
+void VariablesUndoAction::undo() { Put(before_, true); }
 
-void VariablesUndoAction::redo() {
+void VariablesUndoAction::redo() { Put(after_, false); }
+
+void VariablesUndoAction::Put(const VariablesRecord& kept, bool undone) {
   VariablesRecord record;
   {
     std::lock_guard lock(mutex_);
-    record = after_;
+    record = kept;
   }
   Write(record);
   std::lock_guard lock(mutex_);
-  undone_ = false;
+  undone_ = undone;
 }
 
 void VariablesUndoAction::Write(const VariablesRecord& record) {

@@ -53,6 +53,9 @@ class VariablesUndoAction final : public UnoObject<css::document::XUndoAction> {
   void SAL_CALL redo() override;
 
  private:
+  // Writes `kept` (before_ or after_), copied under the lock and written without it, then
+  // notes whether the step now stands undone.
+  void Put(const VariablesRecord& kept, bool undone);
   void Write(const VariablesRecord& record);
 
   mutable std::mutex mutex_;

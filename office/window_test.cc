@@ -12,31 +12,26 @@
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/document/XUndoManager.hpp>
-#include <com/sun/star/document/XUndoManagerSupplier.hpp>
 #include <com/sun/star/frame/XModel.hpp>
-#include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
 #include <com/sun/star/text/XBookmarksSupplier.hpp>
 #include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
-#include <com/sun/star/text/XTextFieldsSupplier.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/util/XChangesBatch.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
-#include <osl/file.hxx>
 #include <string>
 #include <thread>
 
 #include "differential/documents.h"
 #include "host/docx/docx_document.h"
 #include "office/testing/office_process.h"
+#include "office/testing/open_document.h"
 #include "office/testing/virtual_display.h"
 #include "office/uno_text.h"
 
@@ -48,31 +43,12 @@ namespace fs = std::filesystem;
 using testing::OfficeOptions;
 using testing::OfficeProcess;
 
-// The standard output of a command line, its last newline dropped; fails the test when the
-// command fails.
-std::string Output(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  const int status = pclose(pipe);
-  if (status != 0) throw std::runtime_error(command + " failed");
-  while (!output.empty() && output.back() == '\n') output.pop_back();
-  return output;
-}
-
-void Keys(const std::string& keys) { Output("xdotool key --delay 80 " + keys); }
-
-// Waits up to 30 seconds for a condition, checking every 100 ms.
-bool Eventually(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return condition();
-}
+using testing::Eventually;
+using testing::Keys;
+using testing::MainText;
+using testing::Output;
+using testing::UndoOf;
+using testing::Variable;
 
 // The first window whose name holds the text, waited for.
 std::string Window(const std::string& name) {
@@ -225,13 +201,7 @@ TEST(OfficeWindowTest, TheMenuFillsTheVoucherAfterTheDecimalsQuery) {
   Keys("Escape Escape");
 
   const fs::path saved = office.folder() / "filled.docx";
-  OUString url;
-  osl::FileBase::getFileURLFromSystemPath(ToOffice(saved.string()), url);
-  css::beans::PropertyValue filter;
-  filter.Name = "FilterName";
-  filter.Value <<= OUString("MS Word 2007 XML");
-  uno::Reference<css::frame::XStorable>(document, uno::UNO_QUERY_THROW)
-      ->storeToURL(url, uno::Sequence<css::beans::PropertyValue>(&filter, 1));
+  testing::StoreTo(document, saved, "MS Word 2007 XML");
   const auto file = ::docx::LoadDocx(saved);
   EXPECT_NE(file->Content()->Text().find(std::string("The sum of ") + kWords), std::string::npos);
   EXPECT_EQ(file->Bookmarks()->Item("AMT_1")->Range()->Text(), kWords);
@@ -303,26 +273,6 @@ TEST(OfficeWindowTest, AGateRefusalShowsOkOnlyBoxesUnderTheComponentsCaption) {
 namespace office {
 namespace {
 
-std::string MainText(const uno::Reference<css::lang::XComponent>& document) {
-  return FromOffice(uno::Reference<css::text::XTextDocument>(document, uno::UNO_QUERY_THROW)
-                        ->getText()
-                        ->getString());
-}
-
-// The content of the User field master that holds a document variable, if there is one.
-std::optional<std::string> Variable(const uno::Reference<css::lang::XComponent>& document,
-                                    const std::string& name) {
-  const auto masters =
-      uno::Reference<css::text::XTextFieldsSupplier>(document, uno::UNO_QUERY_THROW)
-          ->getTextFieldMasters();
-  const OUString master = ToOffice("com.sun.star.text.fieldmaster.User." + name);
-  if (!masters->hasByName(master)) return std::nullopt;
-  OUString content;
-  uno::Reference<css::beans::XPropertySet>(masters->getByName(master), uno::UNO_QUERY_THROW)
-      ->getPropertyValue("Content") >>= content;
-  return FromOffice(content);
-}
-
 uno::Reference<css::text::XTextRange> Anchor(const uno::Reference<css::lang::XComponent>& document,
                                              const std::string& name) {
   return uno::Reference<css::text::XTextContent>(
@@ -339,12 +289,6 @@ void Select(const uno::Reference<css::lang::XComponent>& document,
       uno::Reference<css::frame::XModel>(document, uno::UNO_QUERY_THROW)->getCurrentController(),
       uno::UNO_QUERY_THROW)
       ->select(uno::Any(range));
-}
-
-uno::Reference<css::document::XUndoManager> UndoOf(
-    const uno::Reference<css::lang::XComponent>& document) {
-  return uno::Reference<css::document::XUndoManagerSupplier>(document, uno::UNO_QUERY_THROW)
-      ->getUndoManager();
 }
 
 // The office's undo limit, for the documents opened after.

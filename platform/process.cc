@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/descriptor.h"
 #include "platform/command_line.h"
 #include "platform/program.h"
 #include "vb/error.h"
@@ -41,23 +42,6 @@ vb::Error StartError(const std::string& program, int error) {
   if (error == EACCES || error == EPERM) return vb::permission_denied(description);
   return vb::invalid_procedure_call(description);
 }
-
-// A file descriptor closed when it goes out of scope.
-class Fd {
- public:
-  Fd() = default;
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() { Close(); }
-  int& get() { return fd_; }
-  void Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_ = -1;
-};
 
 // Spawn attributes that give the program an empty signal mask and every signal's default
 // action, whatever the caller blocks, ignores or catches.
@@ -105,12 +89,10 @@ class PosixProcessStarter final : public ProcessStarter {
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     const SpawnAttributes attributes;
-    Fd result_read;
-    Fd result_write;
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) throw StartError(arguments.front(), errno);
-    result_read.get() = ends[0];
-    result_write.get() = ends[1];
+    files::Descriptor result_read(ends[0]);
+    files::Descriptor result_write(ends[1]);
 
     const pid_t intermediate = ::fork();
     if (intermediate < 0) throw StartError(arguments.front(), errno);
@@ -121,6 +103,7 @@ class PosixProcessStarter final : public ProcessStarter {
       const ssize_t written = ::write(result_write.get(), &outcome, sizeof outcome);
       ::_exit(written == sizeof outcome ? 0 : 1);
     }
+    // The intermediate holds the writing end now: the read ends when it has written or ended.
     result_write.Close();
 
     int outcome = 0;

@@ -2,7 +2,7 @@
 add_library(orvel_platform_process SHARED
     command_line.cc process.cc recording_process_starter.cc)
 target_link_libraries(orvel_platform_process
-    PUBLIC orvel_vb PRIVATE orvel_platform_program)
+    PUBLIC orvel_vb PRIVATE orvel_platform_program orvel_files)
 orvel_warnings(orvel_platform_process)
 # Installed into the program folder, beside the libraries it loads.
 set_target_properties(orvel_platform_process PROPERTIES INSTALL_RPATH "$ORIGIN")

@@ -20,10 +20,12 @@
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <cppuhelper/bootstrap.hxx>
-#include <osl/file.hxx>
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include "host/office/office_file.h"
+#include "office/uno_text.h"
 
 extern char** environ;
 
@@ -32,17 +34,8 @@ namespace {
 
 namespace uno = css::uno;
 namespace fs = std::filesystem;
+using host::office::FileUrl;
 using rtl::OUString;
-
-OUString Office(const std::string& text) {
-  return OUString(text.data(), static_cast<sal_Int32>(text.size()), RTL_TEXTENCODING_UTF8);
-}
-
-std::string UrlOf(const fs::path& path) {
-  OUString url;
-  osl::FileBase::getFileURLFromSystemPath(Office(fs::absolute(path).string()), url);
-  return rtl::OUStringToOString(url, RTL_TEXTENCODING_UTF8).getStr();
-}
 
 // Starts a program in a process group of its own with the environment given; returns its id.
 // Its output goes nowhere: an office left behind by a test that ended early must not keep the
@@ -116,8 +109,8 @@ const uno::Reference<uno::XComponentContext>& LocalContext() {
 // into the folder.
 std::vector<std::string> PlacesIn(const fs::path& folder) {
   return {
-      "-env:UserInstallation=" + UrlOf(folder / "profile"),
-      "-env:UNO_SHARED_PACKAGES_CACHE=" + UrlOf(folder / "shared"),
+      "-env:UserInstallation=" + FileUrl(folder / "profile"),
+      "-env:UNO_SHARED_PACKAGES_CACHE=" + FileUrl(folder / "shared"),
   };
 }
 
@@ -147,7 +140,7 @@ OfficeProcess::OfficeProcess(OfficeOptions options) {
     keeps_folder_ = true;
   }
   std::vector<std::string> places = PlacesIn(folder_);
-  places.push_back("-env:OrvelStartupFolder=" + UrlOf(options.startup_folder));
+  places.push_back("-env:OrvelStartupFolder=" + FileUrl(options.startup_folder));
   const std::vector<std::string> environment = OfficeEnvironment(options, true);
 
   std::vector<std::string> add = {(OfficeProgramFolder() / "unopkg").string(), "add", "--shared",
@@ -176,9 +169,9 @@ OfficeProcess::OfficeProcess(OfficeOptions options) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (!context_.is()) {
       try {
-        context_.set(
-            resolver->resolve(Office("uno:pipe,name=" + pipe + ";urp;StarOffice.ComponentContext")),
-            uno::UNO_QUERY_THROW);
+        context_.set(resolver->resolve(
+                         ToOffice("uno:pipe,name=" + pipe + ";urp;StarOffice.ComponentContext")),
+                     uno::UNO_QUERY_THROW);
       } catch (const css::connection::NoConnectException&) {
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
@@ -250,7 +243,7 @@ uno::Reference<css::lang::XComponent> OfficeProcess::Open(const fs::path& docume
   css::beans::PropertyValue hidden;
   hidden.Name = "Hidden";
   hidden.Value <<= false;
-  return desktop()->loadComponentFromURL(Office(UrlOf(copy)), "_blank", 0,
+  return desktop()->loadComponentFromURL(ToOffice(FileUrl(copy)), "_blank", 0,
                                          uno::Sequence<css::beans::PropertyValue>(&hidden, 1));
 }
 
@@ -264,7 +257,7 @@ uno::Reference<css::frame::XFrame> OfficeProcess::FrameOf(
 OfficeProcess::Outcome OfficeProcess::Dispatch(const uno::Reference<css::frame::XFrame>& frame,
                                                const std::string& url) {
   const uno::Any result = css::frame::DispatchHelper::create(context_)->executeDispatch(
-      uno::Reference<css::frame::XDispatchProvider>(frame, uno::UNO_QUERY_THROW), Office(url),
+      uno::Reference<css::frame::XDispatchProvider>(frame, uno::UNO_QUERY_THROW), ToOffice(url),
       "_self", 0, {});
   css::frame::DispatchResultEvent event;
   Outcome outcome;
@@ -273,7 +266,7 @@ OfficeProcess::Outcome OfficeProcess::Dispatch(const uno::Reference<css::frame::
   outcome.ran = event.State == css::frame::DispatchResultState::SUCCESS;
   OUString message;
   event.Result >>= message;
-  outcome.message = rtl::OUStringToOString(message, RTL_TEXTENCODING_UTF8).getStr();
+  outcome.message = FromOffice(message);
   return outcome;
 }
 

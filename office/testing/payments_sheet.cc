@@ -8,7 +8,6 @@
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
-#include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
@@ -19,10 +18,10 @@
 #include <com/sun/star/util/XCloseable.hpp>
 #include <filesystem>
 #include <iostream>
-#include <osl/file.hxx>
 #include <string>
 
 #include "office/testing/office_process.h"
+#include "office/testing/open_document.h"
 #include "office/uno_text.h"
 
 namespace {
@@ -144,13 +143,7 @@ int main(int argc, char** argv) {
     Set(page, "PrintGrid", uno::Any(true));
     Set(page, "ScaleToPages", uno::Any(sal_Int16{1}));
 
-    rtl::OUString url;
-    osl::FileBase::getFileURLFromSystemPath(office::ToOffice(out.string()), url);
-    css::beans::PropertyValue filter;
-    filter.Name = "FilterName";
-    filter.Value <<= rtl::OUString("calc_pdf_Export");
-    uno::Reference<css::frame::XStorable>(document, uno::UNO_QUERY_THROW)
-        ->storeToURL(url, uno::Sequence<css::beans::PropertyValue>(&filter, 1));
+    office::testing::StoreTo(document, out, "calc_pdf_Export");
     uno::Reference<css::util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
   } catch (const uno::Exception& e) {
     std::cerr << "payments_sheet: " << office::FromOffice(e.Message) << "\n";
