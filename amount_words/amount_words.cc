@@ -13,6 +13,9 @@ namespace amount_words {
 
 AmountWords::AmountWords(WordsSettings settings) : settings_(std::move(settings)) {
   settings_.kcase = converter::CaseKeyword(settings_.kcase);
+  const words_common::Finish cased = converter::FinishOf({}, {}, settings_.kcase);
+  letter_case_ = cased.letter_case;
+  tail_ = cased.tail;
   words_indian::INIT_ARR(tables_);
 }
 
@@ -33,29 +36,32 @@ std::string_view AmountWords::Finished(std::string_view figures) {
 }
 
 void AmountWords::AppendFinished(std::string_view figures, std::string& out) {
-  // Plain figures go from the figures to the finished words in one pass, without a text of
-  // their own on the way; other figures once the reading has written their amount text.
-  std::string_view amount;
-  if (const std::optional<std::string_view> plain = converter::PlainAmountText(figures)) {
-    amount = *plain;
+  AppendFinished(Read(figures), out);
+}
+
+void AmountWords::AppendFinished(const Figures& figures, std::string& out) {
+  const words_common::Finish finish{settings_.unit1, settings_.unit2, letter_case_, tail_};
+  const auto in_one_pass = [&](const auto& amount) {
+    return settings_.international
+               ? words_international::append_finished_words(tables_, amount, finish, out)
+               : words_indian::append_finished_words(tables_, amount, finish, out);
+  };
+  // Plain figures that the reading gives back go from that one reading to the finished
+  // words in one pass, without a text of their own on the way; other figures once the
+  // reading has written their amount text.
+  if (figures.plain && !figures.plain->rounded) {
+    if (in_one_pass(figures.plain->amount)) return;
+    amount_.assign(figures.plain->amount_text);
   } else {
-    converter::AmountText(figures, amount_);
+    converter::AmountText(figures.text, amount_);
     // Plain figures have two decimals at most; an amount text has one point at most and
     // nothing but digits after it.
     if (const auto point = amount_.find('.');
         settings_.first_two_decimals && point != std::string::npos && amount_.size() > point + 3) {
       amount_.resize(point + 3);
     }
-    amount = amount_;
+    if (in_one_pass(std::string_view(amount_))) return;
   }
-  const words_common::Finish finish =
-      converter::FinishOf(settings_.unit1, settings_.unit2, settings_.kcase);
-  if (settings_.international
-          ? words_international::append_finished_words(tables_, amount, finish, out)
-          : words_indian::append_finished_words(tables_, amount, finish, out)) {
-    return;
-  }
-  if (amount.data() != amount_.data()) amount_.assign(amount);
   engine_words();
   converter::FinishBareWords(in_words_, settings_.unit1, settings_.unit2, settings_.kcase,
                              general_);

@@ -6,11 +6,14 @@
 // nothing once they have grown.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "converter/messages.h"
 #include "vb/variant.h"
+#include "words_common/finished_texts.h"
+#include "words_common/plain_figures.h"
 #include "words_common/word_tables.h"
 
 namespace amount_words {
@@ -37,6 +40,18 @@ class AmountWords {
   // The same words appended to `out`, which must not be a text of this object; for plain
   // figures written there in one pass.
   void AppendFinished(std::string_view figures, std::string& out);
+
+  // Figures read for their words: plain figures (digits, then at most a point and two
+  // digits) are read once, and their words are written from that reading.
+  struct Figures {
+    std::string_view text;
+    std::optional<words_common::PlainFigures> plain;
+  };
+  static Figures Read(std::string_view figures) {
+    return {figures, words_common::read_plain_figures(figures)};
+  }
+  // The words of figures read so; the same as AppendFinished of their text.
+  void AppendFinished(const Figures& figures, std::string& out);
   // What the engine's amt_words gives for the text as it is, with "**" for the unit of the
   // hundredths; valid until the next call.
   std::string_view Raw(std::string_view amount);
@@ -46,6 +61,11 @@ class AmountWords {
   void engine_words();
 
   WordsSettings settings_;
+  // The letter case and "  Only" in it, as the settings' case keyword gives them; the units
+  // are taken from the settings for each amount, so that a copy of the object needs no
+  // views of its own.
+  words_common::LetterCase letter_case_;
+  std::string_view tail_;
   words_common::WordTables tables_;
   std::string WRDS_;
   std::string in_words_;

@@ -21,6 +21,7 @@
 #include <unicode/ustring.h>
 
 #include <Numbertext.hxx>
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -47,6 +48,7 @@
 #include "converter/messages.h"
 #include "vb/msgbox.h"
 #include "vb/variant.h"
+#include "words_common/read_ahead.h"
 #include "words_common/word_tables.h"
 #include "words_common/word_tables_testing.h"
 #include "words_indian/indian_words.h"
@@ -99,6 +101,36 @@ class InternationalAmtWords {
 
  private:
   words_common::WordTables tables_;
+  std::string WRDS_;
+  std::string in_words_;
+  const vb::Variant UNT_ = std::string(converter::kPlaceholder);
+};
+
+// amt_words of each engine over many amounts in one call that reads ahead (amt_words_each):
+// `take` sees the words of each in turn.
+class IndianAmtWordsEach {
+ public:
+  template <class Take>
+  void operator()(std::span<const std::string* const> amounts, Take&& take) {
+    words_indian::amt_words_each(tables_, WRDS_, amounts, in_words_, unt_, take);
+  }
+
+ private:
+  words_common::WordTables tables_ = Tables(false);
+  std::string WRDS_;
+  std::string in_words_;
+  const std::string unt_{converter::kPlaceholder};
+};
+
+class InternationalAmtWordsEach {
+ public:
+  template <class Take>
+  void operator()(std::span<const std::string* const> amounts, Take&& take) {
+    words_international::amt_words_each(tables_, WRDS_, amounts, in_words_, UNT_, take);
+  }
+
+ private:
+  words_common::WordTables tables_ = Tables(false);
   std::string WRDS_;
   std::string in_words_;
   const vb::Variant UNT_ = std::string(converter::kPlaceholder);
@@ -248,6 +280,23 @@ void Conversions(benchmark::State& state, std::span<const Amount> amounts, Conve
   }
 }
 
+// Times `convert_each` (which gives the words of each amount of a span in turn, in one
+// call) over the whole set, then sums its words over the set once more and fails the row
+// unless the sum is the expected one.
+template <class ConvertEach>
+void ConversionsInOneCall(benchmark::State& state, std::span<const std::string* const> amounts,
+                          ConvertEach convert_each, const Expected& expected) {
+  for (auto _ : state) {
+    convert_each(amounts, [](std::string_view words) { benchmark::DoNotOptimize(words.data()); });
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(amounts.size()));
+  bench::WordsSum sum;
+  convert_each(amounts, [&sum](std::string_view words) { sum.Add(words); });
+  if (sum.value() != expected()) {
+    state.SkipWithError("the words differ from the general way's on the same set");
+  }
+}
+
 // ICU's UTF-8 words; the formatter is shared by the copies the benchmark makes.
 class IcuUtf8 {
  public:
@@ -255,6 +304,19 @@ class IcuUtf8 {
 
  private:
   std::shared_ptr<IcuWords> icu_ = std::make_shared<IcuWords>();
+};
+
+// The same over many amounts in one call, each fetched a few places ahead.
+class IcuUtf8Each {
+ public:
+  template <class Take>
+  void operator()(std::span<const std::string* const> amounts, Take&& take) {
+    words_common::EachReadAhead(amounts,
+                                [&](const std::string& amount) { take(icu_(amount)); });
+  }
+
+ private:
+  IcuUtf8 icu_;
 };
 
 // The UTF-16 row: the same, over the UTF-16 words, against the generic call's UTF-8
@@ -312,6 +374,27 @@ void CopyFloor(benchmark::State& state, std::span<const Amount> amounts) {
       std::memcpy(to, amount.data(), std::min(amount.size(), kBytes));
       to += kBytes;
     }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(amounts.size()));
+  state.SetLabel(kFloorLabel);
+}
+
+// The floor of a program that reads ahead: the same copies, with the amounts fetched a few
+// places ahead as amt_words_each fetches them.
+void CopyFloorReadAhead(benchmark::State& state, std::span<const std::string* const> amounts) {
+  static constexpr char kWords[81] =
+      "one crore twenty three lakh forty five thousand six hundred seventy eight and **";
+  constexpr std::size_t kBytes = 80;
+  std::string out(kBytes * amounts.size(), ' ');
+  for (auto _ : state) {
+    char* to = out.data();
+    words_common::EachReadAhead(amounts, [&to, kBytes](const std::string& amount) {
+      std::memcpy(to, kWords, kBytes);
+      std::memcpy(to, amount.data(), std::min(amount.size(), kBytes));
+      to += kBytes;
+    });
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -423,6 +506,14 @@ int main(int argc, char** argv) {
     row("indian words" + suffix + " scattered", scattered, Words<false>(), indian_finished);
     row("international words" + suffix + " scattered", scattered, Words<true>(),
         international_finished);
+    // The same scattered amounts, all of them in one call that reads ahead.
+    configure(benchmark::RegisterBenchmark(
+        ("indian amt_words" + suffix + " scattered read ahead").c_str(),
+        ConversionsInOneCall<IndianAmtWordsEach>, scattered, IndianAmtWordsEach(), indian));
+    configure(benchmark::RegisterBenchmark(
+        ("international amt_words" + suffix + " scattered read ahead").c_str(),
+        ConversionsInOneCall<InternationalAmtWordsEach>, scattered, InternationalAmtWordsEach(),
+        international));
   }
   row("indian words written", Amounts(indian_written), Words<false>(),
       general(indian_written, GeneralWords<false>()));
@@ -447,14 +538,21 @@ int main(int argc, char** argv) {
                                            generic_utf16));
     row("icu en_IN utf8" + suffix, set, IcuUtf8(), generic);
     if (!suffix.empty()) {
-      row("icu en_IN utf8" + suffix + " scattered",
-          std::span<const std::string* const>(scattered_long_set.amounts()), IcuUtf8(), generic);
+      const std::span<const std::string* const> scattered(scattered_long_set.amounts());
+      row("icu en_IN utf8" + suffix + " scattered", scattered, IcuUtf8(), generic);
+      // ICU given the same help: each amount fetched a few places ahead.
+      configure(benchmark::RegisterBenchmark(
+          ("icu en_IN utf8" + suffix + " scattered read ahead").c_str(),
+          ConversionsInOneCall<IcuUtf8Each>, scattered, IcuUtf8Each(), generic));
     }
   }
   configure(benchmark::RegisterBenchmark("libnumbertext money", NumbertextMoney, tenth));
   configure(benchmark::RegisterBenchmark("copy floor", CopyFloor<std::string>, all));
   configure(benchmark::RegisterBenchmark(
       "copy floor 10-15 digits scattered", CopyFloor<const std::string*>,
+      std::span<const std::string* const>(scattered_long_set.amounts())));
+  configure(benchmark::RegisterBenchmark(
+      "copy floor 10-15 digits scattered read ahead", CopyFloorReadAhead,
       std::span<const std::string* const>(scattered_long_set.amounts())));
   configure(benchmark::RegisterBenchmark("words batch", WordsBatch, all, indian_words))
       ->UseManualTime();

@@ -1,6 +1,5 @@
 // Lines cut from blocks of the input; what is left of a block moves to the front before the
-// next block is read behind it. A line feed is looked for once per block and kept, so that
-// an input with carriage returns alone costs no search through the whole block per line.
+// next block is read behind it.
 #include "cli/line_input.h"
 
 #include <cstring>
@@ -23,7 +22,6 @@ bool LineInput::fill() {
     end_ -= begin_;
     begin_ = 0;
   }
-  feed_known_ = false;
   if (end_ == buffer_.size()) buffer_.resize(2 * buffer_.size());
   if (typed_) {
     // Up to the next line end: a terminal gives what has been typed, and nothing more is
@@ -48,17 +46,7 @@ bool LineInput::fill() {
   return true;
 }
 
-std::size_t LineInput::feed_from(std::size_t from) {
-  if (!feed_known_ || (feed_ < from && feed_ != end_)) {
-    const auto* feed =
-        static_cast<const char*>(std::memchr(buffer_.data() + from, '\n', end_ - from));
-    feed_ = feed != nullptr ? static_cast<std::size_t>(feed - buffer_.data()) : end_;
-    feed_known_ = true;
-  }
-  return feed_;
-}
-
-bool LineInput::Next(std::string_view& line) {
+bool LineInput::next_line(std::string_view& line) {
   if (!started_) {
     started_ = true;
     const auto read = [this] { return std::string_view(buffer_.data() + begin_, end_ - begin_); };
@@ -73,38 +61,30 @@ bool LineInput::Next(std::string_view& line) {
   }
   std::size_t searched = begin_;
   for (;;) {
-    const std::size_t feed = feed_from(searched);
-    const auto* data = buffer_.data();
-    const auto* carriage =
-        static_cast<const char*>(std::memchr(data + searched, '\r', feed - searched));
-    std::size_t line_end = 0;
-    std::size_t next = 0;
-    if (carriage != nullptr) {
-      line_end = static_cast<std::size_t>(carriage - data);
-      if (line_end + 1 < end_) {
-        ending_ = data[line_end + 1] == '\n' ? "\r\n" : "\r";
-      } else if (typed_) {
-        // What follows is not typed yet: a line feed after it is skipped when it comes.
-        ending_ = "\r";
-        skip_feed_ = true;
-      } else {
-        searched = line_end - begin_;  // the carriage return again, once the rest has moved
-        if (fill()) continue;
-        line_end = searched;
-        ending_ = "\r";
-      }
-      next = line_end + ending_.size();
-    } else if (feed != end_) {
-      line_end = feed;
-      ending_ = "\n";
-      next = feed + 1;
-    } else {
+    const std::size_t found = line_end_from(searched);
+    const char* data = buffer_.data();
+    std::size_t line_end = found;
+    if (found == end_) {
       searched = end_ - begin_;  // where the search goes on once the rest has moved
       if (fill()) continue;
       if (begin_ == end_) return false;
-      line_end = next = end_;
+      line_end = end_;
       ending_ = "";
+    } else if (data[found] == '\n') {
+      ending_ = "\n";
+    } else if (found + 1 < end_) {
+      ending_ = data[found + 1] == '\n' ? "\r\n" : "\r";
+    } else if (typed_) {
+      // What follows is not typed yet: a line feed after it is skipped when it comes.
+      ending_ = "\r";
+      skip_feed_ = true;
+    } else {
+      searched = found - begin_;  // the carriage return again, once the rest has moved
+      if (fill()) continue;
+      line_end = searched;
+      ending_ = "\r";
     }
+    const std::size_t next = line_end + ending_.size();
     line = std::string_view(buffer_.data() + begin_, line_end - begin_);
     begin_ = next;
     ++number_;

@@ -97,14 +97,17 @@ class LineWords {
   // digits of another script, and a query answered Cancel.
   int Append(std::string_view amount, std::size_t line) {
     box_->set_line(line);
+    // Plain figures are ASCII digits with one in front, which the leading-number rule reads
+    // as they are written: they have nothing to warn of.
+    const amount_words::AmountWords::Figures figures = amount_words::AmountWords::Read(amount);
     bool warned = false;
-    if (!options_.raw) warned = WarnOfReading(err_, line, amount);
+    if (!options_.raw && !figures.plain) warned = WarnOfReading(err_, line, amount);
     const std::size_t written = output_.buffer().size();
     try {
       if (options_.raw) {
         output_.buffer().append(words_.Raw(amount));
       } else {
-        words_.AppendFinished(amount, output_.buffer());
+        words_.AppendFinished(figures, output_.buffer());
       }
     } catch (const vb::Error& error) {
       output_.buffer().resize(written);

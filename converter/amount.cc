@@ -3,16 +3,15 @@
 #include "converter/amount.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "vb/characters.h"
 #include "vb/conversion.h"
+#include "words_common/plain_figures.h"
 
 namespace converter {
 namespace {
@@ -146,139 +145,13 @@ bool is_radix_digit(char c, bool hex) {
   return is_digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-// Where the parts of plain figures lie: leading zeros before `first`, the whole part up to
-// `whole_end` (not empty), the point and the decimals kept, trailing zeros dropped, up to
-// `fraction_end` (`whole_end` when none is kept), and how many decimals were written.
-struct FigureParts {
-  std::size_t first = 0;
-  std::size_t whole_end = 0;
-  std::size_t fraction_end = 0;
-  std::size_t decimals = 0;
-};
-
-// The parts of digits, then at most a point and two digits, a character at a time.
-std::optional<FigureParts> parts_by_character(std::string_view selected) {
-  FigureParts parts;
-  std::size_t i = 0;
-  const std::size_t n = selected.size();
-  while (i < n && selected[i] == '0') ++i;
-  parts.first = i;
-  while (i < n && is_digit(selected[i])) ++i;
-  parts.whole_end = parts.fraction_end = i;
-  if (i == 0) return std::nullopt;  // no digit before the point
-  if (i == n) return parts;
-  if (selected[i] != '.' || n - i > 3) return std::nullopt;
-  for (std::size_t k = i + 1; k < n; ++k) {
-    if (!is_digit(selected[k])) return std::nullopt;
-  }
-  parts.decimals = n - i - 1;
-  parts.fraction_end = n;
-  while (parts.fraction_end > i + 1 && selected[parts.fraction_end - 1] == '0') {
-    --parts.fraction_end;
-  }
-  if (parts.fraction_end == i + 1) parts.fraction_end = i;  // no decimal left: no point
-  return parts;
-}
-
-constexpr std::uint64_t kEveryByte = 0x0101'0101'0101'0101;
-
-// A high bit in each byte of `word` that is not an ASCII digit, and in each that is not "0".
-std::uint64_t non_digits(std::uint64_t word) {
-  const std::uint64_t x = word ^ (0x30 * kEveryByte);
-  return (((x & (0x7f * kEveryByte)) + (0x76 * kEveryByte)) | x) & (0x80 * kEveryByte);
-}
-std::uint64_t non_zeros(std::uint64_t word) {
-  const std::uint64_t x = word ^ (0x30 * kEveryByte);
-  return (((x & (0x7f * kEveryByte)) + (0x7f * kEveryByte)) | x) & (0x80 * kEveryByte);
-}
-
-// The index of the first byte whose high bit is set in `low` (bytes 0 to 7) or `high`
-// (bytes 8 on), or `none`.
-std::size_t first_marked(std::uint64_t low, std::uint64_t high, std::size_t none) {
-  if (low != 0) return static_cast<std::size_t>(std::countr_zero(low)) / 8;
-  if (high != 0) return 8 + static_cast<std::size_t>(std::countr_zero(high)) / 8;
-  return none;
-}
-
-// The same parts for a text of 4 to 16 bytes, nearly every amount, read in two blocks of
-// eight bytes with zeros behind its end, so that the lengths of its parts cost no loop.
-std::optional<FigureParts> parts_in_blocks(std::string_view selected) {
-  const std::size_t n = selected.size();
-  const char* p = selected.data();
-  const auto load = [p](std::size_t at, std::size_t bytes) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, p + at, bytes);
-    return word;
-  };
-  std::uint64_t low;
-  std::uint64_t high = 0;
-  if (n < 8) {
-    low = load(0, 4) | (load(n - 4, 4) << (8 * (n - 4)));
-  } else {
-    low = load(0, 8);
-    if (n > 8) high = load(n - 8, 8) >> (8 * (16 - n));
-  }
-  const std::uint64_t low_bytes = n < 8 ? ~0ULL >> (8 * (8 - n)) : ~0ULL;
-  const std::uint64_t high_bytes = n > 8 ? ~0ULL >> (8 * (16 - n)) : 0;
-  const std::uint64_t low_others = non_digits(low) & low_bytes;
-  const std::uint64_t high_others = non_digits(high) & high_bytes;
-  FigureParts parts;
-  const std::size_t point = first_marked(low_others, high_others, n);
-  if (point == 0) return std::nullopt;
-  parts.whole_end = parts.fraction_end = point;
-  parts.first =
-      std::min(point, first_marked(non_zeros(low) & low_bytes, non_zeros(high) & high_bytes, n));
-  if (point == n) return parts;
-  // The point, and no other character that is not a digit behind it.
-  const std::uint64_t behind = low_others != 0 ? (low_others & (low_others - 1)) | high_others
-                                               : high_others & (high_others - 1);
-  if (p[point] != '.' || n - point > 3 || behind != 0) return std::nullopt;
-  parts.decimals = n - point - 1;
-  parts.fraction_end = n;
-  if (parts.decimals == 2 && p[n - 1] == '0') --parts.fraction_end;
-  if (parts.fraction_end == point + 2 && p[point + 1] == '0') --parts.fraction_end;
-  if (parts.fraction_end == point + 1) parts.fraction_end = point;  // no decimal left
-  return parts;
-}
-
-}  // namespace
-
-namespace {
-
-// How the two rules treat plain figures: they give them back as written (at most fifteen
-// significant digits, so the value read is the one written back; or sixteen to three
-// hundred digits before the point, which are written in full instead of an exponent form),
-// or round them to fifteen significant digits (fifteen digits or fewer before the point,
-// more with the decimals).
-struct PlainFigures {
-  std::string_view as_written;  // the amount text, when the figures are given back
-  bool rounded = false;
-};
-
-std::optional<PlainFigures> plain_figures(std::string_view selected) {
-  const std::size_t n = selected.size();
-  const std::optional<FigureParts> parts =
-      n >= 4 && n <= 16 ? parts_in_blocks(selected) : parts_by_character(selected);
-  if (!parts) return std::nullopt;
-  const std::size_t whole_digits = parts->whole_end - parts->first;
-  const bool exact = whole_digits + parts->decimals <= 15;
-  const bool written_in_full = whole_digits >= 16 && whole_digits <= 300;
-  if (!exact && !written_in_full) {
-    if (whole_digits > 15) return std::nullopt;
-    return PlainFigures{{}, true};
-  }
-  // The text is one stretch of the figures: from the first digit that is not a leading
-  // zero, or from the last leading zero when the whole part is 0, to the last decimal kept.
-  const std::size_t start = parts->first == parts->whole_end ? parts->first - 1 : parts->first;
-  return PlainFigures{selected.substr(start, parts->fraction_end - start), false};
-}
-
 }  // namespace
 
 std::optional<std::string_view> PlainAmountText(std::string_view selected) {
-  const std::optional<PlainFigures> figures = plain_figures(selected);
+  const std::optional<words_common::PlainFigures> figures =
+      words_common::read_plain_figures(selected);
   if (!figures || figures->rounded) return std::nullopt;
-  return figures->as_written;
+  return figures->amount_text;
 }
 
 std::string AmountText(std::string_view selected) {
@@ -292,9 +165,10 @@ std::string AmountText(std::string_view selected) {
 }
 
 void AmountText(std::string_view selected, std::string& text) {
-  const std::optional<PlainFigures> figures = plain_figures(selected);
+  const std::optional<words_common::PlainFigures> figures =
+      words_common::read_plain_figures(selected);
   if (figures && !figures->rounded) {
-    text.assign(figures->as_written);
+    text.assign(figures->amount_text);
     return;
   }
   // Plain figures have no blanks and no grouping to skip, so the rules read the text as it

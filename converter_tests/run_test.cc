@@ -119,6 +119,36 @@ TYPED_TEST(RunTest, WritesThePartnersInIndexOrderAndLeavesTheSelectionAtTheLast)
   EXPECT_EQ(Delimited(this->text()), Delimited(expected));
 }
 
+TYPED_TEST(RunTest, WordsThatJoinAStrayByteBeforeTheMarkerKeepEveryBookmarkInTheText) {
+  // "\xca" before the marker and the "\xa5" that the unit text begins with are no UTF-8
+  // apart; once the words replace the marker they stand side by side as "ʥ" (U+02A5).
+  const std::string text = "\xca!@# 5 | W";
+  DocumentData data = WithSelection(text, "5");
+  data.bookmarks = {BookmarkOver("AMT", text, "5"), BookmarkOver("AMT_1", text, "W")};
+  data.variables = {{"UNIT1", "\xa5"}};
+  auto& document = this->Open(data);
+  auto converter = this->template New<typename TestFixture::Object>();
+
+  this->Run(*converter);
+
+  // The words as ever, and every position counted in the text as it reads now: the
+  // figures, the partner's words, the selection on them.
+  const std::string words = "\xa5 FIVE  ONLY";
+  const DocumentData expected = {.text = "\xca" + words + " 5 | " + words,
+                                 .selection_start = 17,
+                                 .selection_end = 29,
+                                 .bookmarks = {{"AMT", 13, 14}, {"AMT_1", 17, 29}},
+                                 .variables = {{"UNIT1", "\xa5"}}};
+  EXPECT_EQ(document.Data(), expected);
+  EXPECT_EQ(Delimited(document.Bookmarks()->Item("AMT_1")->Range()->Text()), Delimited(words));
+  EXPECT_TRUE(this->box_->records().empty());
+
+  // A second run finds no marker and writes the partner again in place.
+  document.Bookmarks()->Item("AMT")->Select();
+  this->Run(*converter);
+  EXPECT_EQ(document.Data(), expected);
+}
+
 TYPED_TEST(RunTest, WritesTheBlockFirstThenThePartners) {
   const std::string text = "!@#Rs,Paise,PROPER,!@# figures 250 words W1";
   DocumentData data = WithSelection(text, "250");

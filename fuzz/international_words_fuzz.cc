@@ -2,11 +2,13 @@
 // 6 and 9 come out, the words are the limit text or table words, the scale joiners,
 // " HUNDRED ", " and ", the placeholder and blanks, and the words of plain figures of up to
 // 18 digits read back as them (past 18 digits the limit text comes instead); and the one
-// pass to finished words gives what finishing the words step by step gives.
+// pass to finished words gives what finishing the words step by step gives, also for plain figures
+// read once as `orvel words` reads them.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fuzz/words_fuzz.h"
@@ -24,6 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       {"BILLION", fuzz::Wide{1'000'000'000}, false},
       {"TRILLION", fuzz::Wide{1'000'000'000'000}, false},
       {"QUADRILLION", fuzz::Wide{1'000'000'000'000'000}, false}};
+  const auto append_finished = [](auto&&... arguments) {
+    return words_international::append_finished_words(
+        std::forward<decltype(arguments)>(arguments)...);
+  };
   const fuzz::Outcome outcome = fuzz::CheckBothPaths(
       data, size, init, {5, 6, 9},
       [&](const words_common::WordTables& engine_tables, std::string& WRDS,
@@ -36,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           fuzz::Check(whole > 18, "the limit text only past 18 digits", fuzz::Delimited(amount));
           return;
         }
-        fuzz::CheckFinishedWords(done, amount, tables, words_international::append_finished_words);
+        fuzz::CheckFinishedWords(done, amount, tables, append_finished);
+        fuzz::CheckPlainFigures(amount, tables, append_finished);
         fuzz::CheckMeaning(done, amount, answer, tables, "HUNDRED", scales, "**");
       });
 

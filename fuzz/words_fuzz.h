@@ -24,6 +24,7 @@
 #include "vb/msgbox.h"
 #include "vb/strings.h"
 #include "words_common/finished_texts.h"
+#include "words_common/plain_figures.h"
 #include "words_common/word_tables_testing.h"
 
 namespace fuzz {
@@ -240,6 +241,39 @@ inline void CheckMeaning(const Outcome& outcome, std::string_view amount, vb::Ms
   Check(read == figures, "the words mean the figures",
         "amount " + Delimited(amount) + " means " + Story(*figures) + ", words " +
             Delimited(outcome.in_words) + " read as " + (read ? Story(*read) : "nothing"));
+}
+
+// What a reading of plain figures gave, as one text.
+inline std::string Story(const std::optional<words_common::PlainFigures>& figures) {
+  if (!figures) return "no plain figures";
+  if (figures->rounded) return "rounded";
+  return "amount text " + Delimited(figures->amount_text) + ", " +
+         std::to_string(figures->amount.digits) + " digits of value " +
+         std::to_string(figures->amount.integer) + ", hundredths " +
+         std::to_string(figures->amount.hundredths);
+}
+
+// The figures read once, as `orvel words` reads them: the reading in blocks and a character
+// at a time agree, and the amount the reading hands the engine gives the words its amount
+// text gives (or neither gives any). `append` takes either.
+template <class Append>
+void CheckPlainFigures(std::string_view amount, const words_common::WordTables& tables,
+                       Append append) {
+  const std::optional<words_common::PlainFigures> figures =
+      words_common::read_plain_figures(amount);
+  Check(Story(figures) == Story(words_common::read_plain_figures_by_character(amount)),
+        "plain figures read alike in blocks and a character at a time",
+        Delimited(amount) + ": " + Story(figures));
+  if (!figures || figures->rounded) return;
+  const words_common::Finish finish{" Rs", "p", words_common::LetterCase::kProper, "  Only"};
+  std::string by_text = "before ";
+  std::string by_amount = "before ";
+  const bool text_taken = append(tables, figures->amount_text, finish, by_text);
+  const bool amount_taken = append(tables, figures->amount, finish, by_amount);
+  Check(text_taken == amount_taken && by_text == by_amount,
+        "the amount read once gives the words of its amount text",
+        Delimited(amount) + ": " + Story(figures) + ": " + Delimited(by_amount) + " against " +
+            Delimited(by_text));
 }
 
 // The engine's one pass to finished words agrees with finishing its bare words step by

@@ -38,27 +38,6 @@ std::int64_t table_index(double value) {
 
 void INIT_ARR(WordTables& tables) { tables.Fill(); }
 
-std::optional<PlainAmount> plain_amount_by_character(std::string_view ch_amt,
-                                                     std::size_t most_digits) {
-  PlainAmount amount;
-  std::size_t i = 0;
-  for (; i < ch_amt.size() && is_digit(ch_amt[i]); ++i) {
-    amount.integer = amount.integer * 10 + static_cast<std::uint64_t>(ch_amt[i] - '0');
-  }
-  amount.digits = i;
-  if (i > most_digits) return std::nullopt;
-  if (i == ch_amt.size()) return amount;
-  if (ch_amt[i] != '.') return std::nullopt;
-  const std::string_view R = ch_amt.substr(i + 1);
-  if (R.size() > 2) return std::nullopt;
-  for (const char c : R) {
-    if (!is_digit(c)) return std::nullopt;
-    amount.hundredths = amount.hundredths * 10 + static_cast<std::uint32_t>(c - '0');
-  }
-  if (R.size() == 1) amount.hundredths *= 10;
-  return amount;
-}
-
 Phrase two_digit_words(const WordTables& tables, std::string_view g) {
   return two_digit_words(tables, g, value_of(g));
 }

@@ -1,15 +1,18 @@
 // What the tests of both word engines share: texts shown between visible delimiters, the
-// refusal of a negative amount, and a table of amounts checked the same way for either
-// engine.
+// refusal of a negative amount, a table of amounts checked the same way for either engine,
+// and amt_words_each held to amt_words one amount at a time.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "vb/error_testing.h"
 #include "vb/msgbox.h"
 #include "vb/text_testing.h"
 
@@ -65,6 +68,40 @@ inline std::vector<std::string> SeededAmounts(std::size_t most_digits) {
     amounts.push_back(amount);
   }
   return amounts;
+}
+
+// Holds amt_words_each (`each(amounts, take)`) to amt_words one amount at a time (`one(amount)`,
+// which gives in_words): the seeded amounts with amounts of the general way among them
+// (blanks, three decimals whose query is answered OK, the empty text), each in an
+// allocation of its own; then the first forty with a negative amount at place 20, which
+// raises there, after the words of the twenty before it.
+template <class Each, class One>
+void ExpectEachAsOneAtATime(Each&& each, One&& one) {
+  const char* const general[] = {" 12 345.67 ", "4071.385", " 7 ", "", "0012.5"};
+  std::vector<std::unique_ptr<std::string>> held;
+  std::vector<const std::string*> amounts;
+  for (const std::string& amount : SeededAmounts(15)) {
+    if (held.size() % 50 == 7)
+      held.push_back(std::make_unique<std::string>(general[held.size() % 5]));
+    held.push_back(std::make_unique<std::string>(amount));
+  }
+  std::vector<std::string> expected;
+  for (const auto& amount : held) {
+    amounts.push_back(amount.get());
+    expected.push_back(one(*amount));
+  }
+  std::vector<std::string> given;
+  const auto take = [&given](const std::string& words) { given.push_back(words); };
+  each(std::span<const std::string* const>(amounts), take);
+  EXPECT_EQ(given, expected);
+
+  const std::string negative = "-5";
+  std::vector<const std::string*> with_negative(amounts.begin(), amounts.begin() + 40);
+  with_negative[20] = &negative;
+  given.clear();
+  EXPECT_TRUE(vb::testing::RaisesError(
+      [&] { each(std::span<const std::string* const>(with_negative), take); }, 5, kNegative));
+  EXPECT_EQ(given, std::vector<std::string>(expected.begin(), expected.begin() + 20));
 }
 
 }  // namespace words_indian::testing

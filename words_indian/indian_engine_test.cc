@@ -282,6 +282,17 @@ TEST_F(IndianEngineTest, InWordsGivenAsTheAmountOrUnitIsEmptiedFirst) {
   EXPECT_EQ(Delimited(WRDS_), Delimited("seven and  twenty five"));
 }
 
+TEST_F(IndianEngineTest, EachOfManyAmountsReadAheadHasTheWordsOfOneAtATime) {
+  std::string WRDS;
+  std::string in_words;
+  const std::string unt = "**";
+  testing::ExpectEachAsOneAtATime(
+      [&](std::span<const std::string* const> amounts, const auto& take) {
+        amt_words_each(tables_, WRDS, amounts, in_words, unt, take);
+      },
+      [&](const std::string& amount) { return words(amount); });
+}
+
 TEST(InitArr, FillsNewTablesAndLeavesSlot20AsItIs) {
   words_common::WordTables tables;
   words_common::testing::WordTablesAccess::OnesSlot(tables, 20) = "kept";

@@ -270,11 +270,9 @@ std::string TWO_DIGITS(const words_common::WordTables& tables, std::string_view 
   return words;
 }
 
-bool append_finished_words(const words_common::WordTables& tables, std::string_view ch_amt,
+bool append_finished_words(const words_common::WordTables& tables, const PlainAmount& amount,
                            const words_common::Finish& finish, std::string& out) {
-  if (!tables.filled() || !finish.fits()) return false;
-  const std::optional<PlainAmount> amount = plain_amount(ch_amt, kMostPlainDigits);
-  if (!amount) return false;
+  if (!tables.filled() || !finish.fits() || amount.digits > kMostPlainDigits) return false;
   const IndianTexts& texts = *kCasedTexts[static_cast<std::size_t>(finish.letter_case)];
 
   WordsBuffer::Storage storage;
@@ -282,11 +280,17 @@ bool append_finished_words(const words_common::WordTables& tables, std::string_v
   words.put(finish.unit1);
   words.put(' ');
   const std::size_t start = words.size();
-  put_integer(words, texts, amount->integer);
-  put_hundredths(words, texts, amount->hundredths, finish.unit2, words.size() == start);
+  put_integer(words, texts, amount.integer);
+  put_hundredths(words, texts, amount.hundredths, finish.unit2, words.size() == start);
   words.put(finish.tail);
   words.append_to(out);
   return true;
+}
+
+bool append_finished_words(const words_common::WordTables& tables, std::string_view ch_amt,
+                           const words_common::Finish& finish, std::string& out) {
+  const std::optional<PlainAmount> amount = plain_amount(ch_amt, kMostPlainDigits);
+  return amount && append_finished_words(tables, *amount, finish, out);
 }
 
 void amt_words(const words_common::WordTables& tables, std::string& WRDS, const std::string& ch_amt,

@@ -208,21 +208,26 @@ std::string HUNDREDS(const words_common::WordTables& tables, const std::string& 
   return words;
 }
 
-bool append_finished_words(const words_common::WordTables& tables, std::string_view ch_amt,
+bool append_finished_words(const words_common::WordTables& tables,
+                           const words_common::PlainAmount& amount,
                            const words_common::Finish& finish, std::string& out) {
-  if (!tables.filled() || !finish.fits()) return false;
-  const std::optional<words_common::PlainAmount> amount =
-      words_common::plain_amount(ch_amt, kMostDigits);
-  if (!amount) return false;
+  if (!tables.filled() || !finish.fits() || amount.digits > kMostDigits) return false;
   words_common::WordsBuffer::Storage storage;
   words_common::WordsBuffer words(storage);
   words.put(finish.unit1);
   words.put(' ');
-  put_plain_amount(words, *kCasedTexts[static_cast<std::size_t>(finish.letter_case)], *amount,
+  put_plain_amount(words, *kCasedTexts[static_cast<std::size_t>(finish.letter_case)], amount,
                    finish.unit2);
   words.put(finish.tail);
   words.append_to(out);
   return true;
+}
+
+bool append_finished_words(const words_common::WordTables& tables, std::string_view ch_amt,
+                           const words_common::Finish& finish, std::string& out) {
+  const std::optional<words_common::PlainAmount> amount =
+      words_common::plain_amount(ch_amt, kMostDigits);
+  return amount && append_finished_words(tables, *amount, finish, out);
 }
 
 void amt_words(const words_common::WordTables& tables, std::string& WRDS, const std::string& ch_amt,

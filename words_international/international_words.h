@@ -6,12 +6,15 @@
 // The converter class INTL_WORDS calls these on its own word tables and words field.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "vb/variant.h"
 #include "words_common/engine_pieces.h"
 #include "words_common/finished_texts.h"
+#include "words_common/read_ahead.h"
 #include "words_common/word_tables.h"
 
 namespace words_international {
@@ -40,10 +43,31 @@ std::string HUNDREDS(const words_common::WordTables& tables, const std::string& 
 void amt_words(const words_common::WordTables& tables, std::string& WRDS, const std::string& ch_amt,
                std::string& in_words, const vb::Variant& UNT);
 
+// amt_words for each of many amounts held each in a text of its own (a program's list of
+// them), in order: `take(in_words)` is called with the words of each as amt_words leaves
+// them, and raises or asks as amt_words does for each. The texts of the amounts a few places
+// on are fetched while the words of one are written (words_common/read_ahead.h), which
+// spares the wait for each text where they lie anywhere in memory.
+template <class Take>
+void amt_words_each(const words_common::WordTables& tables, std::string& WRDS,
+                    std::span<const std::string* const> amounts, std::string& in_words,
+                    const vb::Variant& UNT, Take&& take) {
+  words_common::EachReadAhead(amounts, [&](const std::string& ch_amt) {
+    amt_words(tables, WRDS, ch_amt, in_words, UNT);
+    take(std::as_const(in_words));
+  });
+}
+
 // The finished words of an amount of plain figures of at most eighteen digits before the
 // point, appended to `out` in one pass, as words_indian::append_finished_words does for the
 // Indian words; false, having appended nothing, for any other amount.
 bool append_finished_words(const words_common::WordTables& tables, std::string_view ch_amt,
+                           const words_common::Finish& finish, std::string& out);
+// The same for the amount plain_amount reads from such an amount text, read already
+// (words_common/plain_figures.h); false, having appended nothing, for more than eighteen
+// digits before the point.
+bool append_finished_words(const words_common::WordTables& tables,
+                           const words_common::PlainAmount& amount,
                            const words_common::Finish& finish, std::string& out);
 
 }  // namespace words_international

@@ -289,6 +289,17 @@ TEST_F(InternationalEngineTest, PrebuiltTextsGiveTheWordsTheTablesCompose) {
   }
 }
 
+TEST_F(InternationalEngineTest, EachOfManyAmountsReadAheadHasTheWordsOfOneAtATime) {
+  std::string WRDS;
+  std::string in_words;
+  const vb::Variant UNT = std::string("**");
+  words_indian::testing::ExpectEachAsOneAtATime(
+      [&](std::span<const std::string* const> amounts, const auto& take) {
+        amt_words_each(tables_, WRDS, amounts, in_words, UNT, take);
+      },
+      [&](const std::string& amount) { return words(amount); });
+}
+
 TEST_F(InternationalEngineTest, TwoDigitsGivesNothingForZero) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"0", ""}, {"00", ""}, {"", ""}, {"7", "seven"}, {"40", "forty"}, {"21", "twenty one"},

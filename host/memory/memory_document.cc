@@ -253,6 +253,11 @@ class DocumentImpl final : public MemoryDocument,
   // from where it started to the end of the new text. Raises vb::overflow() when the text
   // would grow past 2,147,483,647 characters.
   void EditAtSelection(Extent stretch, std::string_view text);
+  // Stray bytes (those that were not UTF-8) that an edit has brought together at `join` so
+  // that their bytes now read as a character become that character, as the text's UTF-8
+  // reads it, and the stretches follow as they follow an edit: the text is always what its
+  // UTF-8 form reads back, so that its data makes the same document again.
+  void JoinStrayBytes(std::int32_t join);
 
   // Bookmarks, in name order.
   std::size_t bookmark_count() const { return bookmarks_.size(); }
@@ -365,6 +370,47 @@ void DocumentImpl::EditAtSelection(Extent stretch, std::string_view text) {
   }
   Select(Extent{selection_start, stretch.start + inserted_length});
   if (changes && listener_) listener_(stretch.start, stretch.end, text);
+  if (!changes) return;
+  // The new text's end first, so that its start is still where it was.
+  const std::int32_t new_end = stretch.start + inserted_length;
+  JoinStrayBytes(new_end);
+  if (stretch.start != new_end) JoinStrayBytes(stretch.start);
+}
+
+void DocumentImpl::JoinStrayBytes(std::int32_t join) {
+  // A character is at most four bytes, so the stray bytes that can meet to make one lie
+  // within three positions of the join, in the join's own story.
+  constexpr std::int32_t kReach = 3;
+  const std::size_t story = StoryAt(join);
+  const std::int32_t story_start = story == 0 ? 0 : story_ends_[story - 1] + 1;
+  const std::int32_t start = std::max(story_start, join - kReach);
+  const std::int32_t end = std::min(story_ends_[story], join + kReach);
+  const std::u32string before =
+      text_.Substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+  const std::string bytes = EncodeUtf8(before);
+  const std::u32string after = DecodeUtf8(bytes);
+  if (after == before) return;
+  // Only the stretch that reads otherwise changes: what lies around it keeps its positions.
+  std::size_t same_front = 0;
+  const std::size_t shorter = std::min(before.size(), after.size());
+  while (same_front < shorter && before[same_front] == after[same_front]) ++same_front;
+  std::size_t same_back = 0;
+  while (same_back < shorter - same_front &&
+         before[before.size() - 1 - same_back] == after[after.size() - 1 - same_back]) {
+    ++same_back;
+  }
+  const Edit edit{start + static_cast<std::int32_t>(same_front),
+                  end - static_cast<std::int32_t>(same_back),
+                  static_cast<std::int32_t>(after.size() - same_front - same_back)};
+  const std::u32string joined = after.substr(same_front, after.size() - same_front - same_back);
+  text_.Replace(static_cast<std::size_t>(edit.start), static_cast<std::size_t>(edit.end), joined);
+  anchors_.Follow(edit);
+  const std::int32_t difference = edit.length - (edit.end - edit.start);
+  for (std::size_t later = story; later < story_ends_.size(); ++later) {
+    story_ends_[later] += difference;
+  }
+  ++generation_;
+  if (listener_) listener_(edit.start, edit.end, EncodeUtf8(joined));
 }
 
 const BookmarkList& DocumentImpl::bookmarks_in_selection() const {

@@ -12,8 +12,12 @@
 // from a range in another story ends with that story; an edit never crosses from one
 // story into another. Every range handed out, the selection and every bookmark follow edits by
 // the rules of host/memory/follow_edit.h; the selection operations then set the selection
-// as their contract says. Bookmarks are ordered by name (byte by byte), so deleting one and
-// adding it again keeps every index; variables are ordered as they were added.
+// as their contract says. Bytes that are not UTF-8 are one position each, but where an edit
+// puts such bytes side by side so that they read as one character, they become that
+// character, and the stretches follow as they follow an edit of those bytes: the text is
+// always what its UTF-8 reads back, so every position lies in it. Bookmarks are ordered by name
+// (byte by byte), so deleting one and adding it again keeps every index; variables are ordered as
+// they were added.
 //
 // Not modelled: what a story belongs to (a header, a note, a text box); formatting,
 // fields and tables; undo; the word processor's rules for bookmark names (only an empty
@@ -87,7 +91,8 @@ void PrintTo(const DocumentData& data, std::ostream* out);
 
 // Called after every edit of the main text, once the text, the ranges and the selection
 // are updated: the stretch from start to end (exclusive, positions before the edit) now
-// holds `text`. A listener must not edit the document itself.
+// holds `text`. Stray bytes that an edit joins into a character are an edit of their own,
+// reported after it. A listener must not edit the document itself.
 using EditListener =
     std::function<void(std::int32_t start, std::int32_t end, std::string_view text)>;
 

@@ -36,6 +36,32 @@ TEST(MemoryDocument, KeepsBytesThatAreNotUtf8) {
   EXPECT_EQ(document->Data().text, "a\xff\xe2\x82z");
 }
 
+TEST(MemoryDocument, StrayBytesThatAnEditBringsTogetherReadAsTheirCharacter) {
+  // "\xca" and "\xa5" are no UTF-8 apart; side by side they are "ʥ" (U+02A5).
+  auto document = NewMemoryDocument({.text = "a\xcax\xa5"
+                                             "b",
+                                     .selection_start = 2,
+                                     .selection_end = 3,
+                                     .bookmarks = {{"B", 3, 5}, {"C", 4, 5}}});
+
+  // Deleting the "x" between them leaves one character where there were two: the
+  // selection stays before it, the bookmark that began inside it keeps the "b" it still
+  // covers, and the one behind moves with the text.
+  document->Selection()->Delete();
+  const DocumentData expected = {.text =
+                                     "a\xca\xa5"
+                                     "b",
+                                 .selection_start = 1,
+                                 .selection_end = 1,
+                                 .bookmarks = {{"B", 2, 3}, {"C", 2, 3}}};
+  EXPECT_EQ(document->Data(), expected);
+  EXPECT_EQ(document->Content()->End(), 3);
+  EXPECT_EQ(Delimited(document->Range(1, 2)->Text()), Delimited("ʥ"));
+
+  // So its data makes the same document again.
+  EXPECT_EQ(NewMemoryDocument(document->Data())->Data(), expected);
+}
+
 TEST(MemoryDocument, ReadsBackItsDataWithBookmarksByName) {
   // Built with bookmarks in any order, the document keeps them by name.
   const DocumentData data{.text = "Pay !@# only. Amount: 1234.50",
