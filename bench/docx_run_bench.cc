@@ -14,6 +14,7 @@
 #include "bench/bench_options.h"
 #include "bench/temp_folder.h"
 #include "converter/gate.h"
+#include "converter/hosted_application.h"
 #include "host/document_host.h"
 #include "host/docx/docx_document.h"
 #include "host/docx/docx_fixture.h"
@@ -24,17 +25,21 @@
 
 namespace {
 
+// The application the documents are opened in, which the machine hands to the converters.
+const std::shared_ptr<host::memory::MemoryApplication>& Application() {
+  static const auto application = host::memory::NewMemoryApplication();
+  return application;
+}
+
 // The machine the converters are made on: a registry store in memory, never asked, as the
-// gate is fixed.
+// gate is fixed, handing the application of the documents.
 const automation::Machine& BenchMachine() {
-  static const automation::Machine machine =
-      automation::NewMachine(platform::NewMemoryRegistryStore());
+  static const automation::Machine machine = converter::WithApplication(
+      automation::NewMachine(platform::NewMemoryRegistryStore()), Application());
   return machine;
 }
 
 constexpr char kFiller[] = "The quick brown fox jumps over the lazy dog, 0123456789.";
-
-host::memory::MemoryApplication& Application() { return host::memory::ProcessApplication(); }
 
 std::string Paragraph(const std::string& text) {
   return "<w:p><w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
@@ -74,17 +79,17 @@ void LoadRunSave(benchmark::State& state) {
       const auto start = std::chrono::steady_clock::now();
       const auto document = docx::LoadDocx(path);
       const auto loaded = std::chrono::steady_clock::now();
-      Application().Open(document);
+      Application()->Open(document);
       document->Bookmarks()->Item("AMT")->Select();
-      const auto converter = words_indian::NewIndWords(
-          words_indian::NewIndWordsApplicationCache(host::GetApplication), BenchMachine());
+      const auto converter =
+          words_indian::NewIndWords(*words_indian::NewIndWordsApplications(), BenchMachine());
       converter->putref_REGFUNS(converter::NewFixedGate(0));
       converter->putref_this_wkbook(document);
       converter->vek();
       const auto ran = std::chrono::steady_clock::now();
       docx::SaveDocx(saved, *document);
       const auto stop = std::chrono::steady_clock::now();
-      Application().Close(*document);
+      Application()->Close(*document);
       load += Seconds(loaded - start);
       run += Seconds(ran - loaded);
       save += Seconds(stop - ran);

@@ -23,6 +23,7 @@
 #include "bench/bench_options.h"
 #include "bench/temp_folder.h"
 #include "converter/gate.h"
+#include "converter/hosted_application.h"
 #include "host/document_host.h"
 #include "host/docx/docx_document.h"
 #include "host/docx/docx_fixture.h"
@@ -34,11 +35,17 @@
 
 namespace {
 
+// The application the documents are opened in, which the machine hands to the converters.
+const std::shared_ptr<host::memory::MemoryApplication>& Application() {
+  static const auto application = host::memory::NewMemoryApplication();
+  return application;
+}
+
 // The machine the converters are made on: a registry store in memory, never asked, as the
-// gate is fixed.
+// gate is fixed, handing the application of the documents.
 const automation::Machine& BenchMachine() {
-  static const automation::Machine machine =
-      automation::NewMachine(platform::NewMemoryRegistryStore());
+  static const automation::Machine machine = converter::WithApplication(
+      automation::NewMachine(platform::NewMemoryRegistryStore()), Application());
   return machine;
 }
 
@@ -48,8 +55,6 @@ constexpr std::int32_t kAmountStart = 8;  // where "1234.50" starts
 constexpr std::int32_t kAmountEnd = 15;
 constexpr char kFiller[] = "The quick brown fox jumps over the lazy dog, 0123456789.\r";
 constexpr std::int64_t kFillerLength = sizeof kFiller - 1;
-
-host::memory::MemoryApplication& Application() { return host::memory::ProcessApplication(); }
 
 // The amount selected, as every row's document starts.
 host::memory::DocumentData AmountDocument() {
@@ -102,9 +107,9 @@ host::memory::DocumentData MarkerDocument(std::int64_t count) {
 // run is timed.
 void TimedRun(benchmark::State& state,
               const std::shared_ptr<host::memory::MemoryDocument>& document) {
-  Application().Open(document);
-  const auto converter = words_indian::NewIndWords(
-      words_indian::NewIndWordsApplicationCache(host::GetApplication), BenchMachine());
+  Application()->Open(document);
+  const auto converter =
+      words_indian::NewIndWords(*words_indian::NewIndWordsApplications(), BenchMachine());
   converter->putref_REGFUNS(converter::NewFixedGate(0));
   converter->putref_this_wkbook(document);
   const auto start = std::chrono::steady_clock::now();
@@ -113,7 +118,7 @@ void TimedRun(benchmark::State& state,
   state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
   const std::string words = document->Range(0, 60)->Text();
   if (words.find("..ERROR...") != std::string::npos) state.SkipWithError(words.c_str());
-  Application().Close(*document);
+  Application()->Close(*document);
 }
 
 // One run over `data`; `hold` ranges of one paragraph each are held by the caller.
@@ -312,10 +317,10 @@ void FileRun(benchmark::State& state, FileHost host, std::int64_t filler_bytes) 
       const auto start = std::chrono::steady_clock::now();
       const std::shared_ptr<host::memory::MemoryDocument> document =
           host == FileHost::kDocx ? docx::LoadDocx(path) : host::memory::LoadJsonDocument(path);
-      Application().Open(document);
+      Application()->Open(document);
       document->Bookmarks()->Item("AMT")->Select();
-      const auto converter = words_indian::NewIndWords(
-          words_indian::NewIndWordsApplicationCache(host::GetApplication), BenchMachine());
+      const auto converter =
+          words_indian::NewIndWords(*words_indian::NewIndWordsApplications(), BenchMachine());
       converter->putref_REGFUNS(converter::NewFixedGate(0));
       converter->putref_this_wkbook(document);
       converter->vek();
@@ -327,7 +332,7 @@ void FileRun(benchmark::State& state, FileHost host, std::int64_t filler_bytes) 
       state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - start));
       const std::string words =
           document->Bookmarks()->Item(PartnerName(count - 1))->Range()->Text();
-      Application().Close(*document);
+      Application()->Close(*document);
       if (words.find("ONLY") == std::string::npos) {
         state.SkipWithError(("the last partner holds " + words).c_str());
         break;

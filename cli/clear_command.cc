@@ -11,6 +11,7 @@
 #include "automation/object.h"
 #include "cli/office_session.h"
 #include "cli/session.h"
+#include "converter/hosted_application.h"
 #include "files/save_file.h"
 #include "vb/error.h"
 #include "words_indian/cl_ind_words.h"
@@ -22,7 +23,8 @@ struct ClearOptions {
   std::string file;
   bool office = false;
   std::optional<std::string> office_pipe;
-  automation::Machine machine;  // what the converter is made on
+  automation::Machine machine;  // what the converter is made on, with the documents' application
+  std::shared_ptr<host::memory::MemoryApplication> documents;  // where document files open
 };
 
 // test() of CL_IND_WORDS over the document, which is then saved in place.
@@ -49,7 +51,8 @@ int Clear(const ClearOptions& options, Console& console) {
   if (OpensInOffice(file, options.office)) {
     try {
       OfficeSession session(OfficePipe(options.office_pipe), file);
-      ClearVariables(options.machine, session.document());
+      ClearVariables(converter::WithApplication(options.machine, session.application()),
+                     session.document());
       session.Save(file);
     } catch (const vb::Error& error) {
       console.err << "orvel clear: " << file << ": error " << error.number() << ": "
@@ -58,7 +61,7 @@ int Clear(const ClearOptions& options, Console& console) {
     }
     return kExitOk;
   }
-  OpenDocument open{std::filesystem::path(file)};
+  OpenDocument open{std::filesystem::path(file), options.documents};
   try {
     ClearVariables(options.machine, open.document());
     open.format().save(file, *open.document(), {});
@@ -75,6 +78,7 @@ int Clear(const ClearOptions& options, Console& console) {
 Command AddClearCommand(CLI::App& orvel, Console& /*console*/, const Machine& machine) {
   auto options = std::make_shared<ClearOptions>();
   options->machine = machine.objects;
+  options->documents = machine.documents;
   CLI::App* clear = orvel.add_subcommand(
       "clear",
       "Removes every document variable of FILE (UNIT1, UNIT2, KCASE and any other), as the "

@@ -1,12 +1,21 @@
-// The check of what a command wrote to the console.
+// The machine of `orvel`, and the check of what a command wrote to the console.
 #include "cli/command.h"
 
 #include <cerrno>
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <utility>
+
+#include "converter/hosted_application.h"
 
 namespace cli {
+
+Machine NewProgramMachine(automation::Machine objects, std::string machine_part) {
+  auto documents = host::memory::NewMemoryApplication();
+  return {converter::WithApplication(std::move(objects), documents), std::move(machine_part),
+          std::move(documents)};
+}
 
 void CheckWritten(std::ostream& stream, const char* name) {
   if (!stream.fail()) {

@@ -5,10 +5,12 @@
 #include <CLI/CLI.hpp>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "automation/machine.h"
+#include "host/memory/memory_document.h"
 
 namespace CLI {
 class App;
@@ -29,14 +31,20 @@ struct Console {
 };
 
 // What the program's main chooses once and hands every command beside the console: the
-// machine that the converters and the gate are made on (its registry store, and the part of
-// it that holds the compatibility profile, which `orvel profile` shows and sets), and the
-// file of the store's machine part, which `orvel profile` names when only the administrator
-// may change it.
+// machine that the converters and the gate are made on (its registry store, the part of it
+// that holds the compatibility profile, which `orvel profile` shows and sets, and the
+// application of `documents`, handed to the converters), the file of the store's machine
+// part, which `orvel profile` names when only the administrator may change it, and the
+// application that the commands open document files in.
 struct Machine {
   automation::Machine objects;
   std::string machine_part;
+  std::shared_ptr<host::memory::MemoryApplication> documents;
 };
+
+// The machine of `orvel` over `objects`: a new application for document files, handed with
+// `objects` to the converters.
+Machine NewProgramMachine(automation::Machine objects, std::string machine_part);
 
 // The exit status of `orvel`, one meaning each.
 inline constexpr int kExitOk = 0;          // done as asked: the words written

@@ -28,9 +28,10 @@ int main(int argc, char** argv) {
   WidenPipes();
   cli::Console console{std::cout, std::cerr, isatty(STDIN_FILENO) != 0 ? &std::cin : nullptr,
                        &std::cin, isatty(STDOUT_FILENO) != 0};
-  // The machine's registry store as the environment names it, chosen here once.
-  const cli::Machine machine{
+  // The machine's registry store as the environment names it, and the application of the
+  // document files, chosen here once.
+  const cli::Machine machine = cli::NewProgramMachine(
       automation::NewMachine(platform::DefaultRegistryStore(), platform::ProfileRegistryStore()),
-      platform::MachineRegistryPath()};
+      platform::MachineRegistryPath());
   return cli::RunOrvel(std::vector<std::string>(argv + 1, argv + argc), console, machine);
 }

@@ -77,9 +77,8 @@ OfficeSession::OfficeSession(const std::optional<std::string>& pipe,
     }
   }
   application_ = application;
-  previous_ = host::SetApplication(application_);
 }
 
-OfficeSession::~OfficeSession() { host::SetApplication(previous_); }
+OfficeSession::~OfficeSession() = default;
 
 }  // namespace cli

@@ -1,7 +1,7 @@
 // A document opened in LibreOffice for the length of a command: the office reached on a
 // named pipe (--office-pipe NAME, else ORVEL_OFFICE_PIPE) and left running, or else started
 // headless for the command and ended after it; the document opened from a private copy;
-// the office host installed as the process's application while the session lasts.
+// the office host's application, which the command hands to the converters it makes.
 #pragma once
 
 #include <filesystem>
@@ -53,7 +53,6 @@ class OfficeSession {
   std::unique_ptr<host::office::OfficeConnection> connection_;
   std::unique_ptr<host::office::OfficeFile> file_;
   std::shared_ptr<host::Application> application_;
-  std::shared_ptr<host::Application> previous_;  // the process's application before
 };
 
 }  // namespace cli

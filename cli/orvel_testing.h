@@ -30,9 +30,9 @@ using vb::testing::Delimited;
 // The machine that `orvel`'s main chooses: the registry store the environment names, which
 // each test points at a store of its own.
 inline Machine ProgramMachine() {
-  return {
+  return NewProgramMachine(
       automation::NewMachine(platform::DefaultRegistryStore(), platform::ProfileRegistryStore()),
-      platform::MachineRegistryPath()};
+      platform::MachineRegistryPath());
 }
 
 class OrvelFolderTest : public ::testing::Test {

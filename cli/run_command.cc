@@ -17,6 +17,7 @@
 #include "cli/session.h"
 #include "cli/terminal_message_box.h"
 #include "converter/amount.h"
+#include "converter/hosted_application.h"
 #include "converter/messages.h"
 #include "converter/run_report.h"
 #include "files/save_file.h"
@@ -45,7 +46,8 @@ struct RunOptions {
   bool office = false;
   std::optional<std::string> office_pipe;
   bool update_links = false;
-  automation::Machine machine;  // what the converter is made on
+  automation::Machine machine;  // what the converter is made on, with the documents' application
+  std::shared_ptr<host::memory::MemoryApplication> documents;  // where document files open
 };
 
 UsageError BadSpan(const std::string& span) {
@@ -87,18 +89,19 @@ void Select(const RunOptions& options, host::Document& document) {
   }
 }
 
-// Creates the converter by its class, sets this_wkbook and runs it; how the run ended.
-converter::RunOutcome Convert(const RunOptions& options,
+// Creates the converter by its class on `machine`, sets this_wkbook and runs it; how the run
+// ended.
+converter::RunOutcome Convert(const RunOptions& options, const automation::Machine& machine,
                               const std::shared_ptr<host::Document>& document) {
   std::shared_ptr<automation::Object> object;
   if (options.international) {
-    object = automation::CreateObject(options.machine, words_international::kIntlWordsProgId);
+    object = automation::CreateObject(machine, words_international::kIntlWordsProgId);
     auto converter = automation::QueryInterface<words_international::_INTL_WORDS>(object);
     if (!converter) throw vb::type_mismatch();
     converter->putref_this_wkbook(document);
     converter->veki();
   } else {
-    object = automation::CreateObject(options.machine, words_indian::kIndWordsProgId);
+    object = automation::CreateObject(machine, words_indian::kIndWordsProgId);
     auto converter = automation::QueryInterface<words_indian::_CL_IND_WORDS>(object);
     if (!converter) throw vb::type_mismatch();
     converter->putref_this_wkbook(document);
@@ -155,16 +158,17 @@ struct Told {
   std::string line;
 };
 
-// Runs the converter over the document as the options ask and tells how it went; the
-// document is left as the run made it. Raises vb::Error when the run could not be made.
-Told ConvertAndTell(const RunOptions& options, Console& console,
+// Runs the converter, made on `machine`, over the document as the options ask and tells how
+// it went; the document is left as the run made it. Raises vb::Error when the run could not
+// be made.
+Told ConvertAndTell(const RunOptions& options, const automation::Machine& machine, Console& console,
                     const std::shared_ptr<host::Document>& document,
                     const std::shared_ptr<TerminalMessageBox>& box) {
-  RegisterComponents(options.machine, options.verbose ? &console.err : nullptr);
+  RegisterComponents(machine, options.verbose ? &console.err : nullptr);
   converter::RunOutcome outcome;
   {
     vb::ScopedMessageBox scoped(box);
-    outcome = Convert(options, document);
+    outcome = Convert(options, machine, document);
   }
   if (options.verbose) {
     std::string text = document->Content()->Text();
@@ -235,7 +239,9 @@ int RunInOffice(const RunOptions& options, Console& console) {
     doing = "run the converter over " + options.file;
     Told told;
     try {
-      told = ConvertAndTell(options, console, session->document(), box);
+      told = ConvertAndTell(options,
+                            converter::WithApplication(options.machine, session->application()),
+                            console, session->document(), box);
     } catch (const vb::Error& error) {
       if (session->lost()) return TellLost(console, doing);
       console.err << "orvel run: " << options.file << ": the run failed: error " << error.number()
@@ -291,7 +297,7 @@ int Run(const RunOptions& options, Console& console) {
     throw UsageError(options.file + ": a binary document needs --out or --in-place");
   }
   if (target) RefuseReadOnly(*target);
-  OpenDocument open(source);
+  OpenDocument open(source, options.documents);
   Select(options, *open.document());
   if (options.verbose) {
     console.err << "orvel run: " << options.file << ": selected «"
@@ -301,7 +307,7 @@ int Run(const RunOptions& options, Console& console) {
   auto box = std::make_shared<TerminalMessageBox>(console, AnswerNamed(options.answer));
   Told told;
   try {
-    told = ConvertAndTell(options, console, open.document(), box);
+    told = ConvertAndTell(options, options.machine, console, open.document(), box);
   } catch (const vb::Error& error) {
     console.err << "orvel run: " << options.file << ": the run failed: error " << error.number()
                 << ": " << error.description() << "\n";
@@ -328,6 +334,7 @@ int Run(const RunOptions& options, Console& console) {
 Command AddRunCommand(CLI::App& orvel, Console& /*console*/, const Machine& machine) {
   auto options = std::make_shared<RunOptions>();
   options->machine = machine.objects;
+  options->documents = machine.documents;
   CLI::App* run = orvel.add_subcommand(
       "run",
       "Runs a converter over the document FILE as the template's macro does: sets the "

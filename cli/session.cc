@@ -1,7 +1,8 @@
-// The application, the component classes and the open document of a command.
+// The component classes and the open document of a command.
 #include "cli/session.h"
 
 #include <string>
+#include <utility>
 
 #include "cli/command.h"
 #include "components/component_files.h"
@@ -9,8 +10,6 @@
 #include "vb/error.h"
 
 namespace cli {
-
-host::memory::MemoryApplication& Application() { return host::memory::ProcessApplication(); }
 
 void RegisterComponents(const automation::Machine& machine, std::ostream* verbose) {
   const auto creatable =
@@ -36,14 +35,17 @@ std::shared_ptr<host::memory::MemoryDocument> Load(const DocumentFormat& format,
 
 }  // namespace
 
-OpenDocument::OpenDocument(const std::filesystem::path& path)
-    : format_(FormatOf(path)), document_(Load(format_, path)) {
-  Application().Open(document_);
+OpenDocument::OpenDocument(const std::filesystem::path& path,
+                           std::shared_ptr<host::memory::MemoryApplication> application)
+    : format_(FormatOf(path)),
+      document_(Load(format_, path)),
+      application_(std::move(application)) {
+  application_->Open(document_);
 }
 
 OpenDocument::~OpenDocument() {
   try {
-    Application().Close(*document_);
+    application_->Close(*document_);
   } catch (const vb::Error&) {
     // The document is no longer open: nothing is left to close.
   }

@@ -1,6 +1,6 @@
-// What the document commands of `orvel` share in one process: the application over the
-// documents they open, the component classes registered for creation by programmatic
-// identifier, and a loaded document open for the length of a command.
+// What the document commands of `orvel` share: the component classes registered for
+// creation by programmatic identifier, and a loaded document open for the length of a
+// command in the application that `orvel`'s main chose (cli::Machine::documents).
 #pragma once
 
 #include <filesystem>
@@ -13,10 +13,6 @@
 
 namespace cli {
 
-// The process's application, installed with host::SetApplication on first use. One for
-// the process, because the converter classes keep the application they first meet.
-host::memory::MemoryApplication& Application();
-
 // Makes CL_IND_WORDS, INTL_WORDS and OS_GUARD creatable by class: a class registered in the
 // machine's registry store is created from the component file registered there; a class
 // that is not is created from its component file beside `orvel` (IND_WORDS.dll,
@@ -27,8 +23,10 @@ void RegisterComponents(const automation::Machine& machine, std::ostream* verbos
 // A document file loaded and opened as the active document; closed again at the end.
 class OpenDocument {
  public:
-  // Raises UsageError naming the file and the problem when it cannot be loaded.
-  explicit OpenDocument(const std::filesystem::path& path);
+  // Opens the file in `application`. Raises UsageError naming the file and the problem when
+  // it cannot be loaded.
+  OpenDocument(const std::filesystem::path& path,
+               std::shared_ptr<host::memory::MemoryApplication> application);
   OpenDocument(const OpenDocument&) = delete;
   OpenDocument& operator=(const OpenDocument&) = delete;
   ~OpenDocument();
@@ -39,6 +37,7 @@ class OpenDocument {
  private:
   const DocumentFormat& format_;
   std::shared_ptr<host::memory::MemoryDocument> document_;
+  std::shared_ptr<host::memory::MemoryApplication> application_;
 };
 
 }  // namespace cli

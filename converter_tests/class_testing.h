@@ -22,6 +22,7 @@
 #include "automation/component_exports.h"
 #include "automation/object.h"
 #include "converter/gate.h"
+#include "converter/hosted_application.h"
 #include "converter_tests/converter_testing.h"
 #include "host/document_host.h"
 #include "host/memory/memory_document.h"
@@ -122,9 +123,12 @@ TYPED_TEST_P(ComponentClassTest, ComponentFileRegistersAndCreatesTheClass) {
                       ("orvel_" + file.stem().string() + "_test_" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   setenv("ORVEL_REGISTRY", (folder / "registry.reg").c_str(), 1);
-  // The store the component file's registration writes, which ORVEL_REGISTRY names.
-  const auto machine =
-      automation::NewMachine(platform::OpenFileRegistryStore((folder / "registry.reg").string()));
+  // The store the component file's registration writes, which ORVEL_REGISTRY names, and a
+  // document of the test's own, whose application the machine hands.
+  const auto application = host::memory::NewMemoryApplication();
+  const auto machine = converter::WithApplication(
+      automation::NewMachine(platform::OpenFileRegistryStore((folder / "registry.reg").string())),
+      application);
   void* library = dlopen(file.c_str(), RTLD_NOW);
   ASSERT_NE(library, nullptr) << dlerror();
   using Export = std::int32_t (*)();
@@ -138,13 +142,10 @@ TYPED_TEST_P(ComponentClassTest, ComponentFileRegistersAndCreatesTheClass) {
   const auto converter = automation::QueryInterface<typename C::Interface>(
       automation::CreateObject(machine, C::kProgId));
   ASSERT_NE(converter, nullptr);
-  // The component file's objects reach the application the program installed.
-  const auto application = host::memory::NewMemoryApplication();
-  const auto previous = host::SetApplication(application);
+  // The component file's objects work in the application the machine hands.
   const auto document = OpenVoucher(*application);
   RunOn<C>(*converter, document);
   EXPECT_EQ(document->Data().text, kVoucherWritten);
-  host::SetApplication(previous);
 
   // Unregistered, it cannot be created any more.
   ASSERT_EQ(do_unregister(), automation::kS_OK);

@@ -80,7 +80,7 @@ struct IndianClass {
   static constexpr const char* kInterface = "_CL_IND_WORDS";
   static constexpr const char* kTypeLibrary = "PRJ_IND_WORDS";
   static const automation::ClassInfo& Info() { return words_indian::IndWordsClass(); }
-  static void Register() { words_indian::RegisterClass(host::GetApplication); }
+  static void Register() { words_indian::RegisterClass(); }
   static std::shared_ptr<host::ApplicationCache> NewCache(host::ApplicationSource source) {
     return words_indian::NewIndWordsApplicationCache(std::move(source));
   }
@@ -97,7 +97,7 @@ struct InternationalClass {
   static constexpr const char* kInterface = "_INTL_WORDS";
   static constexpr const char* kTypeLibrary = "Proj_INTL_WORDS";
   static const automation::ClassInfo& Info() { return words_international::IntlWordsClass(); }
-  static void Register() { words_international::RegisterClass(host::GetApplication); }
+  static void Register() { words_international::RegisterClass(); }
   static std::shared_ptr<host::ApplicationCache> NewCache(host::ApplicationSource source) {
     return words_international::NewIntlWordsApplicationCache(std::move(source));
   }

@@ -77,7 +77,8 @@ struct Folder {
   // What orvel works on: the registry store in this folder, both its parts in one file.
   cli::Machine Machine() const {
     const std::string store = (path / "registry.reg").string();
-    return {automation::NewMachine(platform::OpenFileRegistryStore(store)), store};
+    return cli::NewProgramMachine(automation::NewMachine(platform::OpenFileRegistryStore(store)),
+                                  store);
   }
 
   // The folder as every input finds it.

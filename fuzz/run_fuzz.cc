@@ -12,6 +12,7 @@
 
 #include "automation/machine.h"
 #include "converter/gate.h"
+#include "converter/hosted_application.h"
 #include "fuzz/document_fuzz.h"
 #include "fuzz/fuzz_check.h"
 #include "host/document_host.h"
@@ -24,15 +25,19 @@
 
 namespace {
 
-// The machine the converters are made on: a registry store in memory, never asked, as the
-// gate is fixed.
-const automation::Machine& FuzzMachine() {
-  static const automation::Machine machine =
-      automation::NewMachine(platform::NewMemoryRegistryStore());
-  return machine;
+// The application the documents are opened in, which the machine hands to the converters.
+const std::shared_ptr<host::memory::MemoryApplication>& Application() {
+  static const auto application = host::memory::NewMemoryApplication();
+  return application;
 }
 
-host::memory::MemoryApplication& Application() { return host::memory::ProcessApplication(); }
+// The machine the converters are made on: a registry store in memory, never asked, as the
+// gate is fixed, handing the application of the documents.
+const automation::Machine& FuzzMachine() {
+  static const automation::Machine machine = converter::WithApplication(
+      automation::NewMachine(platform::NewMemoryRegistryStore()), Application());
+  return machine;
+}
 
 template <class Converter>
 void RunTwice(Converter& converter, void (Converter::*run)(),
@@ -64,20 +69,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string before = "before: " + fuzz::Story(start);
 
   const auto document = host::memory::NewMemoryDocument(start);
-  Application().Open(document);
+  Application()->Open(document);
   if (international) {
     const auto converter = words_international::NewIntlWords(
-        words_international::NewIntlWordsApplicationCache(host::GetApplication), FuzzMachine());
+        *words_international::NewIntlWordsApplications(), FuzzMachine());
     converter->putref_REGFUNS(converter::NewFixedGate(0));
     converter->putref_this_wkbook(document);
     RunTwice(*converter, &words_international::_INTL_WORDS::veki, document, before);
   } else {
-    const auto converter = words_indian::NewIndWords(
-        words_indian::NewIndWordsApplicationCache(host::GetApplication), FuzzMachine());
+    const auto converter =
+        words_indian::NewIndWords(*words_indian::NewIndWordsApplications(), FuzzMachine());
     converter->putref_REGFUNS(converter::NewFixedGate(0));
     converter->putref_this_wkbook(document);
     RunTwice(*converter, &words_indian::_CL_IND_WORDS::vek, document, before);
   }
-  Application().Close(*document);
+  Application()->Close(*document);
   return 0;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "automation/machine.h"
+#include "converter/hosted_application.h"
 #include "converter/messages.h"
 #include "fuzz/document_fuzz.h"
 #include "fuzz/fuzz_check.h"
@@ -28,11 +29,17 @@
 
 namespace {
 
+// The application the documents are opened in, which the machine hands to the converters.
+const std::shared_ptr<host::memory::MemoryApplication>& Application() {
+  static const auto application = host::memory::NewMemoryApplication();
+  return application;
+}
+
 // The machine the converters are made on: a registry store in memory, never asked, as the
-// gate is fixed.
+// gate is fixed, handing the application of the documents.
 const automation::Machine& FuzzMachine() {
-  static const automation::Machine machine =
-      automation::NewMachine(platform::NewMemoryRegistryStore());
+  static const automation::Machine machine = converter::WithApplication(
+      automation::NewMachine(platform::NewMemoryRegistryStore()), Application());
   return machine;
 }
 
@@ -82,8 +89,6 @@ Expected Model(const std::string& INS, std::vector<host::memory::VariableData> v
   return expected;
 }
 
-host::memory::MemoryApplication& Application() { return host::memory::ProcessApplication(); }
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -103,9 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto box = std::make_shared<vb::ScriptedMessageBox>();
   vb::ScopedMessageBox installed(box);
   const auto document = host::memory::NewMemoryDocument(start);
-  Application().Open(document);
-  const auto converter = words_indian::NewIndWords(
-      words_indian::NewIndWordsApplicationCache(host::GetApplication), FuzzMachine());
+  Application()->Open(document);
+  const auto converter =
+      words_indian::NewIndWords(*words_indian::NewIndWordsApplications(), FuzzMachine());
   converter->putref_this_wkbook(document);
   std::optional<std::int32_t> error;
   try {
@@ -114,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::CheckAllowed(raised, {6}, "SPLIT_PARAMS");
     error = raised.number();
   }
-  Application().Close(*document);
+  Application()->Close(*document);
 
   const Expected expected = Model(INS, start.variables);
   const host::memory::DocumentData after = document->Data();

@@ -3,9 +3,9 @@
 // component, as the component is defined to keep it. Each component holds one cache, made
 // where the component is defined, and gives it to every object it makes; nothing else in
 // the process remembers an application for the component. Whoever makes a cache names its
-// source: a component file's entry names the application the hosting program installed
-// with host::SetApplication, which that program installs before their first use; a test
-// names an application of its own.
+// source: a component makes one for each host whose machine its objects are made on, over
+// the application that host hands (converter/hosted_application.h); a test names an
+// application of its own.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +33,7 @@ class ApplicationCache {
   ~ApplicationCache();
 
   // The application: the one kept, or else the source's, which is then kept. Raises what
-  // the source raises (91 when no application is installed), keeping nothing.
+  // the source raises (91 when the host handed no application), keeping nothing.
   Application& Get();
 
  private:

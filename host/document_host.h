@@ -148,12 +148,6 @@ class Application : public Interface {
   virtual std::shared_ptr<host::Document> ActiveDocument() = 0;
 };
 
-// The application of this process, as the component reaches it: the one installed by the
-// program that hosts the components. Raises vb::object_not_set() when none is installed.
-std::shared_ptr<Application> GetApplication();
-// Installs the application of this process and returns the one it replaces.
-std::shared_ptr<Application> SetApplication(std::shared_ptr<Application> app);
-
 // wdGoToBookmark, the target kind of Selection.GoTo for a bookmark.
 inline constexpr std::int32_t kGoToBookmark = -1;
 

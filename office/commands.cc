@@ -215,7 +215,7 @@ std::optional<std::string> RunCommand(Command command,
   try {
     session.RegisterComponents(machine);
     RegisterCaptionedGate(session.box(), machine);
-    run = CreateRun(command, machine);
+    run = CreateRun(command, session.Hosting(machine));
   } catch (...) {
     return ShowFailure(
         session, frame,

@@ -52,8 +52,8 @@ inline constexpr const CommandInfo* CommandAt(std::string_view url) {
 
 // One run of the command over the selection of the document shown in frame, on the
 // office's thread: creates the converter by its class on `machine` (registered in its
-// store, else from the component files beside the extension), sets this_wkbook to the
-// document and calls vek, veki or test.
+// store, else from the component files beside the extension), handing it the office
+// session's application, sets this_wkbook to the document and calls vek, veki or test.
 // The run is one undo step named by the command's label (Edit, Undo shows "Undo: Clear
 // Amount Settings"), its variables included; a run that does not finish is taken back, so the
 // document is as it was. No exception of the office leaves the call. Its message boxes are the

@@ -5,16 +5,17 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "components/component_files.h"
-#include "host/document_host.h"
+#include "converter/hosted_application.h"
 #include "vb/msgbox.h"
 
 namespace office {
 
 OfficeSession& OfficeSession::Get(const css::uno::Reference<css::uno::XComponentContext>& context) {
-  // Made on the office's thread at the first command and kept for the process, because the
-  // converter classes keep the application they first meet.
+  // Made on the office's thread at the first command and kept for the process: one
+  // application for every command, as the office has one.
   static OfficeSession* const session = new OfficeSession(context);
   return *session;
 }
@@ -22,12 +23,15 @@ OfficeSession& OfficeSession::Get(const css::uno::Reference<css::uno::XComponent
 OfficeSession::OfficeSession(const css::uno::Reference<css::uno::XComponentContext>& context)
     : application_(host::office::NewOfficeApplication(context)),
       box_(std::make_shared<OfficeMessageBox>(context)) {
-  host::SetApplication(application_);
   vb::SetMessageBox(box_);
 }
 
 void OfficeSession::RegisterComponents(const automation::Machine& machine) {
   components::MakeComponentsCreatable(*machine.calls, ExtensionFolder());
+}
+
+automation::Machine OfficeSession::Hosting(automation::Machine machine) const {
+  return converter::WithApplication(std::move(machine), application_);
 }
 
 std::string ExtensionFolder() {

@@ -1,6 +1,6 @@
-// What the commands share in one office process: the office host's application installed
-// as the process's application, the office's message box installed as the process's box,
-// and the converter classes made creatable by class.
+// What the commands share in one office process: the office host's application, which the
+// commands hand to the converters they make, the office's message box installed as the
+// process's box, and the converter classes made creatable by class.
 #pragma once
 
 #include <com/sun/star/uno/Reference.hxx>
@@ -15,7 +15,7 @@ namespace office {
 
 class OfficeSession {
  public:
-  // The process's session, made and installed on first use.
+  // The process's session, made on first use, its box installed.
   static OfficeSession& Get(const css::uno::Reference<css::uno::XComponentContext>& context);
 
   host::office::OfficeApplication& application() { return *application_; }
@@ -25,6 +25,9 @@ class OfficeSession {
   // registered in the machine's registry store comes from the component file registered
   // there, any other from its component file in the extension's folder.
   void RegisterComponents(const automation::Machine& machine);
+
+  // `machine`, handing the session's application to the objects made on it.
+  automation::Machine Hosting(automation::Machine machine) const;
 
  private:
   explicit OfficeSession(const css::uno::Reference<css::uno::XComponentContext>& context);

@@ -47,11 +47,20 @@ std::shared_ptr<_CL_IND_WORDS> NewIndWords(std::shared_ptr<host::ApplicationCach
   return std::make_shared<CL_IND_WORDS>(std::move(application), std::move(machine));
 }
 
-void RegisterClass(host::ApplicationSource source) {
-  automation::RegisterClassFactory(
-      IndWordsClass(),
-      [application = NewIndWordsApplicationCache(std::move(source))](
-          const automation::Machine& machine) { return NewIndWords(application, machine); });
+std::shared_ptr<converter::ComponentApplications> NewIndWordsApplications() {
+  return std::make_shared<converter::ComponentApplications>(NewIndWordsApplicationCache);
+}
+
+std::shared_ptr<_CL_IND_WORDS> NewIndWords(converter::ComponentApplications& applications,
+                                           const automation::Machine& machine) {
+  return NewIndWords(applications.For(machine), machine);
+}
+
+void RegisterClass() {
+  automation::RegisterClassFactory(IndWordsClass(), [applications = NewIndWordsApplications()](
+                                                        const automation::Machine& machine) {
+    return NewIndWords(*applications, machine);
+  });
 }
 
 }  // namespace words_indian

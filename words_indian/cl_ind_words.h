@@ -2,7 +2,8 @@
 // _CL_IND_WORDS: the shared front end of converter/ over the Indian word engine. The
 // template's macro creates it by its programmatic identifier, sets this_wkbook and calls
 // vek. The component keeps the host's application object per thread, from its first use
-// on that thread, in the one cache that its objects share.
+// on that thread, in the cache that its objects made on one host's machine share: the
+// application is the one that host hands with the machine.
 #pragma once
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "automation/object.h"
 #include "automation/os_guard_interface.h"
 #include "converter/converter.h"
+#include "converter/hosted_application.h"
 #include "host/application_cache.h"
 #include "host/document_host.h"
 #include "vb/integer.h"
@@ -72,9 +74,17 @@ std::shared_ptr<host::ApplicationCache> NewIndWordsApplicationCache(host::Applic
 std::shared_ptr<_CL_IND_WORDS> NewIndWords(std::shared_ptr<host::ApplicationCache> application,
                                            automation::Machine machine);
 
+// The application caches of a component of this class: one per host, each kept per thread.
+std::shared_ptr<converter::ComponentApplications> NewIndWordsApplications();
+
+// A new CL_IND_WORDS object with empty fields, of the component whose caches are
+// `applications`, made on `machine`, whose application it works in.
+std::shared_ptr<_CL_IND_WORDS> NewIndWords(converter::ComponentApplications& applications,
+                                           const automation::Machine& machine);
+
 // Makes CL_IND_WORDS creatable in this process through automation::CreateObject, as a
-// component of its own: its objects share one new cache over `source` and are made on the
-// machine they are created on.
-void RegisterClass(host::ApplicationSource source);
+// component of its own: its objects are made on the machine they are created on and work
+// in the application that machine hands.
+void RegisterClass();
 
 }  // namespace words_indian

@@ -1,21 +1,20 @@
 // The IND_WORDS component library ("IND_WORDS.dll"): registration, unregistration and the
 // class factory of CL_IND_WORDS, as the registrar's regsvr32 and the template's object
-// creation find them, and the component's one application cache, kept per thread, which
-// every object of the library shares.
+// creation find them, and the component's application caches, one per host, kept per
+// thread, which the library's objects made on that host's machine share.
 #include <memory>
 
 #include "automation/component_exports.h"
-#include "host/document_host.h"
 #include "platform/default_registry.h"
 #include "words_indian/cl_ind_words.h"
 
 namespace {
 
-// An object on the machine its creator hands over. The application is the one the
-// hosting program installed (host::SetApplication), as the loader hands nothing else.
+// An object on the machine its creator hands over, working in the application that the
+// machine hands.
 std::shared_ptr<automation::Object> Make(const automation::Machine& machine) {
-  static const auto application = words_indian::NewIndWordsApplicationCache(host::GetApplication);
-  return words_indian::NewIndWords(application, machine);
+  static const auto applications = words_indian::NewIndWordsApplications();
+  return words_indian::NewIndWords(*applications, machine);
 }
 
 }  // namespace

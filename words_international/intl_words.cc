@@ -51,11 +51,20 @@ std::shared_ptr<_INTL_WORDS> NewIntlWords(std::shared_ptr<host::ApplicationCache
   return std::make_shared<INTL_WORDS>(std::move(application), std::move(machine));
 }
 
-void RegisterClass(host::ApplicationSource source) {
-  automation::RegisterClassFactory(
-      IntlWordsClass(),
-      [application = NewIntlWordsApplicationCache(std::move(source))](
-          const automation::Machine& machine) { return NewIntlWords(application, machine); });
+std::shared_ptr<converter::ComponentApplications> NewIntlWordsApplications() {
+  return std::make_shared<converter::ComponentApplications>(NewIntlWordsApplicationCache);
+}
+
+std::shared_ptr<_INTL_WORDS> NewIntlWords(converter::ComponentApplications& applications,
+                                          const automation::Machine& machine) {
+  return NewIntlWords(applications.For(machine), machine);
+}
+
+void RegisterClass() {
+  automation::RegisterClassFactory(IntlWordsClass(), [applications = NewIntlWordsApplications()](
+                                                         const automation::Machine& machine) {
+    return NewIntlWords(*applications, machine);
+  });
 }
 
 }  // namespace words_international

@@ -1,8 +1,9 @@
 // INTL_WORDS, the international-numbering converter class, with its default interface
 // _INTL_WORDS: the shared front end of converter/ over the international word engine. The
 // template's macro creates it by its programmatic identifier, sets this_wkbook and calls
-// veki. The component keeps one host application object for all its objects, from its
-// first use, in the one cache that its objects share.
+// veki. The component keeps one host application object for all its objects made on one
+// host's machine, from its first use, in the cache that they share: the application is the
+// one that host hands with the machine.
 #pragma once
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "automation/object.h"
 #include "automation/os_guard_interface.h"
 #include "converter/converter.h"
+#include "converter/hosted_application.h"
 #include "host/application_cache.h"
 #include "host/document_host.h"
 #include "vb/integer.h"
@@ -80,9 +82,18 @@ std::shared_ptr<host::ApplicationCache> NewIntlWordsApplicationCache(
 std::shared_ptr<_INTL_WORDS> NewIntlWords(std::shared_ptr<host::ApplicationCache> application,
                                           automation::Machine machine);
 
+// The application caches of a component of this class: one per host, each keeping one
+// application for the whole component.
+std::shared_ptr<converter::ComponentApplications> NewIntlWordsApplications();
+
+// A new INTL_WORDS object with empty fields, of the component whose caches are
+// `applications`, made on `machine`, whose application it works in.
+std::shared_ptr<_INTL_WORDS> NewIntlWords(converter::ComponentApplications& applications,
+                                          const automation::Machine& machine);
+
 // Makes INTL_WORDS creatable in this process through automation::CreateObject, as a
-// component of its own: its objects share one new cache over `source` and are made on the
-// machine they are created on.
-void RegisterClass(host::ApplicationSource source);
+// component of its own: its objects are made on the machine they are created on and work
+// in the application that machine hands.
+void RegisterClass();
 
 }  // namespace words_international

@@ -1,22 +1,21 @@
 // The INTL_WORDS component library ("INTL_WORDS.dll"): registration, unregistration and the
 // class factory of INTL_WORDS, as the registrar's regsvr32 and the template's object
-// creation find them, and the component's one application cache, one application for the
-// whole component, which every object of the library shares.
+// creation find them, and the component's application caches, one per host, each one
+// application for the whole component, which the library's objects made on that host's
+// machine share.
 #include <memory>
 
 #include "automation/component_exports.h"
-#include "host/document_host.h"
 #include "platform/default_registry.h"
 #include "words_international/intl_words.h"
 
 namespace {
 
-// An object on the machine its creator hands over. The application is the one the
-// hosting program installed (host::SetApplication), as the loader hands nothing else.
+// An object on the machine its creator hands over, working in the application that the
+// machine hands.
 std::shared_ptr<automation::Object> Make(const automation::Machine& machine) {
-  static const auto application =
-      words_international::NewIntlWordsApplicationCache(host::GetApplication);
-  return words_international::NewIntlWords(application, machine);
+  static const auto applications = words_international::NewIntlWordsApplications();
+  return words_international::NewIntlWords(*applications, machine);
 }
 
 }  // namespace

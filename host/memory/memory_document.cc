@@ -725,13 +725,4 @@ std::shared_ptr<MemoryApplication> NewMemoryApplication() {
   return std::make_shared<MemoryApplicationImpl>();
 }
 
-MemoryApplication& ProcessApplication() {
-  static const std::shared_ptr<MemoryApplication> application = [] {
-    auto app = NewMemoryApplication();
-    host::SetApplication(app);
-    return app;
-  }();
-  return *application;
-}
-
 }  // namespace host::memory

@@ -135,10 +135,4 @@ class MemoryApplication : public host::Application {
 // An application with no document open.
 std::shared_ptr<MemoryApplication> NewMemoryApplication();
 
-// The application of this process: one MemoryApplication, installed with
-// host::SetApplication the first time it is asked for. The converter components keep the
-// application they first meet, so a program that opens documents one after another opens
-// them all in this one.
-MemoryApplication& ProcessApplication();
-
 }  // namespace host::memory
