@@ -621,9 +621,11 @@ const std::vector<RefusedFile>& RefusedFiles() {
        "which the package does not have"},
       {"a settings relationship to an external file",
        [](const std::filesystem::path& path) {
-         write_with_document_rels(path, rels_with("settings", "file:///tmp/settings.xml", true));
+         write_with_document_rels(
+             path, rels_with("settings", "file://fileserver.invalid/shared/settings.xml", true));
        },
-       " has its settings outside the package (file:///tmp/settings.xml), which is refused"},
+       " has its settings outside the package (file://fileserver.invalid/shared/settings.xml), "
+       "which is refused"},
       {"an officeDocument relationship to an external file",
        [](const std::filesystem::path& path) {
          write_with_package_rels(path, rels_with("officeDocument", "file:///etc/evil.xml", true));
