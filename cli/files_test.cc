@@ -387,6 +387,30 @@ class OrvelProcessTest : public OrvelFilesTest {
                    const std::vector<std::string>& wrapper = {}) {
     return Wait(Start(args, env, wrapper));
   }
+  // Links or copies orvel, regsvr32 and their libraries into the test's folder, which all may
+  // reach (nobody may not reach the build tree), and runs that orvel from then on; gives the
+  // folder of the copies.
+  fs::path CopyProgramsForAll() {
+    const fs::path programs = root_ / "programs";
+    fs::create_directory(programs);
+    for (const auto& entry : fs::directory_iterator(fs::path(program_).parent_path())) {
+      const std::string name = entry.path().filename().string();
+      if (name != "orvel" && name != "regsvr32" && !name.ends_with(".so") &&
+          !name.ends_with(".dll")) {
+        continue;
+      }
+      std::error_code linked;
+      fs::create_hard_link(entry.path(), programs / name, linked);
+      if (linked) fs::copy_file(entry.path(), programs / name);
+    }
+    program_ = (programs / "orvel").string();
+    fs::permissions(root_, fs::perms::all);
+    return programs;
+  }
+  // What runs a command as nobody: setpriv with nobody's ids.
+  static std::vector<std::string> AsNobody() {
+    return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+  }
 
   std::string program_ = ORVEL_PROGRAM;
 };
@@ -403,21 +427,9 @@ TEST_F(OrvelProcessTest, ARunNeedsNoWritableHome) {
   const bool root = ::geteuid() == 0;
   std::vector<std::string> wrapper;
   if (root) {
-    // Nobody may not reach the build tree: the program and its libraries, linked or copied
-    // into the test's folder, and the folders opened to all.
-    const fs::path programs = root_ / "programs";
-    fs::create_directory(programs);
-    for (const auto& entry : fs::directory_iterator(fs::path(program_).parent_path())) {
-      const std::string name = entry.path().filename().string();
-      if (name != "orvel" && !name.ends_with(".so") && !name.ends_with(".dll")) continue;
-      std::error_code linked;
-      fs::create_hard_link(entry.path(), programs / name, linked);
-      if (linked) fs::copy_file(entry.path(), programs / name);
-    }
-    program_ = (programs / "orvel").string();
-    fs::permissions(root_, fs::perms::all);
+    CopyProgramsForAll();
     fs::permissions(folder_, fs::perms::all);
-    wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    wrapper = AsNobody();
   }
   const fs::path home = root_ / "home";
   fs::create_directory(home);
@@ -448,18 +460,8 @@ TEST_F(OrvelProcessTest, SettingTheProfileWithoutRightsAsksForTheAdministrator) 
   const bool root = ::geteuid() == 0;
   std::vector<std::string> wrapper;
   if (root) {
-    const fs::path programs = root_ / "programs";
-    fs::create_directory(programs);
-    for (const auto& entry : fs::directory_iterator(fs::path(program_).parent_path())) {
-      const std::string name = entry.path().filename().string();
-      if (name != "orvel" && !name.ends_with(".so") && !name.ends_with(".dll")) continue;
-      std::error_code linked;
-      fs::create_hard_link(entry.path(), programs / name, linked);
-      if (linked) fs::copy_file(entry.path(), programs / name);
-    }
-    program_ = (programs / "orvel").string();
-    fs::permissions(root_, fs::perms::all);
-    wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    CopyProgramsForAll();
+    wrapper = AsNobody();
   }
   const fs::path home = root_ / "home";
   fs::create_directory(home);
@@ -503,26 +505,11 @@ TEST_F(OrvelProcessTest, SettingTheProfileWithoutRightsAsksForTheAdministrator) 
 // machine's part is one that this user may not write.
 TEST_F(OrvelProcessTest, AUsersRegistrationFromACopyCanBeUndoneAfterTheCopyIsGone) {
   const bool root = ::geteuid() == 0;
-  const fs::path programs = root_ / "programs";
-  fs::create_directory(programs);
-  for (const auto& entry : fs::directory_iterator(fs::path(program_).parent_path())) {
-    const std::string name = entry.path().filename().string();
-    if (name != "orvel" && name != "regsvr32" && !name.ends_with(".so") &&
-        !name.ends_with(".dll")) {
-      continue;
-    }
-    std::error_code linked;
-    fs::create_hard_link(entry.path(), programs / name, linked);
-    if (linked) fs::copy_file(entry.path(), programs / name);
-  }
-  program_ = (programs / "orvel").string();
+  const fs::path programs = CopyProgramsForAll();
   const std::string regsvr32 = (programs / "regsvr32").string();
-  fs::permissions(root_, fs::perms::all);
   fs::permissions(folder_, fs::perms::all);
-  const std::vector<std::string> as_user =
-      root ? std::vector<std::string>{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                                      "--",      regsvr32}
-           : std::vector<std::string>{regsvr32};
+  std::vector<std::string> as_user = root ? AsNobody() : std::vector<std::string>{};
+  as_user.push_back(regsvr32);
   const fs::path home = root_ / "home";
   fs::create_directory(home);
   fs::permissions(home, fs::perms::all);
@@ -579,10 +566,8 @@ TEST_F(OrvelProcessTest, AUsersRegistrationFromACopyCanBeUndoneAfterTheCopyIsGon
   Put(At("in.json"), kFigures);
   fs::permissions(At("in.json"), fs::perms::all);
   const std::vector<std::string> run = {"run", At("in.json"), "--verbose"};
-  const std::vector<std::string> orvel_as_user =
-      root ? std::vector<std::string>{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                                      "--",      program_}
-           : std::vector<std::string>{program_};
+  std::vector<std::string> orvel_as_user = root ? AsNobody() : std::vector<std::string>{};
+  orvel_as_user.push_back(program_);
   ended = tool(orvel_as_user, run, {});
   EXPECT_NE(ExitCode(ended.status), 0);
   EXPECT_NE(ended.err.find(copied +

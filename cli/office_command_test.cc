@@ -23,6 +23,7 @@
 
 #include "cli/orvel.h"
 #include "cli/orvel_testing.h"
+#include "platform/scoped_variable_testing.h"
 
 extern char** environ;
 
@@ -30,6 +31,7 @@ namespace cli {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::testing::ScopedVariable;
 
 struct Outcome {
   int status;
@@ -43,26 +45,6 @@ Outcome Orvel(const std::vector<std::string>& args) {
   const int status = RunOrvel(args, console, cli::testing::ProgramMachine());
   return {status, out.str(), err.str()};
 }
-
-// Sets an environment variable for the life of the guard.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 class OfficeCommandTest : public ::testing::Test {
  protected:

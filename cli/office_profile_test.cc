@@ -16,36 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/scoped_variable_testing.h"
+
 extern char** environ;
 
 namespace cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets or unsets an environment variable for the life of the guard.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value == nullptr) {
-      unsetenv(name);
-    } else {
-      setenv(name, value, 1);
-    }
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using platform::testing::ScopedVariable;
 
 class OfficeProfileTest : public ::testing::Test {
  protected:
@@ -67,39 +46,38 @@ class OfficeProfileTest : public ::testing::Test {
 
 TEST_F(OfficeProfileTest, TheEnvironmentNamesItFirst) {
   Bootstrap("[Bootstrap]\nUserInstallation=$SYSUSERCONFIG/libreoffice/4\n");
-  ScopedVariable named("UserInstallation",
-                       ("file://" + folder_.string() + "/my%20profile").c_str());
+  ScopedVariable named("UserInstallation", "file://" + folder_.string() + "/my%20profile");
   EXPECT_EQ(OfficeProfileFolder(folder_ / "program"), folder_ / "my profile");
 }
 
 TEST_F(OfficeProfileTest, ElseTheOfficesBootstrapFileWithItsVariablesPutIn) {
-  ScopedVariable named("UserInstallation", nullptr);
+  ScopedVariable named("UserInstallation", std::nullopt);
   const std::string home = (folder_ / "home").string();
   const std::string config = (folder_ / "config").string();
   const std::string missing = (folder_ / "missing").string();
   struct Case {
     const char* bootstraprc;
-    const char* config_home;  // XDG_CONFIG_HOME, or none
+    std::optional<std::string> config_home;  // XDG_CONFIG_HOME, or none
     std::optional<fs::path> profile;
   };
   const Case cases[] = {
       {"[Bootstrap]\nInstallMode=<installmode>\nUserInstallation=$SYSUSERCONFIG/libreoffice/4\n",
-       nullptr, folder_ / "home/.config/libreoffice/4"},
-      {"[Bootstrap]\r\nUserInstallation=$SYSUSERCONFIG/libreoffice/4\r\n", config.c_str(),
+       std::nullopt, folder_ / "home/.config/libreoffice/4"},
+      {"[Bootstrap]\r\nUserInstallation=$SYSUSERCONFIG/libreoffice/4\r\n", config,
        folder_ / "config/libreoffice/4"},
-      {"[Bootstrap]\nUserInstallation=$SYSUSERCONFIG/libreoffice/4\n", missing.c_str(),
+      {"[Bootstrap]\nUserInstallation=$SYSUSERCONFIG/libreoffice/4\n", missing,
        folder_ / "home/.config/libreoffice/4"},
-      {"[Bootstrap]\nUserInstallation=$ORIGIN/../profile\n", nullptr,
+      {"[Bootstrap]\nUserInstallation=$ORIGIN/../profile\n", std::nullopt,
        folder_ / "program/../profile"},
-      {"[Bootstrap]\nUserInstallation=file:///srv/office%20profiles/4\n", nullptr,
+      {"[Bootstrap]\nUserInstallation=file:///srv/office%20profiles/4\n", std::nullopt,
        "/srv/office profiles/4"},
       {"[Other]\nUserInstallation=file:///srv/other\n[Bootstrap]\nProductKey=LibreOffice\n",
-       nullptr, std::nullopt},
-      {"[Bootstrap]\nUserInstallation=$SYSUSERHOME/.libreoffice\n", nullptr, std::nullopt},
-      {"[Bootstrap]\nUserInstallation=$SYSUSERCONFIGURATION/4\n", nullptr, std::nullopt},
-      {"[Bootstrap]\nUserInstallation=${$ORIGIN/rc:Folder}/4\n", nullptr, std::nullopt},
+       std::nullopt, std::nullopt},
+      {"[Bootstrap]\nUserInstallation=$SYSUSERHOME/.libreoffice\n", std::nullopt, std::nullopt},
+      {"[Bootstrap]\nUserInstallation=$SYSUSERCONFIGURATION/4\n", std::nullopt, std::nullopt},
+      {"[Bootstrap]\nUserInstallation=${$ORIGIN/rc:Folder}/4\n", std::nullopt, std::nullopt},
   };
-  ScopedVariable at_home("HOME", home.c_str());
+  ScopedVariable at_home("HOME", home);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bootstraprc);
     Bootstrap(c.bootstraprc);
@@ -114,9 +92,9 @@ TEST_F(OfficeProfileTest, ElseTheOfficesBootstrapFileWithItsVariablesPutIn) {
 // command looks for it.
 TEST_F(OfficeProfileTest, IsWhereTheRealOfficeMakesIt) {
   const fs::path program = fs::canonical(ORVEL_SOFFICE).parent_path();
-  ScopedVariable named("UserInstallation", nullptr);
-  ScopedVariable at_home("HOME", (folder_ / "home").c_str());
-  ScopedVariable config_home("XDG_CONFIG_HOME", nullptr);
+  ScopedVariable named("UserInstallation", std::nullopt);
+  ScopedVariable at_home("HOME", (folder_ / "home").string());
+  ScopedVariable config_home("XDG_CONFIG_HOME", std::nullopt);
   const auto profile = OfficeProfileFolder(program);
   ASSERT_TRUE(profile.has_value());
   EXPECT_FALSE(fs::exists(*profile / "user"));

@@ -23,6 +23,7 @@
 #include "host/memory/memory_document.h"
 #include "os_guard/os_guard.h"
 #include "platform/registry_store.h"
+#include "platform/scoped_variable_testing.h"
 #include "platform/system_info.h"
 #include "vb/error_testing.h"
 #include "vb/msgbox.h"
@@ -33,6 +34,7 @@ namespace components {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::testing::ScopedVariable;
 
 const std::string kGateFile = std::string(ORVEL_COMPONENT_FOLDER) + "/OS_GUARD.dll";
 
@@ -43,29 +45,6 @@ platform::CompatibilityProfile Named(std::string_view name) {
   ADD_FAILURE() << "no profile " << name;
   return {};
 }
-
-// Sets an environment variable, or removes it, for the life of the guard.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    Set(value);
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-  ~ScopedVariable() { Set(old_); }
-
- private:
-  void Set(const std::optional<std::string>& value) {
-    if (value) {
-      ::setenv(name_, value->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 class HandedMachineTest : public ::testing::Test {
  protected:

@@ -3,10 +3,7 @@
 // against `orvel words` over a table of amounts and options, its error values, recalculation
 // when an amount changes, a spreadsheet saved as .ods and opened again, the cached words of
 // an .xlsx export, and the function's descriptions as the office's function list gives them.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <com/sun/star/beans/PropertyValue.hpp>
@@ -29,10 +26,9 @@
 #include "host/office/office_file.h"
 #include "office/testing/office_process.h"
 #include "office/testing/open_document.h"
+#include "office/testing/run_program.h"
 #include "office/uno_text.h"
 #include "vb/strings.h"
-
-extern char** environ;
 
 namespace office {
 namespace {
@@ -45,58 +41,17 @@ using testing::OfficeProcess;
 // The office's error number of an argument refused by an add-in function ("Err:502").
 constexpr sal_Int32 kInvalidArgument = 502;
 
-struct Run {
-  int status;
-  std::string out;
-};
-
 // Runs `orvel ARGS...` with the test's environment and the variables given over it.
-Run RunOrvel(const std::vector<std::string>& arguments,
-             const std::map<std::string, std::string>& variables = {}) {
-  std::vector<std::string> args = {ORVEL_ORVEL};
-  args.insert(args.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> environment;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry(*e);
-    if (!variables.contains(entry.substr(0, entry.find('=')))) environment.push_back(entry);
-  }
-  for (const auto& [name, value] : variables) environment.push_back(name + "=" + value);
-  std::vector<char*> envp;
-  for (auto& e : environment) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  int out[2];
-  if (pipe(out) != 0) throw std::runtime_error("no pipe");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  if (failed != 0) throw std::runtime_error("cannot start orvel");
-  Run run{-1, {}};
-  char buffer[4096];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
-    run.out.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
-  return run;
+testing::ProgramRun RunOrvel(const std::vector<std::string>& arguments,
+                             const std::map<std::string, std::string>& variables = {}) {
+  return testing::RunProgram(ORVEL_ORVEL, arguments, variables);
 }
 
 // What `orvel words ARGS...` prints on standard output, without its line feed.
 std::string OrvelWords(const std::vector<std::string>& arguments) {
   std::vector<std::string> args = {"words"};
   args.insert(args.end(), arguments.begin(), arguments.end());
-  Run run = RunOrvel(args);
+  testing::ProgramRun run = RunOrvel(args);
   EXPECT_EQ(run.status, 0) << "orvel words failed";
   if (!run.out.empty() && run.out.back() == '\n') run.out.pop_back();
   return run.out;

@@ -36,12 +36,8 @@ TEST(CalcWindowTest, TheNameIsCompletedAsItIsTyped) {
   const fs::path folder =
       fs::temp_directory_path() / ("orvel-calc-window-" + std::to_string(getpid()));
   fs::create_directories(folder / "Startup");
-  testing::OfficeOptions options;
-  options.extension = ORVEL_OXT;
-  options.startup_folder = folder / "Startup";
-  options.headless = false;
-  options.display = display.name();
-  testing::OfficeProcess office(options);
+  testing::OfficeProcess office(
+      testing::DesktopOptions(ORVEL_OXT, folder / "Startup", display.name()));
 
   css::beans::PropertyValue shown;
   shown.Name = "Hidden";

@@ -182,9 +182,7 @@ class WideWindow {
 // everything in it however the test ends.
 struct Folder {
   Folder() : path(fs::temp_directory_path() / ("orvel-query-" + std::to_string(getpid()))) {
-    fs::create_directories(path / "Startup");
-    fs::copy_file(ORVEL_TEMPLATE, path / "Startup" / "KEO_WRDI_NEW.DOT",
-                  fs::copy_options::overwrite_existing);
+    testing::StartupFolderHolding(path, ORVEL_TEMPLATE);
   }
   Folder(const Folder&) = delete;
   Folder& operator=(const Folder&) = delete;
@@ -205,12 +203,7 @@ struct Desktop {
 
   static testing::OfficeOptions Options(const fs::path& folder, const std::string& display) {
     setenv("DISPLAY", display.c_str(), 1);
-    testing::OfficeOptions options;
-    options.extension = ORVEL_OXT;
-    options.startup_folder = folder / "Startup";
-    options.headless = false;
-    options.display = display;
-    return options;
+    return testing::DesktopOptions(ORVEL_OXT, folder / "Startup", display);
   }
   // The document's window, once it is shown.
   std::string Window() const {

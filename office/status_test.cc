@@ -2,10 +2,7 @@
 // extension installed as `orvel office install` adds it, status exits 0 exactly when the
 // office, started on the same folders, shows Orvel's menu in a Writer window; with or without
 // the template in the startup folder.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,11 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "host/office/office_file.h"
 #include "office/testing/office_process.h"
+#include "office/testing/run_program.h"
 #include "office/testing/virtual_display.h"
 #include "office/uno_text.h"
-
-extern char** environ;
 
 namespace office {
 namespace {
@@ -35,35 +32,10 @@ namespace fs = std::filesystem;
 using testing::OfficeOptions;
 using testing::OfficeProcess;
 
-// Runs `orvel ARGS...` with the variables given over the test's environment (never set in the
-// test's own process, whose UNO runtime reads some of them); its exit status.
+// Runs `orvel ARGS...` with the variables given over the test's environment; its exit status.
 int RunOrvel(const std::vector<std::string>& arguments,
              const std::map<std::string, std::string>& variables) {
-  std::vector<std::string> args = {ORVEL_ORVEL};
-  args.insert(args.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> environment;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry(*e);
-    if (!variables.contains(entry.substr(0, entry.find('=')))) environment.push_back(entry);
-  }
-  for (const auto& [name, value] : variables) environment.push_back(name + "=" + value);
-  std::vector<char*> envp;
-  for (auto& e : environment) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) throw std::runtime_error("cannot start orvel");
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return testing::RunProgram(ORVEL_ORVEL, arguments, variables).status;
 }
 
 // Whether the Writer window of the document shows Orvel's menu in its menu bar.
@@ -95,9 +67,9 @@ TEST_P(StatusAgainstWriter, ExitsZeroExactlyWhenWriterShowsTheMenu) {
   fs::create_directories(startup);
   if (with_template) fs::copy_file(ORVEL_TEMPLATE, startup / "KEO_WRDI_NEW.DOT");
   const std::map<std::string, std::string> places = {
-      {"UNO_SHARED_PACKAGES_CACHE", "file://" + (folder / "shared").string()},
-      {"UserInstallation", "file://" + (folder / "profile").string()},
-      {"OrvelStartupFolder", "file://" + startup.string()},
+      {"UNO_SHARED_PACKAGES_CACHE", host::office::FileUrl(folder / "shared")},
+      {"UserInstallation", host::office::FileUrl(folder / "profile")},
+      {"OrvelStartupFolder", host::office::FileUrl(startup)},
       {"ORVEL_SOFFICE", (testing::OfficeProgramFolder() / "soffice").string()},
   };
   ASSERT_EQ(RunOrvel({"office", "install", "--shared"}, places), 0);
@@ -105,11 +77,8 @@ TEST_P(StatusAgainstWriter, ExitsZeroExactlyWhenWriterShowsTheMenu) {
   EXPECT_EQ(status, with_template ? 0 : 1);
 
   testing::VirtualDisplay display;
-  OfficeOptions options;
+  OfficeOptions options = testing::DesktopOptions({}, startup, display.name());
   options.folder = folder;
-  options.startup_folder = startup;
-  options.headless = false;
-  options.display = display.name();
   {
     OfficeProcess office(options);
     const auto document = office.Open(ORVEL_VOUCHER_DOCX);

@@ -139,15 +139,8 @@ TEST(OfficeWindowTest, TheMenuFillsTheVoucherAfterTheDecimalsQuery) {
   setenv("DISPLAY", display.name().c_str(), 1);
 
   const fs::path folder = fs::temp_directory_path() / ("orvel-window-" + std::to_string(getpid()));
-  fs::create_directories(folder / "Startup");
-  fs::copy_file(ORVEL_TEMPLATE, folder / "Startup" / "KEO_WRDI_NEW.DOT",
-                fs::copy_options::overwrite_existing);
-  OfficeOptions options;
-  options.extension = ORVEL_OXT;
-  options.startup_folder = folder / "Startup";
-  options.headless = false;
-  options.display = display.name();
-  OfficeProcess office(options);
+  const fs::path startup = testing::StartupFolderHolding(folder, ORVEL_TEMPLATE);
+  OfficeProcess office(testing::DesktopOptions(ORVEL_OXT, startup, display.name()));
 
   const auto document = office.Open(ORVEL_VOUCHER_DOCX);
   // Figures with three decimals, so that the run asks whether to use the first two.
@@ -225,17 +218,11 @@ TEST(OfficeWindowTest, AGateRefusalShowsOkOnlyBoxesUnderTheComponentsCaption) {
   testing::VirtualDisplay display;
   setenv("DISPLAY", display.name().c_str(), 1);
   const fs::path folder = fs::temp_directory_path() / ("orvel-gate-" + std::to_string(getpid()));
-  fs::create_directories(folder / "Startup");
-  fs::copy_file(ORVEL_TEMPLATE, folder / "Startup" / "KEO_WRDI_NEW.DOT",
-                fs::copy_options::overwrite_existing);
+  const fs::path startup = testing::StartupFolderHolding(folder, ORVEL_TEMPLATE);
   const fs::path store = folder / "registry.reg";
   Output("ORVEL_REGISTRY=" + store.string() + " " + ORVEL_ORVEL + " profile set 8");
 
-  OfficeOptions options;
-  options.extension = ORVEL_OXT;
-  options.startup_folder = folder / "Startup";
-  options.headless = false;
-  options.display = display.name();
+  OfficeOptions options = testing::DesktopOptions(ORVEL_OXT, startup, display.name());
   options.environment["ORVEL_REGISTRY"] = store.string();
   OfficeProcess office(options);
   const auto document = office.Open(ORVEL_VOUCHER_DOCX);
@@ -311,15 +298,8 @@ struct WindowOffice {
   explicit WindowOffice(const std::string& name)
       : folder(fs::temp_directory_path() / (name + "-" + std::to_string(getpid()))) {
     setenv("DISPLAY", display.name().c_str(), 1);
-    fs::create_directories(folder / "Startup");
-    fs::copy_file(ORVEL_TEMPLATE, folder / "Startup" / "KEO_WRDI_NEW.DOT",
-                  fs::copy_options::overwrite_existing);
-    OfficeOptions options;
-    options.extension = ORVEL_OXT;
-    options.startup_folder = folder / "Startup";
-    options.headless = false;
-    options.display = display.name();
-    office = std::make_unique<OfficeProcess>(options);
+    office = std::make_unique<OfficeProcess>(testing::DesktopOptions(
+        ORVEL_OXT, testing::StartupFolderHolding(folder, ORVEL_TEMPLATE), display.name()));
   }
   ~WindowOffice() {
     office.reset();
@@ -465,18 +445,11 @@ TEST(OfficeWindowTest, TheLogoVoucherGetsTheFileHostsWords) {
   testing::VirtualDisplay display;
   setenv("DISPLAY", display.name().c_str(), 1);
   const fs::path folder = fs::temp_directory_path() / ("orvel-logo-" + std::to_string(getpid()));
-  fs::create_directories(folder / "Startup");
-  fs::copy_file(ORVEL_TEMPLATE, folder / "Startup" / "KEO_WRDI_NEW.DOT",
-                fs::copy_options::overwrite_existing);
+  const fs::path startup = testing::StartupFolderHolding(folder, ORVEL_TEMPLATE);
   const fs::path voucher = folder / "logo_voucher.docx";
   differential::WriteLogoVoucher(voucher);
 
-  OfficeOptions options;
-  options.extension = ORVEL_OXT;
-  options.startup_folder = folder / "Startup";
-  options.headless = false;
-  options.display = display.name();
-  OfficeProcess office(options);
+  OfficeProcess office(testing::DesktopOptions(ORVEL_OXT, startup, display.name()));
   const auto document = office.Open(voucher);
 
   const std::string window = Window("logo_voucher.docx");

@@ -20,6 +20,7 @@
 #include "platform/default_registry.h"
 #include "platform/registry_error.h"
 #include "platform/registry_format.h"
+#include "platform/scoped_variable_testing.h"
 #include "vb/error.h"
 #include "vb/error_testing.h"
 
@@ -27,6 +28,7 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::testing::ScopedVariable;
 
 const KeyPath kOrvel = {"SOFTWARE", "Orvel"};
 
@@ -62,27 +64,6 @@ std::string ReadFile(const fs::path& path) {
 void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
-
-// Sets an environment variable for the life of the guard.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    Set(value);
-  }
-  ~ScopedEnvironment() { Set(old_); }
-
- private:
-  void Set(const std::optional<std::string>& value) {
-    if (value) {
-      ::setenv(name_, value->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 struct StoreFactory {
   std::string name;
@@ -574,9 +555,9 @@ TEST(MayWriteRegistryFileTest, AsksTheNearestFolderThatExists) {
 TEST(DefaultRegistryStoreTest, IsTheMachinePartUnderTheUsers) {
   TempFolder folder;
   const auto machine = folder.path() / "machine" / "registry.reg";
-  ScopedEnvironment single("ORVEL_REGISTRY", std::nullopt);
-  ScopedEnvironment machine_path("ORVEL_MACHINE_REGISTRY", machine.string());
-  ScopedEnvironment config("XDG_CONFIG_HOME", (folder.path() / "config").string());
+  ScopedVariable single("ORVEL_REGISTRY", std::nullopt);
+  ScopedVariable machine_path("ORVEL_MACHINE_REGISTRY", machine.string());
+  ScopedVariable config("XDG_CONFIG_HOME", (folder.path() / "config").string());
   const auto user = folder.path() / "config" / "orvel" / "registry.reg";
   Put(*OpenFileRegistryStore(user.string()), {"SOFTWARE", "User"});
 
@@ -609,9 +590,9 @@ TEST(DefaultRegistryPathTest, FollowsTheEnvironment) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    ScopedEnvironment orvel("ORVEL_REGISTRY", c.orvel_registry);
-    ScopedEnvironment xdg("XDG_CONFIG_HOME", c.xdg_config_home);
-    ScopedEnvironment home("HOME", c.home);
+    ScopedVariable orvel("ORVEL_REGISTRY", c.orvel_registry);
+    ScopedVariable xdg("XDG_CONFIG_HOME", c.xdg_config_home);
+    ScopedVariable home("HOME", c.home);
     EXPECT_EQ(DefaultRegistryPath(), c.path);
   }
 }
@@ -628,11 +609,11 @@ TEST(DefaultRegistryStoreTest, UsesThePathNamedAtEachOperation) {
   };
 
   {
-    ScopedEnvironment env("ORVEL_REGISTRY", first.string());
+    ScopedVariable env("ORVEL_REGISTRY", first.string());
     write();
   }
   {
-    ScopedEnvironment env("ORVEL_REGISTRY", second.string());
+    ScopedVariable env("ORVEL_REGISTRY", second.string());
     write();
     EXPECT_EQ(DefaultRegistryStore()->Describe(), "registry store " + second.string());
   }

@@ -22,6 +22,7 @@
 #include <cppuhelper/bootstrap.hxx>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "host/office/office_file.h"
@@ -268,6 +269,23 @@ OfficeProcess::Outcome OfficeProcess::Dispatch(const uno::Reference<css::frame::
   event.Result >>= message;
   outcome.message = FromOffice(message);
   return outcome;
+}
+
+OfficeOptions DesktopOptions(fs::path extension, fs::path startup_folder,
+                             const std::string& display) {
+  OfficeOptions options;
+  options.extension = std::move(extension);
+  options.startup_folder = std::move(startup_folder);
+  options.headless = false;
+  options.display = display;
+  return options;
+}
+
+fs::path StartupFolderHolding(const fs::path& folder, const fs::path& template_file) {
+  const fs::path startup = folder / "Startup";
+  fs::create_directories(startup);
+  fs::copy_file(template_file, startup / "KEO_WRDI_NEW.DOT", fs::copy_options::overwrite_existing);
+  return startup;
 }
 
 }  // namespace office::testing

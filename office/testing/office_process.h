@@ -75,4 +75,14 @@ void RemoveExtension(const std::filesystem::path& folder, const std::string& ide
 // The program folder of the office the build was made for.
 std::filesystem::path OfficeProgramFolder();
 
+// An office with its windows on DISPLAY, the extension at EXTENSION installed (none when
+// empty) and STARTUP_FOLDER taken for its startup folder.
+OfficeOptions DesktopOptions(std::filesystem::path extension, std::filesystem::path startup_folder,
+                             const std::string& display);
+
+// Makes FOLDER/Startup holding a copy of TEMPLATE_FILE under the name Writer takes Orvel's
+// menu from, and gives that startup folder.
+std::filesystem::path StartupFolderHolding(const std::filesystem::path& folder,
+                                           const std::filesystem::path& template_file);
+
 }  // namespace office::testing
